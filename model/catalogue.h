@@ -1,0 +1,53 @@
+#pragma once
+
+#include "types.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace valdorin {
+
+constexpr int kCategoryCount = 7;
+constexpr int kBuildingCount = 31;
+
+// One row of the building catalogue: the menu item and the type it builds.
+struct CatalogueEntry {
+    const char* code;    // also the menu item's component name
+    const char* caption; // '&' marks the access key
+    int32_t cost, housing, jobs, balance;
+    std::array<int32_t, kPopularityCount> effects;
+    const char* name; // also the menu item's hint
+};
+
+struct CategoryEntry {
+    const char* component; // e.g. "obytne"
+    const char* caption;
+    const char* hint;
+    int icon; // index in the menu image list
+    std::span<const CatalogueEntry> items;
+};
+
+struct DemolishEntry {
+    const char* component = "zbourat";
+    const char* caption = "Z&bourat";
+    const char* hint = "prázdná parcela";
+    int icon = 7;
+};
+
+std::span<const CategoryEntry> categories();
+constexpr DemolishEntry kDemolishItem{};
+
+// The building item of a code: category index = second character less '1', item index = third
+// character less '1'. Returns nullptr when the code names no item of the menu.
+const CatalogueEntry* buildingItem(int category, int item);
+const CatalogueEntry* buildingItemOfCode(std::string_view code);
+
+// Index 0..30 of a building item in catalogue order, for arrays of check marks.
+int flatIndex(int category, int item);
+
+// The type of a catalogue row.
+BuildingType buildingType(const CatalogueEntry& entry);
+
+} // namespace valdorin

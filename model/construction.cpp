@@ -1,0 +1,126 @@
+// Building, rebuilding and demolishing on the selected lot.
+#include "catalogue.h"
+#include "game.h"
+#include "pictures.h"
+#include "text.h"
+
+namespace valdorin {
+
+namespace {
+std::string lotNumber(int col, int row) {
+    return num(col + 1) + num(row + 1);
+}
+bool isBuilt(const Lot& lot) {
+    return !lot.tag.empty() && lot.tag[0] == 'a';
+}
+} // namespace
+
+BuildingType Game::loadLotType(int col, int row) {
+    const std::string& tag = s_.lot(col, row).tag;
+    // Tags of built lots always name a catalogue item (loading refuses anything else).
+    databaze(tag[1] - '1', tag[2] - '1');
+    return s_.currentBuilding;
+}
+
+void Game::menuklik(int category, int item) {
+    if (!selectionValid() || !buildingItem(category, item))
+        return;
+    // The command finishes on the lot it began with, whatever a dialog lets happen meanwhile.
+    const int col = s_.selCol;
+    const int row = s_.selRow;
+    if (isBuilt(s_.lot(col, row))) {
+        if (dialog(DialogType::Warning,
+                   "Tato parcela je již zastavěna. Opravdu si ji přejete přestavět?",
+                   Buttons::OkCancel) != Answer::Ok)
+            return;
+        clearAt(col, row, loadLotType(col, row));
+    }
+    checkBuilding(category, item);
+    databaze(category, item);
+    buildAt(col, row, s_.currentBuilding);
+}
+
+void Game::buildOnLot() {
+    if (selectionValid())
+        buildAt(s_.selCol, s_.selRow, s_.currentBuilding);
+}
+
+void Game::buildAt(int col, int row, const BuildingType& typeRef) {
+    const BuildingType type = typeRef; // a copy: currentBuilding is shared
+    if (s_.housing == 0 && type.housing == 0) {
+        dialog(DialogType::Warning, "Nejdříve musíte postavit nějaké obytné budovy.",
+               Buttons::Ok);
+        return;
+    }
+    setLotHint(col, row, type.name);
+    setLotTag(col, row, type.code + "A" + lotNumber(col, row));
+    setLotPicture(col, row, buildingPicture(type.code));
+    addMoney(-int64_t{type.cost} * 1000);
+    s_.housing = saturate(int64_t{s_.housing} + type.housing);
+    s_.jobs = saturate(int64_t{s_.jobs} + type.jobs);
+    s_.dailyBalance = saturate(int64_t{s_.dailyBalance} + type.balance);
+    for (int i = 0; i < kPopularityCount; ++i)
+        s_.popularity[i] = saturate(int64_t{s_.popularity[i]} + type.effects[i]);
+    updateMoney();
+    updatePopulation();
+    updatePopularity();
+    if (countLots("") == 0) {
+        const Answer answer =
+            dialog(DialogType::Information,
+                   "Blahopřeji, ze zelené louky, jste postavil prosperující předměstí. Hra končí, "
+                   "chcete však i nadále ve hře pokračovat (jinak se spustí nová hra)?",
+                   Buttons::YesNo);
+        if (answer == Answer::No)
+            novaClick();
+    }
+}
+
+void Game::clearLot() {
+    if (selectionValid() && isBuilt(s_.lot(s_.selCol, s_.selRow)))
+        clearAt(s_.selCol, s_.selRow, s_.currentBuilding);
+}
+
+void Game::clearAt(int col, int row, const BuildingType& typeRef) {
+    const BuildingType type = typeRef;
+    const std::string code = s_.lot(col, row).tag.substr(0, 3);
+    setLotHint(col, row, "Zbořenište. Stiskem pravého tlačítka vyberete novou budovu k postavení.");
+    setLotTag(col, row, "bb" + lotNumber(col, row));
+    setLotPicture(col, row, kRubblePicture);
+    if (countLots(code) == 0)
+        uncheckBuilding(code[1] - '1', code[2] - '1');
+    addMoney(int64_t{type.cost} * 1000 - 10'000);
+    s_.housing = saturate(int64_t{s_.housing} - type.housing);
+    s_.jobs = saturate(int64_t{s_.jobs} - type.jobs);
+    s_.dailyBalance = saturate(int64_t{s_.dailyBalance} - type.balance);
+    for (int i = 0; i < kPopularityCount; ++i)
+        s_.popularity[i] = saturate(int64_t{s_.popularity[i]} - type.effects[i]);
+}
+
+void Game::zbouratClick() {
+    if (!selectionValid())
+        return;
+    const int col = s_.selCol;
+    const int row = s_.selRow;
+    if (!isBuilt(s_.lot(col, row)))
+        return;
+    if (dialog(DialogType::Warning, "Opravdu si přejete tuto budovu zbourat?",
+               Buttons::OkCancel) != Answer::Ok)
+        return;
+    clearAt(col, row, loadLotType(col, row));
+}
+
+void Game::statobrMouseDown(int col, int row, Modifiers held) {
+    // Only the 104 lots take presses; the town strip above them (row 0) does nothing.
+    if (!isLot(col, row))
+        return;
+    s_.selCol = col;
+    s_.selRow = row;
+    if (held.ctrl)
+        menuklik(0, 0);
+    if (held.shift)
+        menuklik(0, 1);
+    if (held.alt && isBuilt(s_.lot(col, row)))
+        clearAt(col, row, loadLotType(col, row));
+}
+
+} // namespace valdorin

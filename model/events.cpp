@@ -1,0 +1,164 @@
+// Random events: fire, vandals, strike, offers to modernise and to invest, the wife's messages.
+#include "game.h"
+#include "text.h"
+
+#include <algorithm>
+
+namespace valdorin {
+
+void Game::compose(std::string_view piece) {
+    messageBuffer = shortText(messageBuffer + std::string(piece));
+}
+
+void Game::rollEvent() {
+    const int32_t r = random_.next(100);
+    if (r < 10)
+        eventFire();
+    else if (r < 20)
+        eventVandals();
+    else if (r < 40)
+        return;
+    else if (r < 50)
+        eventStrike();
+    else if (r < 65)
+        eventModernise();
+    else if (r < 80)
+        eventInvest();
+    else if (r >= 98)
+        eventWife();
+}
+
+void Game::pickRandomLot() {
+    s_.selCol = random_.next(13);
+    s_.selRow = random_.next(8) + 1;
+    const std::string& tag = s_.lot(s_.selCol, s_.selRow).tag;
+    if (!tag.empty() && tag[0] == 'a')
+        databaze(tag[1] - '1', tag[2] - '1');
+    else
+        s_.currentBuilding.cost = 0;
+}
+
+void Game::eventFire() {
+    pickRandomLot();
+    // The event keeps its lot and building type: a dialog must not let anything change them.
+    const int col = s_.selCol;
+    const int row = s_.selRow;
+    const BuildingType type = s_.currentBuilding;
+    if (type.cost == 0)
+        return;
+    const int f = countLots("a23");
+    const int32_t repair = type.cost / (f + 2);
+    messageBuffer.clear();
+    compose("Vaši budovu " + type.name + " zasáhl požár");
+    if (f > 0) {
+        compose(", ale vaši hasiči jej uhasili");
+        addPopOverall(2);
+    }
+    compose(". Přejete si budovu opravit? Oprava by stála " + num(repair) +
+            " mil. Kč, zbourání 100 tis. Kč.");
+    if (askOrTell(messageBuffer, DialogType::Warning, 1)) {
+        addMoney(-int64_t{repair} * 1000);
+    } else {
+        clearAt(col, row, type);
+        addMoney(-(int64_t{type.cost} * 1000 - 9'900));
+    }
+}
+
+int32_t Game::vandalDamage(int32_t cost, int policeStations, int32_t k) {
+    // Two per cent of the building's price; every police station divides it, and a timely
+    // arrest (k > 0) halves it again. Vandals always do at least a thousand's worth.
+    const int64_t base = int64_t{cost} * 20;
+    const int64_t divisor = int64_t{1 + policeStations} * (k > 0 ? 2 : 1);
+    return saturate(std::max<int64_t>(base / divisor, 1));
+}
+
+void Game::eventVandals() {
+    pickRandomLot();
+    const BuildingType type = s_.currentBuilding;
+    if (type.cost == 0)
+        return;
+    const int32_t k = random_.next(3);
+    const int32_t damage = vandalDamage(type.cost, countLots("a22"), k);
+    messageBuffer.clear();
+    compose("Vaši budovu " + type.name);
+    const int32_t w = random_.next(3);
+    compose(w == 0 ? " poničili sprejeři." : w == 1 ? " poničili vandalové." : " vykradli zloději.");
+    if (k > 0) {
+        compose(" Včasný zásah vaší policie způsobil jejich brzké dopadnení a minimalizaci škod.");
+        addPopOverall(2);
+    }
+    compose("Škody byly " + num(damage) + " tis. Kč.");
+    askOrTell(messageBuffer, DialogType::Warning, 0);
+    addMoney(-int64_t{damage});
+}
+
+void Game::eventStrike() {
+    if (s_.popularity[popOverall] >= 0)
+        return;
+    askOrTell("Lidé stávkují! Nelíbí se jim, jak se staráte o předměstí.", DialogType::Error, 0);
+    addPopOverall(4);
+    addMoney(-10);
+}
+
+void Game::eventModernise() {
+    pickRandomLot();
+    const BuildingType type = s_.currentBuilding;
+    if (type.cost == 0)
+        return;
+    const int32_t d = random_.next(100) + 20;
+    const int64_t price = int64_t{type.cost} * 1000 / d + 1;
+    messageBuffer.clear();
+    compose("Máte možnost modernizovat vaši budovu " + type.name + ". Stálo by vás to " +
+            num(price / 1000) + " mil. Kč.");
+    if (askOrTell(messageBuffer, DialogType::Information, 1)) {
+        addPopOverall(2);
+        addMoney(-price);
+    } else {
+        addPopOverall(-1);
+    }
+}
+
+void Game::eventInvest() {
+    static const char* const kFields[] = {"školství",
+                                          "zdravotnictví",
+                                          "kultury",
+                                          "sportu",
+                                          "životního prostředí",
+                                          "dopravy",
+                                          "děstkýh hřišt",
+                                          "bezbariérového přístupu",
+                                          "reklamy",
+                                          "finančnictví",
+                                          "nákupu propagačních materiálů"};
+    const int32_t a = random_.next(50);
+    const int32_t b = random_.next(100);
+    const int32_t amount = a * 2231 + b;
+    messageBuffer.clear();
+    compose(std::string("Máte možnost investovat do ") + kFields[random_.next(11)]);
+    compose(". Stálo by vás to " + num(amount / 1000) + " mil. Kč.");
+    if (askOrTell(messageBuffer, DialogType::Information, 1)) {
+        addMoney(-int64_t{amount});
+        addPopOverall(amount / 30'000);
+    } else {
+        addPopOverall(-1);
+    }
+}
+
+void Game::eventWife() {
+    static const char* const kMessages[] = {
+        "že potřebuje nové šaty.",
+        "abyste nezapoměl na večeři u rodičů.",
+        "že se zdržela v práci, takže večeře bude později, takže nemusíte spěchat a vklidu si "
+        "dál hrát.",
+        "abyste si ráčil dát nabít mobil, protože se vám nemůže dovolat",
+        "že se jí uprostřed dálnice pokazilo auto.",
+        "že jí nefunguje telefon a ať ji co nejdříve zavoláte.",
+        "že je ráda, že podporujete drobné začínající programátory, a doufá, že tuto hru "
+        "doporučíte svým známým!"};
+    messageBuffer.clear();
+    compose("Vaše manželka vám vzkazuje, ");
+    compose(kMessages[random_.next(7)]);
+    askOrTell(messageBuffer, DialogType::Warning, 0);
+}
+
+} // namespace valdorin

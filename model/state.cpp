@@ -1,0 +1,153 @@
+// Game state and lot grid, the catalogue's loading into currentBuilding, and lot pictures.
+#include "catalogue.h"
+#include "game.h"
+#include "pictures.h"
+#include "text.h"
+
+namespace valdorin {
+
+std::array<std::string, 4> initialNews() {
+    return {"Valdorin – budujte své předměstí od roku 1993. Hru napsal tým Valdorin.",
+            "Děkuji za hraní a doufám že tuto hru co nejvíce rozšíříte!", "", ""};
+}
+
+Game::Game(View& view, Random& random) : view_(view), random_(random), news_(initialNews()) {}
+
+namespace {
+std::string tagSuffix(int col, int row) {
+    return num(col + 1) + num(row + 1);
+}
+} // namespace
+
+void Game::setLotTag(int col, int row, std::string tag) {
+    s_.lot(col, row).tag = shortText(tag);
+}
+
+void Game::setLotHint(int col, int row, std::string hint) {
+    Lot& lot = s_.lot(col, row);
+    lot.hint = std::move(hint);
+    view_.showLotHint(col, row, lot.hint);
+}
+
+void Game::setLotPicture(int col, int row, std::string file) {
+    Lot& lot = s_.lot(col, row);
+    lot.picture = std::move(file);
+    view_.showLotPicture(col, row, lot.picture);
+}
+
+void Game::createGrid() {
+    random_.seedFromClock();
+    for (int col = 0; col < kColumns; ++col) {
+        for (int row = 1; row <= kRows; ++row) {
+            setLotTag(col, row, "bc" + tagSuffix(col, row));
+            setLotHint(col, row,
+                       "Prázdná parcela (pravým tlačítkem myši nebo klikem a klávesou zvolíte "
+                       "budovu k postavení).");
+            setLotPicture(col, row, randomEmptyPicture());
+        }
+    }
+}
+
+void Game::resetGame() {
+    for (int col = 0; col < kColumns; ++col) {
+        for (int row = 1; row <= kRows; ++row) {
+            setLotTag(col, row, "be" + tagSuffix(col, row));
+            setLotHint(col, row,
+                       "Prázdná parcela (pravým tlačítkem myši zvolíte budovu k postavení).");
+            setLotPicture(col, row, randomEmptyPicture());
+        }
+    }
+    s_.history = {};
+    for (int c = 0; c < kCategoryCount; ++c)
+        for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
+            uncheckBuilding(c, i);
+    s_.money = 1'000'000;
+    s_.day = 0;
+    s_.population = s_.housing = s_.jobs = s_.dailyBalance = 0;
+    s_.popularity = {};
+}
+
+int Game::countLots(std::string_view key) const {
+    int n = 0;
+    for (const Lot& lot : s_.lots) {
+        const bool built = !lot.tag.empty() && lot.tag[0] == 'a';
+        if (key.empty()) {
+            n += !built;
+        } else if (built && lot.tag.size() >= 3 && key.size() >= 3 && lot.tag[1] == key[1] &&
+                   lot.tag[2] == key[2]) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+void Game::setSavingsLevel(int level) {
+    const int d = level - s_.savingsLevel;
+    if (d != 0) {
+        const int64_t q = roundHalfEven(s_.history[2][1] / 8.0);
+        addPopOverall(q * d);
+    }
+    s_.savingsLevel = level;
+}
+
+void Game::addPopOverall(int64_t delta) {
+    s_.popularity[popOverall] = saturate(s_.popularity[popOverall] + delta);
+}
+
+void Game::addMoney(int64_t delta) {
+    s_.money = saturate(s_.money + delta);
+}
+
+void Game::checkBuilding(int category, int item) {
+    checked_[flatIndex(category, item)] = true;
+    view_.showBuildingChecked(category, item, true);
+}
+
+void Game::uncheckBuilding(int category, int item) {
+    checked_[flatIndex(category, item)] = false;
+    view_.showBuildingChecked(category, item, false);
+}
+
+bool Game::isChecked(int category, int item) const {
+    return checked_[flatIndex(category, item)];
+}
+
+void Game::databaze(std::string_view componentName, std::string_view hint) {
+    BuildingType& b = s_.currentBuilding;
+    b.name = shortText(hint);
+    b.code = shortText(componentName.substr(0, 3));
+    b.cost = 0;
+    for (const CategoryEntry& category : categories()) {
+        for (const CatalogueEntry& e : category.items) {
+            if (b.code == e.code) {
+                const auto& f = e.effects;
+                setBuildingParams(e.cost, e.housing, e.jobs, e.balance, f[0], f[1], f[2], f[3],
+                                  f[4], f[5]);
+                return;
+            }
+        }
+    }
+}
+
+void Game::databaze(int category, int item) {
+    const CatalogueEntry* e = buildingItem(category, item);
+    if (e)
+        databaze(e->code, e->name);
+}
+
+void Game::setBuildingParams(int32_t cost, int32_t housing, int32_t jobs, int32_t balance,
+                             int32_t overall, int32_t women, int32_t children, int32_t youth,
+                             int32_t adults, int32_t seniors) {
+    BuildingType& b = s_.currentBuilding;
+    b.cost = cost;
+    b.housing = housing;
+    b.jobs = jobs;
+    b.balance = balance;
+    b.effects = {overall, women, children, youth, adults, seniors};
+}
+
+std::string Game::randomEmptyPicture() {
+    return emptyPictureFor(random_.next(125));
+}
+
+} // namespace valdorin

@@ -1,0 +1,218 @@
+#include "fake_view.h"
+#include "model/calendar.h"
+
+#include <gtest/gtest.h>
+
+using namespace valdorin;
+using namespace valdorin::testing;
+
+TEST(Calendar, MonthsYearsAndWeeks) {
+    struct Case {
+        int32_t day, month, year, week;
+    } cases[] = {
+        {0, 1, 1993, 1},     {30, 1, 1993, 5},   {31, 2, 1993, 5},     {60, 2, 1993, 9},
+        {61, 3, 1993, 9},    {335, 11, 1993, 48}, {336, 12, 1993, 49}, {364, 12, 1993, 53},
+        {365, 1, 1994, 1},   {730, 1, 1995, 1},
+    };
+    for (const Case& c : cases) {
+        const Date d = dateOf(c.day);
+        EXPECT_EQ(d.month, c.month) << c.day;
+        EXPECT_EQ(d.year, c.year) << c.day;
+        EXPECT_EQ(d.week, c.week) << c.day;
+    }
+}
+
+TEST(Calendar, DateTextWelcomeAndNewYear) {
+    Fixture f;
+    f.game.updateDate(false);
+    EXPECT_EQ(f.view.status[0], "Datum: 1 / 1993   (1. týden roku)");
+    EXPECT_EQ(f.game.news()[0], "Vítejte v Valdorin! Pro jednoduchou nápovědu stiskněte "
+                                "požadované tlačítko na hlavním panelu, nebo stiskněte klávesu F1");
+    f.s.day = 364;
+    f.game.updateDate(true);
+    EXPECT_EQ(f.s.day, 365);
+    EXPECT_EQ(f.view.status[0], "Datum: 1 / 1994   (1. týden roku)");
+    EXPECT_EQ(f.game.news()[0], "Štastný nový rok 1994 !!!");
+    f.game.updateDate(false); // a second report of the same day: same date, no advance
+    EXPECT_EQ(f.s.day, 365);
+    EXPECT_EQ(f.view.status[0], "Datum: 1 / 1994   (1. týden roku)");
+}
+
+TEST(Economy, DailyMoneyWithSavingsSubsidyAndDebt) {
+    struct Case {
+        int32_t money, balance, savings, day, population, jobs, expected;
+    } cases[] = {
+        {1000, -40, 0, 1, 0, 0, 960},      // the balance applies unchanged at level 0
+        {1000, 100, -3, 1, 0, 0, 1175},    // saving adds a quarter per level
+        {1000, -100, -3, 1, 0, 0, 975},
+        {1000, 100, 3, 1, 0, 0, 1025},     // spending takes it away
+        {1000, -100, 3, 1, 0, 0, 825},
+        {1000, 10, -1, 1, 0, 0, 1012},     // truncation toward zero
+        {1000, -10, 1, 1, 0, 0, 988},
+        {1000, 0, 0, 61, 250, 199, 1071},  // subsidy day
+        {1000, 0, 0, 60, 250, 199, 1000},
+        {1000, 0, 0, 0, 250, 199, 1071},   // day 0 pays too
+        {-1000, 0, 0, 1, 0, 0, -990},      // debt shrinks by its 95th
+        {-94, 0, 0, 1, 0, 0, -94},
+        {INT32_MAX - 5, 100, -3, 1, 0, 0, INT32_MAX}, // saturates instead of wrapping
+        {INT32_MIN + 5, -100, 3, 1, 0, 0, INT32_MIN - (INT32_MIN / 95)},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.s.money = c.money;
+        f.s.dailyBalance = c.balance;
+        f.s.savingsLevel = c.savings;
+        f.s.day = c.day;
+        f.s.population = c.population;
+        f.s.jobs = c.jobs;
+        f.game.updateMoney();
+        EXPECT_EQ(f.s.money, c.expected) << c.money << " " << c.balance << " " << c.day;
+    }
+}
+
+TEST(Economy, MoneyStatusTextUsesTheDecimalSeparator) {
+    struct Case {
+        int32_t money;
+        const char* separator;
+        const char* text;
+    } cases[] = {
+        {1'000'000, ",", "Peníze: 1000 mil. Kč"},
+        {-1000, ",", "Peníze: -0,99 mil. Kč (Jste zadlužen)"},
+        {1'234'567, ".", "Peníze: 1234.567 mil. Kč"},
+        {5, ",", "Peníze: 0,005 mil. Kč"},
+        {0, ",", "Peníze: 0 mil. Kč"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.s.day = 1;
+        f.s.money = c.money;
+        f.view.separator = c.separator;
+        f.game.updateMoney();
+        EXPECT_EQ(f.view.status[1], c.text);
+    }
+    Fixture debt;
+    debt.s.day = 1;
+    debt.s.money = -1000;
+    debt.game.updateMoney();
+    EXPECT_EQ(debt.view.lastDialogText(), "Jste zadlužen!");
+    EXPECT_EQ(debt.view.dialogs.back().type, DialogType::Warning);
+}
+
+TEST(Economy, PopulationMovesByRoundedShareOfFreeDwellings) {
+    struct Case {
+        int32_t housing, population, pop, expected;
+        const char* text;
+    } cases[] = {
+        {10, 0, 3, 2, "2 Obyvatel ( obydlenost: 20% )"},  // 1.5 -> 2
+        {10, 0, 5, 2, "2 Obyvatel ( obydlenost: 20% )"},  // 2.5 -> 2
+        {10, 5, 2, 5, "5 Obyvatel ( obydlenost: 50% )"},  // 0.5 -> 0
+        {10, 10, 50, 10, "10 Obyvatel ( obydlenost: 100% )"},
+        {0, 7, 10, 0, "0 Obyvatel ( obydlenost: žádné bydliště )"},
+        {10, 3, -100, 0, "0 Obyvatel ( obydlenost: 0% )"}, // never below 0
+        // Over capacity after a demolition: a positive popularity moves people out first.
+        {100, 150, 20, 100, "100 Obyvatel ( obydlenost: 100% )"},
+        {100, 300, 10, 100, "100 Obyvatel ( obydlenost: 100% )"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.s.housing = c.housing;
+        f.s.population = c.population;
+        f.s.popularity[popOverall] = c.pop;
+        f.game.updatePopulation();
+        EXPECT_EQ(f.s.population, c.expected) << c.housing << " " << c.population;
+        EXPECT_EQ(f.view.status[2], c.text);
+    }
+}
+
+TEST(Economy, PopulationMilestoneOnlyAtWholeThousands) {
+    Fixture jump;
+    jump.s.housing = 1001;
+    jump.s.population = 999;
+    jump.s.popularity[popOverall] = 2000; // +2 (1.996 rounded)
+    jump.game.updatePopulation();
+    EXPECT_EQ(jump.s.population, 1001);
+    EXPECT_TRUE(jump.game.seenMessages().empty());
+
+    Fixture exact;
+    exact.s.housing = 2000;
+    exact.s.population = 2000;
+    exact.game.updatePopulation();
+    EXPECT_EQ(exact.game.news()[0], "Blahopřeji, vaše předměstí má nyní 2 tisíc obyvatel!");
+}
+
+TEST(Economy, PopularityPercentAndStatusText) {
+    const std::pair<int32_t, int> cases[] = {{-16, -31}, {-15, -30}, {-6, -13}, {-5, -11}, {0, 0},
+                                             {1, 2},     {10, 21},   {30, 50},  {100, 82}};
+    for (auto [pop, percent] : cases)
+        EXPECT_EQ(popularityPercent(pop), percent) << pop;
+    Fixture f;
+    f.s.popularity[popOverall] = 10;
+    f.game.updatePopularity();
+    EXPECT_EQ(f.view.status[3], "Popularita: 21% ( 10 ) ");
+}
+
+TEST(Economy, LowPopularityWarnsAndEarlyElectionEndsTheGame) {
+    struct Case {
+        int32_t pop;
+        bool warns, election;
+    } cases[] = {{-5, false, false}, {-6, true, false}, {-15, true, false}, {-16, true, true}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.s.popularity[popOverall] = c.pop;
+        f.game.updatePopularity();
+        EXPECT_EQ(!f.game.seenMessages().empty(), c.warns) << c.pop;
+        EXPECT_EQ(f.game.pauseDown(), c.election) << c.pop;
+        if (c.election) {
+            EXPECT_EQ(f.view.dialogs.back().type, DialogType::Error);
+            EXPECT_EQ(f.view.dialogs.back().buttons, Buttons::YesNo);
+            EXPECT_FALSE(f.game.timerRunning());
+            EXPECT_FALSE(f.game.speedControlsEnabled());
+        }
+    }
+}
+
+TEST(Economy, EarlyElectionAnswers) {
+    Fixture yes; // a new game, running again
+    yes.s.popularity[popOverall] = -16;
+    yes.s.speedLevel = 8; // the election asks at any speed
+    yes.view.answers = {Answer::Yes};
+    yes.dice.push(std::vector<int32_t>(kLotCount, 0));
+    yes.game.updatePopularity();
+    EXPECT_EQ(yes.s.popularity[popOverall], 0);
+    EXPECT_FALSE(yes.game.pauseDown());
+    EXPECT_TRUE(yes.game.timerRunning());
+    EXPECT_EQ(yes.game.news()[0], "---Nová hra---");
+
+    Fixture no;
+    no.s.popularity[popOverall] = -16;
+    no.view.answers = {Answer::Ok, Answer::No}; // the low-popularity warning comes first
+    no.game.updatePopularity();
+    EXPECT_EQ(no.view.closeRequests, 1);
+
+    Fixture closed; // closing the question leaves the game paused
+    closed.s.popularity[popOverall] = -16;
+    closed.game.updatePopularity();
+    EXPECT_EQ(closed.view.closeRequests, 0);
+    EXPECT_TRUE(closed.game.pauseDown());
+}
+
+TEST(Economy, ShiftHistoryMovesTowardTheOldEnd) {
+    Fixture f;
+    for (int i = 0; i < 16; ++i)
+        f.s.history[0][i] = i;
+    f.s.money = -1999;
+    f.s.population = 42;
+    f.s.popularity[popOverall] = -3;
+    f.game.shiftHistory();
+    EXPECT_EQ(f.s.history[0][0], -1); // truncated toward zero
+    EXPECT_EQ(f.s.history[0][1], 0);
+    EXPECT_EQ(f.s.history[0][15], 14);
+    EXPECT_EQ(f.s.history[1][0], 42);
+    EXPECT_EQ(f.s.history[2][0], -3);
+
+    Fixture g;
+    g.newGame();
+    EXPECT_EQ(g.s.history[0][0], 1000);
+    EXPECT_EQ(g.s.history[0][1], 0);
+    EXPECT_EQ(g.s.history[1][0], 0);
+}

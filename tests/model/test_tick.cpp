@@ -1,0 +1,180 @@
+#include "fake_view.h"
+
+#include <gtest/gtest.h>
+
+using namespace valdorin;
+using namespace valdorin::testing;
+
+namespace {
+struct Ticks : Fixture {
+    Ticks() {
+        newGame();
+        view.timerCalls.clear();
+    }
+};
+} // namespace
+
+TEST(Tick, NoDrawWhileNothingStands) {
+    for (const int savings : {-3, 0, 3}) {
+        Ticks t;
+        t.s.savingsLevel = savings;
+        const size_t draws = t.dice.bounds().size();
+        t.game.behTimer(true);
+        EXPECT_EQ(t.dice.bounds().size(), draws);
+        EXPECT_EQ(t.s.day, 1);
+    }
+}
+
+TEST(Tick, EventChanceFollowsTheSavingsLevel) {
+    for (const int savings : {-3, 0, 3}) {
+        Ticks t;
+        t.place(0, 1, "a11");
+        t.s.savingsLevel = savings;
+        t.dice.push({0, 25}); // an event, which draws nothing more (rolls 20-39 do nothing)
+        t.game.behTimer(true);
+        EXPECT_EQ(t.dice.bounds().back(), 100);
+        EXPECT_EQ(*(t.dice.bounds().end() - 2), 300 + 50 * savings);
+    }
+}
+
+TEST(Tick, FirstTickOfAGameAndTheYearsEnd) {
+    Ticks t;
+    t.game.behTimer(true);
+    EXPECT_EQ(t.s.day, 1);
+    EXPECT_EQ(t.s.history[0][1], 0); // day 0 stores no history
+
+    t.s.day = 364;
+    t.game.behTimer(true);
+    EXPECT_EQ(t.s.day, 365);
+    EXPECT_EQ(t.game.news()[0], "Štastný nový rok 1994 !!!");
+    EXPECT_EQ(t.s.history[0][1], 0);
+    t.s.money = 2'500'000;
+    t.game.behTimer(true); // starts on day 365: shifts, then advances
+    EXPECT_EQ(t.s.day, 366);
+    EXPECT_EQ(t.s.history[0][0], 2500);
+    EXPECT_EQ(t.s.history[0][1], 1000);
+
+    t.s.day = 730;
+    t.game.behTimer(false); // a statistics tick on a year's end shifts once more
+    EXPECT_EQ(t.s.day, 730);
+    EXPECT_EQ(t.s.history[0][2], 1000);
+}
+
+TEST(Tick, StatisticsRefreshOnlyWhileVisible) {
+    Ticks t;
+    t.game.behTimer(true);
+    EXPECT_EQ(t.view.statsRefreshes, 0);
+    t.view.statsVisible = true;
+    t.game.behTimer(false);
+    EXPECT_EQ(t.view.statsRefreshes, 1);
+    EXPECT_EQ(t.s.day, 1);
+}
+
+TEST(Tick, SpeedsPeriodsAndLabels) {
+    const int periods[] = {1000, 729, 512, 343, 216, 125, 64, 27, 8};
+    Ticks t;
+    for (int level = 0; level <= 8; ++level) {
+        t.game.rychlostpChange(level);
+        EXPECT_EQ(t.game.timerPeriod(), periods[level]);
+        EXPECT_EQ(t.view.speedLabel, "Rychlost hry (" + std::to_string(level + 1) + ")");
+        EXPECT_EQ(t.s.speedLevel, level);
+    }
+    t.game.rychlostpChange(0);
+    EXPECT_EQ(t.game.timerPeriod(), 1000);
+    EXPECT_EQ(t.view.speedLabel, "Rychlost hry (1)");
+}
+
+TEST(Tick, TimerRestartsOnlyOnARealChange) {
+    Ticks t;
+    t.game.rychlostpChange(3);
+    t.game.rychlostpChange(3); // same period: the waiting goes on
+    t.game.pauzaClick();       // already running
+    EXPECT_EQ(t.view.timerCalls, (std::vector<std::pair<bool, int>>{{true, 343}}));
+}
+
+TEST(Tick, PauseStopsTheTimerAndLocksTheSpeed) {
+    Ticks t;
+    t.game.rychlostpChange(2);
+    t.game.formKeyDown(key::Pause, {});
+    EXPECT_TRUE(t.game.pauseDown());
+    EXPECT_TRUE(t.view.pauseShown);
+    EXPECT_FALSE(t.game.timerRunning());
+    EXPECT_FALSE(t.view.speedEnabled);
+    t.game.rychlostpChange(7); // the scroll bar cannot move while paused
+    EXPECT_EQ(t.s.speedLevel, 2);
+    t.game.formKeyDown(key::Pause, {});
+    EXPECT_TRUE(t.game.timerRunning());
+    EXPECT_TRUE(t.view.speedEnabled);
+    EXPECT_EQ(t.view.timerCalls.back(), (std::pair<bool, int>{true, 512}));
+}
+
+TEST(Tick, NewGameWhilePausedRunsAtTheSpeedSetBefore) {
+    Ticks t;
+    t.game.rychlostpChange(5);
+    t.game.formKeyDown(key::Pause, {});
+    t.dice.push(std::vector<int32_t>(kLotCount, 0));
+    t.game.novaClick();
+    EXPECT_FALSE(t.game.pauseDown());
+    EXPECT_TRUE(t.game.timerRunning());
+    EXPECT_EQ(t.game.timerPeriod(), 125);
+    EXPECT_EQ(t.game.news()[0], "---Nová hra---");
+}
+
+TEST(Tick, TicksAreSkippedWhileADialogIsOpen) {
+    Ticks t;
+    t.place(4, 4, "a11");
+    t.s.day = 5;
+    t.select(4, 4);
+    const auto lotBefore = t.s.lot(4, 4).tag;
+    // A tick that fell due during the question would otherwise draw an event and move the day.
+    t.view.duringDialog = [&] {
+        t.game.behTimer(true);
+        t.game.behTimer(false);
+    };
+    t.view.answers = {Answer::Ok};
+    t.game.zbouratClick();
+    EXPECT_EQ(t.s.day, 5);
+    EXPECT_EQ(t.s.lot(4, 4).tag, "bb55");
+    EXPECT_NE(lotBefore, t.s.lot(4, 4).tag);
+    t.view.duringDialog = nullptr;
+    t.game.behTimer(true);
+    EXPECT_EQ(t.s.day, 6);
+}
+
+TEST(Keys, MainWindowKeyTable) {
+    struct Case {
+        int key;
+        Modifiers held;
+        int32_t moneyChange;
+        int closes, stats, welcome;
+        bool newGame;
+    } cases[] = {
+        {'C', {true, true, false}, 1000, 0, 0, 0, false},
+        {'C', {true, true, true}, 1000, 0, 0, 0, false},
+        {'C', {false, true, false}, 0, 0, 0, 0, false},
+        {'Q', {false, true, false}, 0, 1, 0, 0, false},
+        {'N', {true, true, false}, 0, 0, 0, 0, true},
+        {'N', {false, false, false}, 0, 0, 0, 0, false},
+        {'F', {true, false, true}, 0, 0, 1, 0, false},
+        {'I', {}, 0, 0, 0, 1, false},
+        {key::Delete, {}, 0, 0, 0, 0, false},
+        {key::Escape, {}, 0, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        Ticks t;
+        t.game.postNews("marker");
+        const int32_t money = t.s.money;
+        if (c.newGame)
+            t.dice.push(std::vector<int32_t>(kLotCount, 0));
+        t.game.formKeyDown(c.key, c.held);
+        EXPECT_EQ(t.s.money - money, c.moneyChange) << c.key;
+        EXPECT_EQ(t.view.closeRequests, c.closes) << c.key;
+        EXPECT_EQ(t.view.statsShows, c.stats) << c.key;
+        EXPECT_EQ(t.view.welcomeShows, c.welcome) << c.key;
+        EXPECT_EQ(t.game.news()[0] == "---Nová hra---", c.newGame) << c.key;
+        if (c.moneyChange) {
+            EXPECT_EQ(t.view.lastDialogText(),
+                      "Vaše předměstí získalo mimořádnou dotaci. Neptejte se jak.");
+        }
+    }
+}
