@@ -142,6 +142,9 @@ public:
     bool formClose();
     void formKeyDown(int keyCode, Modifiers held);
     void cashBonus();
+    // The save and load commands (tool bar, Ctrl+S, Ctrl+O), provided by the saved-games layer.
+    void SaveClick();
+    void loadClick();
 
     // --- Dialogs: every dialog goes through these, so ticks that fall due meanwhile are
     // skipped and nothing shared changes under a waiting command ---

@@ -73,16 +73,26 @@ void Game::cashBonus() {
            Buttons::Ok);
 }
 
+void Game::SaveClick() {
+    if (hooks_.save)
+        hooks_.save();
+}
+
+void Game::loadClick() {
+    if (hooks_.load)
+        hooks_.load();
+}
+
 void Game::formKeyDown(int keyCode, Modifiers held) {
     if (held.ctrl) {
         if (keyCode == key::letter('N'))
             novaClick();
-        else if (keyCode == key::letter('O') && hooks_.load)
-            hooks_.load();
+        else if (keyCode == key::letter('O'))
+            loadClick();
         else if (keyCode == key::letter('Q'))
             view_.closeMainWindow();
-        else if (keyCode == key::letter('S') && hooks_.save)
-            hooks_.save();
+        else if (keyCode == key::letter('S'))
+            SaveClick();
     }
     if (held.ctrl && held.shift && keyCode == key::letter('C'))
         cashBonus();
