@@ -1,0 +1,196 @@
+// The statistics window's tables, date label and graph, computed from the game state.
+#include "statistics.h"
+
+#include "text.h"
+
+#include <cstdlib>
+
+namespace valdorin {
+
+namespace {
+
+// "rise text" followed by the difference when it grew, otherwise "fall text" and its size.
+std::string change(int64_t difference, const char* rise, const char* fall) {
+    return difference > 0 ? rise + num(difference) : fall + num(-difference);
+}
+
+} // namespace
+
+StatisticsTexts initialStatisticsTexts() {
+    StatisticsTexts t;
+    t.tblf = {"Hotovost=0 Kč",         "Úroky=nejste zadlužen", "Zisk/ztráty=0 Kč (vyděláváte)",
+              "Zisk za rok=zisk 0 Kč", "Měsíční dotace=0 Kč",   ""};
+    t.tblo = {"Počet obyvatel=0 obyvatel", "Obydlenost=0 %",
+              "Nárust počtu obyvatel za rok=### obyvatel",
+              "Počet pracovnívh míst=0 pracovních míst", "Pracovnící dojíždějí=z města sem"};
+    t.tblp = {"Popularita=0",
+              "Popularita u =",
+              " » mužů=0",
+              " - žen=0",
+              "Popularita u = ",
+              " + dětí=0",
+              " + mladistvých=0",
+              " + dospělých=0",
+              " + důchodců=0",
+              "Vzrůst popularity za rok=0",
+              "",
+              "",
+              "",
+              ""};
+    t.tbld = "Přesné datum                   1. 1. 1990";
+    return t;
+}
+
+std::string dateLabelText(int32_t day) {
+    // The day of the month comes from the day within the year, like the month, so that the
+    // three numbers always name the same date.
+    const int64_t inYear = day % 365;
+    const int64_t d = (2 * inYear) % 61 / 2 + 1;
+    const int64_t m = inYear * 2 / 61 + 1;
+    const int64_t y = int64_t{day} / 365 + 1993;
+    return "Přesné datum" + std::string(19, ' ') + num(d) + ". " + num(m) + ". " + num(y);
+}
+
+void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
+    const int64_t money = s.money;
+    const int64_t balance = s.dailyBalance;
+    const auto& pop = s.popularity;
+
+    t.tblf[0] = "Hotovost=" + num(money) + " tis. Kč";
+    t.tblf[1] = money < 0 ? "Splátky=" + num(-money / 95) + " tis. Kč" : "Splátky=nejste zadlužen";
+    // The day's change before subsidy and debt, as the daily money step computes it.
+    const int64_t profit = balance - saturate(std::llabs(balance) * s.savingsLevel) / 4;
+    t.tblf[2] = change(profit, "Zisk=", "Ztráty=") + " tis. Kč";
+    t.tblf[3] = change(money - 1000 * int64_t{s.history[0][0]}, "Zisk za rok=", "Ztráta za rok=") +
+                " tis. Kč";
+    // What the next subsidy day will really credit.
+    const int64_t subsidy = 10 * int64_t{s.population / 100} + 51 * int64_t{s.jobs / 100};
+    t.tblf[4] = "Měsíční dotace=" + num(subsidy) + " tis. Kč";
+
+    t.tblo[0] = "Počet obyvatel=" + num(s.population) + " obyvatel";
+    t.tblo[1] = s.housing > 0 ? "Obydlenost=" + num(int64_t{s.population} * 100 / s.housing) + " %"
+                              : "Obydlenost=žádná";
+    t.tblo[2] = change(int64_t{s.population} - s.history[1][0],
+                       "Přírustek obyvatel za rok=", "Úbytek obyvatel za rok=") +
+                " obyvatel";
+    t.tblo[3] = "Počet pracovnívh míst=" + num(s.jobs);
+    t.tblo[4] = s.population > s.jobs ? "Pracovnící dojíždějí=odtud do města"
+                                      : "Pracovnící dojíždějí=z města sem";
+
+    t.tblp[0] = "Popularita=" + num(pop[popOverall]);
+    t.tblp[2] = "  » mužů=" + num(-int64_t{pop[popWomen]}); // men feel the opposite of women
+    t.tblp[3] = "  » žen=" + num(pop[popWomen]);
+    t.tblp[5] = "  » dětí=" + num(pop[popChildren]);
+    t.tblp[6] = "  » mladistvých=" + num(pop[popYouth]);
+    t.tblp[7] = "  » dospělých=" + num(pop[popAdults]);
+    t.tblp[8] = "  » důchodců=" + num(pop[popSeniors]);
+    // Like the other tables: now against the latest year-end.
+    t.tblp[9] = change(int64_t{pop[popOverall]} - s.history[2][0],
+                       "Vzrůst ppularity za rok=", "Pokles ppularity za rok=");
+
+    t.tbld = dateLabelText(s.day);
+}
+
+StatisticsTexts statisticsTexts(const GameState& s) {
+    StatisticsTexts t = initialStatisticsTexts();
+    refreshStatisticsTexts(t, s);
+    return t;
+}
+
+Graph graphOfSeries(const std::array<int32_t, 16>& x, int32_t day, int series) {
+    Graph g;
+    g.min = x[0];
+    g.max = x[0];
+    for (int32_t v : x) {
+        if (v <= g.min)
+            g.min = v;
+        if (v >= g.max)
+            g.max = v;
+    }
+    const int64_t min = g.min;
+    const int64_t max = g.max;
+    const int64_t range = max - min;
+    int64_t axis;
+    if (range > 0 && min <= 0 && 0 <= max)
+        axis = max * kGraphHeight / range + kGraphTop;
+    else if (max < 0)
+        axis = kGraphTop - 2; // above the plot: every bar hangs from its top
+    else
+        axis = kGraphTop + kGraphHeight + 2; // below the plot: every bar stands on its bottom
+    g.axisTop = static_cast<int>(axis);
+    g.axisVisible = axis >= kGraphTop && axis <= kGraphTop + kGraphHeight + 1;
+
+    switch (series) {
+    case 2:
+        g.colour = {0, 0, 128};
+        break;
+    case 3:
+        g.colour = {128, 0, 0};
+        break;
+    default:
+        g.colour = {0, 128, 0};
+        break;
+    }
+
+    for (size_t i = 0; i < x.size(); ++i) {
+        const int64_t v = x[i];
+        GraphBar& bar = g.bars[i];
+        if (range == 0) {
+            bar = {kGraphTop, kGraphHeight};
+        } else if (v == 0) {
+            bar = {g.axisTop, 0};
+        } else if (v > 0) {
+            const int64_t t = min > 0 ? v - min : v;
+            bar.height = static_cast<int>(t * kGraphHeight / range);
+            bar.top = g.axisTop - bar.height;
+        } else {
+            const int64_t t = max < 0 ? v - max : v;
+            bar.height = static_cast<int>(-(t * kGraphHeight / range));
+            bar.top = g.axisTop;
+        }
+    }
+
+    g.newYear = day / 365 + 1993;
+    g.oldYear = day / 365 + 1978;
+    return g;
+}
+
+Graph graphOf(const GameState& s, int series) {
+    const int row = series == 2 ? 1 : series == 3 ? 2 : 0;
+    return graphOfSeries(s.history[row], s.day, series);
+}
+
+std::vector<std::string> printStatsLines(const StatisticsTexts& t) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < t.tblf.size(); ++i)
+        lines.push_back("tblf" + num(i) + ": " + t.tblf[i]);
+    for (size_t i = 0; i < t.tblo.size(); ++i)
+        lines.push_back("tblo" + num(i) + ": " + t.tblo[i]);
+    for (size_t i = 0; i < t.tblp.size(); ++i)
+        lines.push_back("tblp" + num(i) + ": " + t.tblp[i]);
+    lines.push_back("tbld: " + t.tbld);
+    return lines;
+}
+
+std::vector<std::string> printStatsLines(const GameState& s) {
+    return printStatsLines(statisticsTexts(s));
+}
+
+std::vector<std::string> printGraphLines(const Graph& g) {
+    std::vector<std::string> lines{
+        "min: " + num(g.min),
+        "max: " + num(g.max),
+        "axis: " + num(g.axisTop) + (g.axisVisible ? " visible" : " hidden"),
+        "new: " + num(g.newYear),
+        "old: " + num(g.oldYear),
+    };
+    for (size_t i = 0; i < g.bars.size(); ++i)
+        lines.push_back("bar" + num(i) + ": " + num(g.bars[i].top) + " " + num(g.bars[i].height));
+    return lines;
+}
+
+std::vector<std::string> printGraphLines(const GameState& s, int series) {
+    return printGraphLines(graphOf(s, series));
+}
+
+} // namespace valdorin
