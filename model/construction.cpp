@@ -48,8 +48,7 @@ void Game::buildOnLot() {
 void Game::buildAt(int col, int row, const BuildingType& typeRef) {
     const BuildingType type = typeRef; // a copy: currentBuilding is shared
     if (s_.housing == 0 && type.housing == 0) {
-        dialog(DialogType::Warning, "Nejdříve musíte postavit nějaké obytné budovy.",
-               Buttons::Ok);
+        dialog(DialogType::Warning, "Nejdříve musíte postavit nějaké obytné budovy.", Buttons::Ok);
         return;
     }
     setLotHint(col, row, type.name);
@@ -103,8 +102,8 @@ void Game::zbouratClick() {
     const int row = s_.selRow;
     if (!isBuilt(s_.lot(col, row)))
         return;
-    if (dialog(DialogType::Warning, "Opravdu si přejete tuto budovu zbourat?",
-               Buttons::OkCancel) != Answer::Ok)
+    if (dialog(DialogType::Warning, "Opravdu si přejete tuto budovu zbourat?", Buttons::OkCancel) !=
+        Answer::Ok)
         return;
     clearAt(col, row, loadLotType(col, row));
 }

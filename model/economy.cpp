@@ -45,8 +45,8 @@ void Game::updateMoney() {
         addMoney(10 * int64_t{s_.population / 100} + 51 * int64_t{s_.jobs / 100});
     if (s_.money < 0)
         s_.money -= s_.money / 95;
-    std::string text = "Peníze: " + generalNumber(s_.money / 1000.0, view_.decimalSeparator()) +
-                       " mil. Kč";
+    std::string text =
+        "Peníze: " + generalNumber(s_.money / 1000.0, view_.decimalSeparator()) + " mil. Kč";
     if (s_.money < 0) {
         setStatus(1, text + " (Jste zadlužen)");
         zprava(DialogType::Warning, "Jste zadlužen!");
@@ -57,8 +57,8 @@ void Game::updateMoney() {
 
 void Game::updatePopulation() {
     if (s_.housing > 0) {
-        const int32_t product = saturate((int64_t{s_.housing} - s_.population) *
-                                         s_.popularity[popOverall]);
+        const int32_t product =
+            saturate((int64_t{s_.housing} - s_.population) * s_.popularity[popOverall]);
         const int32_t doubled = saturate(int64_t{s_.housing} * 2);
         const int64_t change = roundHalfEven(static_cast<double>(product) / doubled);
         s_.population = saturate(s_.population + change);

@@ -82,7 +82,9 @@ void Game::eventVandals() {
     messageBuffer.clear();
     compose("Vaši budovu " + type.name);
     const int32_t w = random_.next(3);
-    compose(w == 0 ? " poničili sprejeři." : w == 1 ? " poničili vandalové." : " vykradli zloději.");
+    compose(w == 0   ? " poničili sprejeři."
+            : w == 1 ? " poničili vandalové."
+                     : " vykradli zloději.");
     if (k > 0) {
         compose(" Včasný zásah vaší policie způsobil jejich brzké dopadnení a minimalizaci škod.");
         addPopOverall(2);

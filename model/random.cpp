@@ -37,8 +37,9 @@ void SystemRandom::seedFromClock() {
         engine_.seed(0);
         return;
     }
-    engine_.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                 static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    engine_.seed(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 void SystemRandom::seed(uint64_t value) {

@@ -47,7 +47,9 @@ public:
     explicit ScriptedRandom(std::vector<int32_t> values) : values_(values.begin(), values.end()) {}
     int32_t next(int32_t n) override;
     void seedFromClock() override {}
-    void push(std::vector<int32_t> values) { values_.insert(values_.end(), values.begin(), values.end()); }
+    void push(std::vector<int32_t> values) {
+        values_.insert(values_.end(), values.begin(), values.end());
+    }
     // Bounds of the draws made, in order.
     const std::vector<int32_t>& bounds() const { return bounds_; }
     size_t remaining() const { return values_.size(); }

@@ -34,7 +34,8 @@ std::string shortText(std::string_view text) {
 
 std::string generalNumber(double value, std::string_view decimalSeparator) {
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     if (ec != std::errc())
         return "?";
     std::string out;

@@ -52,7 +52,8 @@ void Game::pauzaClick() {
 }
 
 void Game::novaClick() {
-    if (countLots("") < kLotCount && hooks_.offerToSave && !hooks_.offerToSave(OfferReason::NewGame))
+    if (countLots("") < kLotCount && hooks_.offerToSave &&
+        !hooks_.offerToSave(OfferReason::NewGame))
         return;
     resetGame();
     shiftHistory();

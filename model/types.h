@@ -46,7 +46,9 @@ constexpr int Pause = 19;
 constexpr int Escape = 27;
 constexpr int Delete = 46;
 constexpr int F1 = 112;
-constexpr int letter(char upper) { return upper; }
+constexpr int letter(char upper) {
+    return upper;
+}
 } // namespace key
 
 } // namespace valdorin

@@ -69,7 +69,9 @@ public:
         return true;
     }
     void showBuildingChecked(int category, int item, bool on) override;
-    void setTimer(bool running, int periodMs) override { timerCalls.emplace_back(running, periodMs); }
+    void setTimer(bool running, int periodMs) override {
+        timerCalls.emplace_back(running, periodMs);
+    }
     void showPause(bool down) override { pauseShown = down; }
     void showSpeedControls(bool enabled, const std::string& label) override {
         speedEnabled = enabled;

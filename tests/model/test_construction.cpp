@@ -26,7 +26,8 @@ TEST(Construction, HousingFirstRule) {
             const bool allowed = item.housing > 0;
             EXPECT_EQ(b.game.countLots("") == 103, allowed) << item.code;
             if (!allowed) {
-                EXPECT_EQ(b.view.lastDialogText(), "Nejdříve musíte postavit nějaké obytné budovy.");
+                EXPECT_EQ(b.view.lastDialogText(),
+                          "Nejdříve musíte postavit nějaké obytné budovy.");
                 EXPECT_EQ(b.s.money, 1'000'000);
                 EXPECT_TRUE(b.game.isChecked(item.code[1] - '1', item.code[2] - '1'));
             }
@@ -160,11 +161,11 @@ TEST(Construction, MousePressModifiersAreTestedOneAfterTheOther) {
         {{false, false, false}, false, {}, "be34", 0},
         {{false, true, false}, false, {}, "a11A34", 0},
         {{true, false, false}, false, {}, "a12A34", 0},
-        {{true, true, false}, false, {Answer::Ok}, "a12A34", 1},  // family houses, then rebuilt
+        {{true, true, false}, false, {Answer::Ok}, "a12A34", 1}, // family houses, then rebuilt
         {{true, true, false}, false, {Answer::Cancel}, "a11A34", 1},
-        {{false, true, true}, false, {}, "bb34", 0},              // built, then pulled down
-        {{false, false, true}, false, {}, "be34", 0},             // Alt alone only selects
-        {{false, false, true}, true, {}, "bb34", 0},              // quick demolition, no question
+        {{false, true, true}, false, {}, "bb34", 0},  // built, then pulled down
+        {{false, false, true}, false, {}, "be34", 0}, // Alt alone only selects
+        {{false, false, true}, true, {}, "bb34", 0},  // quick demolition, no question
     };
     for (const Case& c : cases) {
         Build b;
@@ -181,7 +182,7 @@ TEST(Construction, MousePressModifiersAreTestedOneAfterTheOther) {
 
 TEST(Construction, NothingOutsideTheLotsIsTouched) {
     Build b;
-    b.select(0, 0); // no lot selected yet
+    b.select(0, 0);                                    // no lot selected yet
     b.game.statobrMouseDown(0, 0, {true, true, true}); // a press on the town strip
     b.game.menuklik(0, 0);
     b.game.zbouratClick();

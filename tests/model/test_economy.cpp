@@ -10,9 +10,9 @@ TEST(Calendar, MonthsYearsAndWeeks) {
     struct Case {
         int32_t day, month, year, week;
     } cases[] = {
-        {0, 1, 1993, 1},     {30, 1, 1993, 5},   {31, 2, 1993, 5},     {60, 2, 1993, 9},
-        {61, 3, 1993, 9},    {335, 11, 1993, 48}, {336, 12, 1993, 49}, {364, 12, 1993, 53},
-        {365, 1, 1994, 1},   {730, 1, 1995, 1},
+        {0, 1, 1993, 1},   {30, 1, 1993, 5},    {31, 2, 1993, 5},    {60, 2, 1993, 9},
+        {61, 3, 1993, 9},  {335, 11, 1993, 48}, {336, 12, 1993, 49}, {364, 12, 1993, 53},
+        {365, 1, 1994, 1}, {730, 1, 1995, 1},
     };
     for (const Case& c : cases) {
         const Date d = dateOf(c.day);
@@ -42,17 +42,17 @@ TEST(Economy, DailyMoneyWithSavingsSubsidyAndDebt) {
     struct Case {
         int32_t money, balance, savings, day, population, jobs, expected;
     } cases[] = {
-        {1000, -40, 0, 1, 0, 0, 960},      // the balance applies unchanged at level 0
-        {1000, 100, -3, 1, 0, 0, 1175},    // saving adds a quarter per level
+        {1000, -40, 0, 1, 0, 0, 960},   // the balance applies unchanged at level 0
+        {1000, 100, -3, 1, 0, 0, 1175}, // saving adds a quarter per level
         {1000, -100, -3, 1, 0, 0, 975},
-        {1000, 100, 3, 1, 0, 0, 1025},     // spending takes it away
+        {1000, 100, 3, 1, 0, 0, 1025}, // spending takes it away
         {1000, -100, 3, 1, 0, 0, 825},
-        {1000, 10, -1, 1, 0, 0, 1012},     // truncation toward zero
+        {1000, 10, -1, 1, 0, 0, 1012}, // truncation toward zero
         {1000, -10, 1, 1, 0, 0, 988},
-        {1000, 0, 0, 61, 250, 199, 1071},  // subsidy day
+        {1000, 0, 0, 61, 250, 199, 1071}, // subsidy day
         {1000, 0, 0, 60, 250, 199, 1000},
-        {1000, 0, 0, 0, 250, 199, 1071},   // day 0 pays too
-        {-1000, 0, 0, 1, 0, 0, -990},      // debt shrinks by its 95th
+        {1000, 0, 0, 0, 250, 199, 1071}, // day 0 pays too
+        {-1000, 0, 0, 1, 0, 0, -990},    // debt shrinks by its 95th
         {-94, 0, 0, 1, 0, 0, -94},
         {INT32_MAX - 5, 100, -3, 1, 0, 0, INT32_MAX}, // saturates instead of wrapping
         {INT32_MIN + 5, -100, 3, 1, 0, 0, INT32_MIN - (INT32_MIN / 95)},
@@ -103,9 +103,9 @@ TEST(Economy, PopulationMovesByRoundedShareOfFreeDwellings) {
         int32_t housing, population, pop, expected;
         const char* text;
     } cases[] = {
-        {10, 0, 3, 2, "2 Obyvatel ( obydlenost: 20% )"},  // 1.5 -> 2
-        {10, 0, 5, 2, "2 Obyvatel ( obydlenost: 20% )"},  // 2.5 -> 2
-        {10, 5, 2, 5, "5 Obyvatel ( obydlenost: 50% )"},  // 0.5 -> 0
+        {10, 0, 3, 2, "2 Obyvatel ( obydlenost: 20% )"}, // 1.5 -> 2
+        {10, 0, 5, 2, "2 Obyvatel ( obydlenost: 20% )"}, // 2.5 -> 2
+        {10, 5, 2, 5, "5 Obyvatel ( obydlenost: 50% )"}, // 0.5 -> 0
         {10, 10, 50, 10, "10 Obyvatel ( obydlenost: 100% )"},
         {0, 7, 10, 0, "0 Obyvatel ( obydlenost: žádné bydliště )"},
         {10, 3, -100, 0, "0 Obyvatel ( obydlenost: 0% )"}, // never below 0

@@ -160,7 +160,8 @@ TEST(Events, StrikeOnlyWhenPopularityIsNegative) {
     angry.game.rollEvent();
     ASSERT_EQ(angry.view.dialogs.size(), 1u);
     EXPECT_EQ(angry.view.dialogs[0].type, DialogType::Error);
-    EXPECT_EQ(angry.view.dialogs[0].text, "Lidé stávkují! Nelíbí se jim, jak se staráte o předměstí.");
+    EXPECT_EQ(angry.view.dialogs[0].text,
+              "Lidé stávkují! Nelíbí se jim, jak se staráte o předměstí.");
     EXPECT_EQ(angry.s.popularity[popOverall], 1);
     EXPECT_EQ(angry.s.money, money - 10);
 }
@@ -208,11 +209,10 @@ TEST(Events, InvestmentOffers) {
         {49, 99, 6, Answer::Yes,
          "Máte možnost investovat do děstkýh hřišt. Stálo by vás to 109 mil. Kč.", -109'418, 3},
         {14, 0, 10, Answer::No,
-         "Máte možnost investovat do nákupu propagačních materiálů. Stálo by vás to 31 mil. Kč.",
-         0, -1},
+         "Máte možnost investovat do nákupu propagačních materiálů. Stálo by vás to 31 mil. Kč.", 0,
+         -1},
         {27, 0, 4, Answer::Yes,
-         "Máte možnost investovat do životního prostředí. Stálo by vás to 60 mil. Kč.", -60'237,
-         2},
+         "Máte možnost investovat do životního prostředí. Stálo by vás to 60 mil. Kč.", -60'237, 2},
     };
     for (const Case& c : cases) {
         Events e;
@@ -239,8 +239,9 @@ TEST(Events, WifeMessagesChangeNothing) {
     e.game.rollEvent();
     ASSERT_EQ(e.view.dialogs.size(), 1u);
     EXPECT_EQ(e.view.dialogs[0].type, DialogType::Warning);
-    EXPECT_EQ(e.view.dialogs[0].text, "Vaše manželka vám vzkazuje, abyste si ráčil dát nabít mobil, "
-                                      "protože se vám nemůže dovolat");
+    EXPECT_EQ(e.view.dialogs[0].text,
+              "Vaše manželka vám vzkazuje, abyste si ráčil dát nabít mobil, "
+              "protože se vám nemůže dovolat");
     EXPECT_EQ(e.s.money, before.money);
     EXPECT_EQ(e.s.popularity, before.popularity);
 }

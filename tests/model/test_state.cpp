@@ -76,7 +76,7 @@ TEST(Savings, LevelChangesPopularityByRoundedHistoryEighth) {
         int32_t h;
         int from, to, delta;
     } cases[] = {
-        {20, 0, -3, -6}, {4, 0, -3, 0}, {12, 0, 3, 6},  {20, 0, 3, 6},
+        {20, 0, -3, -6}, {4, 0, -3, 0}, {12, 0, 3, 6},    {20, 0, 3, 6},
         {-12, 0, 1, -2}, {20, 2, 2, 0}, {20, 3, -3, -12},
     };
     for (const Case& c : cases) {
@@ -130,9 +130,9 @@ TEST(Catalogue, DatabazeReplacesAllValuesOrKeepsThemForUnknownCodes) {
 }
 
 TEST(Pictures, EmptyLotPictureForEveryDrawBoundary) {
-    const std::pair<int, int> cases[] = {{0, 1},   {49, 1},  {50, 2},  {59, 2},  {60, 3},
-                                         {109, 7}, {110, 8}, {114, 8}, {115, 9}, {118, 9},
-                                         {119, 10}, {124, 10}};
+    const std::pair<int, int> cases[] = {{0, 1},   {49, 1},  {50, 2},   {59, 2},
+                                         {60, 3},  {109, 7}, {110, 8},  {114, 8},
+                                         {115, 9}, {118, 9}, {119, 10}, {124, 10}};
     for (auto [r, n] : cases)
         EXPECT_EQ(emptyPictureFor(r), "budovy/b" + std::to_string(n) + ".bmp") << r;
     EXPECT_EQ(buildingPicture("a73"), "budovy/a73.bmp");
@@ -152,7 +152,8 @@ TEST(Text, ShortTextKeepsTheFirst255CharactersNotBytes) {
 TEST(Text, SaturationAndHalfEvenRounding) {
     EXPECT_EQ(saturate(int64_t{INT32_MAX} + 5), INT32_MAX);
     EXPECT_EQ(saturate(int64_t{INT32_MIN} - 5), INT32_MIN);
-    const std::pair<double, int64_t> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}};
+    const std::pair<double, int64_t> cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}};
     for (auto [v, r] : cases)
         EXPECT_EQ(roundHalfEven(v), r) << v;
 }

@@ -1,0 +1,227 @@
+#include "driver.h"
+
+#include "model/catalogue.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace valdorin::sim {
+
+namespace {
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// Locale-independent whole number within [lo, hi].
+int64_t number(const std::string& word, int64_t lo, int64_t hi) {
+    int64_t v = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size())
+        throw ScriptError("'" + word + "' is not a whole number");
+    if (v < lo || v > hi)
+        throw ScriptError(word + " is out of range " + std::to_string(lo) + " to " +
+                          std::to_string(hi));
+    return v;
+}
+
+void expectCount(const std::vector<std::string>& w, size_t lo, size_t hi) {
+    if (w.size() < lo || w.size() > hi)
+        throw ScriptError("wrong number of arguments for '" + w[0] + "'");
+}
+
+template <typename Row> std::string joined(const Row& values) {
+    std::string s;
+    for (const auto& v : values)
+        s += (s.empty() ? "" : " ") + std::to_string(v);
+    return s;
+}
+} // namespace
+
+Driver::Driver(std::ostream& out, std::ostream& err)
+    : out_(out), err_(err), view_(out), game_(view_, random_) {
+    view_.setGame(&game_);
+    random_.setFixedClock(true); // the same script always gives the same game
+}
+
+void Driver::startUp() {
+    // As the windows start: the grid, then the statistics window's tick (the main window is
+    // not active yet, so the welcome text goes only to the news list), then it is hidden again.
+    game_.createGrid();
+    view_.statsVisible = true;
+    game_.behTimer(false);
+    view_.statsVisible = false;
+    view_.active = true;
+}
+
+int Driver::run(std::istream& in) {
+    int lineNumber = 0;
+    try {
+        startUp();
+        for (std::string line; std::getline(in, line);) {
+            ++lineNumber;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const auto first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#')
+                continue;
+            execute(line);
+            if (view_.closed) {
+                out_ << "closed\n";
+                return 0;
+            }
+        }
+    } catch (const std::exception& e) {
+        out_.flush();
+        err_ << "valdorin-sim: line " << lineNumber << ": " << e.what() << '\n';
+        return 2;
+    }
+    return 0;
+}
+
+void Driver::execute(const std::string& line) {
+    const std::vector<std::string> w = words(line);
+    const std::string& cmd = w[0];
+    if (cmd == "seed") {
+        expectCount(w, 2, 2);
+        random_.seed(static_cast<uint64_t>(number(w[1], 0, INT64_MAX)));
+    } else if (cmd == "rig") {
+        expectCount(w, 2, SIZE_MAX);
+        std::vector<int32_t> values;
+        for (size_t i = 1; i < w.size(); ++i)
+            values.push_back(static_cast<int32_t>(number(w[i], 0, INT32_MAX)));
+        random_.rig(values);
+    } else if (cmd == "answer") {
+        expectCount(w, 2, SIZE_MAX);
+        for (size_t i = 1; i < w.size(); ++i) {
+            const std::string& a = w[i];
+            if (a != "yes" && a != "no" && a != "ok" && a != "cancel" && a != "close")
+                throw ScriptError("unknown answer '" + a + "'");
+            view_.answers.push_back(a);
+        }
+    } else if (cmd == "file") {
+        expectCount(w, 2, SIZE_MAX);
+        view_.files.insert(view_.files.end(), w.begin() + 1, w.end());
+    } else if (cmd == "active") {
+        expectCount(w, 2, 2);
+        if (w[1] != "yes" && w[1] != "no")
+            throw ScriptError("active takes yes or no");
+        view_.active = w[1] == "yes";
+    } else if (cmd == "new") {
+        expectCount(w, 1, 1);
+        game_.novaClick();
+    } else if (cmd == "press") {
+        expectCount(w, 3, 6);
+        const int col = static_cast<int>(number(w[1], 0, kColumns - 1));
+        const int row = static_cast<int>(number(w[2], 0, kRows));
+        Modifiers held;
+        for (size_t i = 3; i < w.size(); ++i) {
+            if (w[i] == "ctrl")
+                held.ctrl = true;
+            else if (w[i] == "shift")
+                held.shift = true;
+            else if (w[i] == "alt")
+                held.alt = true;
+            else
+                throw ScriptError("unknown key '" + w[i] + "'");
+        }
+        game_.statobrMouseDown(col, row, held);
+    } else if (cmd == "build") {
+        expectCount(w, 2, 2);
+        const CatalogueEntry* item = buildingItemOfCode(w[1]);
+        if (!item || w[1] != item->code)
+            throw ScriptError("no building '" + w[1] + "'");
+        game_.menuklik(w[1][1] - '1', w[1][2] - '1');
+    } else if (cmd == "demolish") {
+        expectCount(w, 1, 1);
+        game_.zbouratClick();
+    } else if (cmd == "tick") {
+        expectCount(w, 1, 2);
+        const int64_t n = w.size() == 2 ? number(w[1], 0, INT32_MAX) : 1;
+        for (int64_t i = 0; i < n && game_.timerRunning() && !view_.closed; ++i)
+            game_.behTimer(true);
+    } else if (cmd == "speed") {
+        expectCount(w, 2, 2);
+        game_.rychlostpChange(static_cast<int>(number(w[1], 0, kTopSpeed)));
+    } else if (cmd == "savings") {
+        expectCount(w, 2, 2);
+        const int level = static_cast<int>(number(w[1], -3, 3));
+        game_.setSavingsLevel(level);
+        view_.showSavingsLevel(level);
+    } else if (cmd == "pause") {
+        expectCount(w, 1, 1);
+        game_.formKeyDown(key::Pause, {});
+    } else if (cmd == "cash") {
+        expectCount(w, 1, 1);
+        game_.formKeyDown(key::letter('C'), {.shift = true, .ctrl = true});
+    } else if (cmd == "save") {
+        expectCount(w, 1, 1);
+        game_.formKeyDown(key::letter('S'), {.ctrl = true});
+    } else if (cmd == "load") {
+        expectCount(w, 1, 1);
+        game_.formKeyDown(key::letter('O'), {.ctrl = true});
+    } else if (cmd == "quit") {
+        expectCount(w, 1, 1);
+        view_.closeMainWindow();
+    } else if (cmd == "print") {
+        expectCount(w, 1, 2);
+        if (w.size() == 1)
+            print();
+        else if (w[1] == "lots")
+            printLots();
+        else
+            throw ScriptError("unknown print '" + w[1] + "'");
+    } else {
+        throw ScriptError("unknown command '" + cmd + "'");
+    }
+}
+
+void Driver::print() {
+    const GameState& s = game_.state();
+    out_ << "money: " << s.money << '\n'
+         << "balance: " << s.dailyBalance << '\n'
+         << "population: " << s.population << '\n'
+         << "housing: " << s.housing << '\n'
+         << "jobs: " << s.jobs << '\n'
+         << "popularity: " << joined(s.popularity) << '\n'
+         << "day: " << s.day << '\n'
+         << "selected: " << s.selCol << ' ' << s.selRow << '\n'
+         << "savings: " << s.savingsLevel << '\n'
+         << "speed: " << s.speedLevel << '\n'
+         << "paused: " << (game_.pauseDown() ? "yes" : "no") << '\n'
+         << "timer: " << (game_.timerRunning() ? "running " : "stopped ") << game_.timerPeriod()
+         << '\n';
+    for (int i = 0; i < 4; ++i)
+        out_ << "status" << i << ": " << game_.statusTexts()[i] << '\n';
+    for (int i = 0; i < 4; ++i)
+        out_ << "news" << i << ": " << game_.news()[i] << '\n';
+    for (int i = 0; i < 3; ++i)
+        out_ << "history" << i << ": " << joined(s.history[i]) << '\n';
+    std::string checked;
+    for (int c = 0; c < kCategoryCount; ++c)
+        for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
+            if (game_.isChecked(c, i))
+                checked +=
+                    (checked.empty() ? "" : " ") + std::string(categories()[c].items[i].code);
+    out_ << "checked: " << (checked.empty() ? "none" : checked) << '\n';
+    const BuildingType& b = s.currentBuilding;
+    out_ << "current: " << (b.code.empty() ? "-" : b.code) << ' ' << b.cost << ' ' << b.housing
+         << ' ' << b.jobs << ' ' << b.balance << ' ' << joined(b.effects) << " | " << b.name
+         << '\n';
+}
+
+void Driver::printLots() {
+    const GameState& s = game_.state();
+    for (int col = 0; col < kColumns; ++col)
+        for (int row = 1; row <= kRows; ++row) {
+            const Lot& lot = s.lot(col, row);
+            out_ << "lot " << col << ' ' << row << ' ' << lot.tag << ' ' << lot.picture << ' '
+                 << lot.hint << '\n';
+        }
+}
+
+} // namespace valdorin::sim

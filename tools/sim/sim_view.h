@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/game.h"
+
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace valdorin::sim {
+
+// The headless driver's View: dialogs are printed and answered from queues that the script
+// fills; everything shown lives in the model and is printed on request.
+class SimView : public View {
+public:
+    explicit SimView(std::ostream& out) : out_(out) {}
+
+    void setGame(Game* game) { game_ = game; }
+    std::deque<std::string> answers; // yes, no, ok, cancel, close
+    std::deque<std::string> files;   // a path, or "-" to cancel
+    bool active = false;
+    bool statsVisible = false;
+    bool closed = false;
+    int savingsShown = 0;
+
+    Answer messageDialog(DialogType type, const std::string& text, Buttons buttons) override;
+    std::optional<std::string> saveFileDialog() override { return fileDialog("save"); }
+    std::optional<std::string> openFileDialog() override { return fileDialog("open"); }
+    bool mainWindowActive() override { return active && !closed; }
+    std::string decimalSeparator() override { return ","; }
+    void showNews(const std::array<std::string, 4>&) override {}
+    void showStatus(int, const std::string&) override {}
+    void showLotPicture(int, int, const std::string&) override {}
+    void showLotHint(int, int, const std::string&) override {}
+    bool pictureAvailable(const std::string&) override { return true; }
+    void showBuildingChecked(int, int, bool) override {}
+    void setTimer(bool, int) override {}
+    void showPause(bool) override {}
+    void showSpeedControls(bool, const std::string&) override {}
+    void showSavingsLevel(int level) override { savingsShown = level; }
+    bool statisticsVisible() override { return statsVisible; }
+    void refreshStatistics() override {}
+    void showStatistics() override;
+    void showWelcome() override { out_ << "welcome\n"; }
+    void closeMainWindow() override;
+
+private:
+    std::optional<std::string> fileDialog(const char* kind);
+
+    std::ostream& out_;
+    Game* game_ = nullptr;
+};
+
+} // namespace valdorin::sim
