@@ -167,12 +167,26 @@ void Driver::execute(const std::string& line) {
     } else if (cmd == "quit") {
         expectCount(w, 1, 1);
         view_.closeMainWindow();
+    } else if (cmd == "stats") {
+        expectCount(w, 1, 1);
+        game_.formKeyDown(key::letter('F'), {});
+    } else if (cmd == "hidestats") {
+        expectCount(w, 1, 1);
+        view_.statsVisible = false; // Escape in the statistics window
+    } else if (cmd == "graph") {
+        expectCount(w, 2, 2);
+        for (const std::string& l :
+             printGraphLines(game_.state(), static_cast<int>(number(w[1], 1, 3))))
+            out_ << l << '\n';
     } else if (cmd == "print") {
         expectCount(w, 1, 2);
         if (w.size() == 1)
             print();
         else if (w[1] == "lots")
             printLots();
+        else if (w[1] == "stats")
+            for (const std::string& l : printStatsLines(view_.stats))
+                out_ << l << '\n';
         else
             throw ScriptError("unknown print '" + w[1] + "'");
     } else {

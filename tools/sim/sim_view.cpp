@@ -88,6 +88,11 @@ void SimView::showStatistics() {
         game_->behTimer(false); // showing the window runs one tick that keeps the day
 }
 
+void SimView::refreshStatistics() {
+    if (game_)
+        refreshStatisticsTexts(stats, game_->state());
+}
+
 void SimView::closeMainWindow() {
     if (closed || !game_)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/game.h"
+#include "model/statistics.h"
 
 #include <deque>
 #include <optional>
@@ -22,6 +23,7 @@ public:
     bool statsVisible = false;
     bool closed = false;
     int savingsShown = 0;
+    StatisticsTexts stats = initialStatisticsTexts(); // what the statistics window shows
 
     Answer messageDialog(DialogType type, const std::string& text, Buttons buttons) override;
     std::optional<std::string> saveFileDialog() override { return fileDialog("save"); }
@@ -39,7 +41,7 @@ public:
     void showSpeedControls(bool, const std::string&) override {}
     void showSavingsLevel(int level) override { savingsShown = level; }
     bool statisticsVisible() override { return statsVisible; }
-    void refreshStatistics() override {}
+    void refreshStatistics() override;
     void showStatistics() override;
     void showWelcome() override { out_ << "welcome\n"; }
     void closeMainWindow() override;
