@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
   fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev
+  desktop-file-utils appstream x11-utils shared-mime-info dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# check_install.sh BUILD_DIR PREFIX   installs BUILD_DIR into PREFIX and checks it
+# check_install.sh --installed PREFIX  checks a game already installed there (e.g. /usr)
+set -euo pipefail
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ "$1" = --installed ]; then
+  prefix=$2
+else
+  prefix=$2
+  rm -rf "$prefix"
+  cmake --install "$1" --prefix "$prefix" > /dev/null
+fi
+share=$prefix/share
+id=cz.valdorin.Valdorin
+
+[ -x "$prefix/bin/valdorin" ] || fail "no launcher bin/valdorin"
+[ -x "$prefix/libexec/valdorin/valdorin" ] || fail "no game binary"
+bmps=$(find "$share/valdorin/budovy" -name '*.bmp' | wc -l)
+[ "$bmps" = 42 ] || fail "expected 42 lot pictures, found $bmps"
+for f in b0 b1 b10 a11 a73; do
+  [ -s "$share/valdorin/budovy/$f.bmp" ] || fail "missing budovy/$f.bmp"
+done
+desktop-file-validate "$share/applications/$id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" > /tmp/appstream.$$ 2>&1 ||
+  { cat /tmp/appstream.$$; fail "metainfo"; }
+mime=$share/mime/packages/$id.xml
+grep -q 'glob pattern="\*.kdr"' "$mime" || fail "no *.kdr glob in the MIME definition"
+# The MIME database built from our definition must map a saved game to our type.
+mimedb=$(mktemp -d)
+mkdir -p "$mimedb/mime/packages"
+cp "$mime" "$mimedb/mime/packages/"
+update-mime-database "$mimedb/mime" 2> /dev/null
+grep -q 'application/x-valdorin-save:\*\.kdr' "$mimedb/mime/globs" || fail "MIME database"
+rm -rf "$mimedb"
+for size in 16 24 32 48 64 128 256; do
+  icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
+  file "$icon" | grep -q "PNG image data, $size x $size" || fail "icon $size"
+done
+[ -s "$share/icons/hicolor/scalable/apps/$id.svg" ] || fail "scalable icon"
+[ -s "$share/icons/hicolor/scalable/mimetypes/application-x-valdorin-save.svg" ] || fail "saved-game icon"
+
+# Start the game as the desktop entry says, in a real X server, and look at its windows.
+exec_line=$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")
+[ "$exec_line" = valdorin ] || fail "unexpected Exec=$exec_line"
+export PATH="$prefix/bin:$PATH" HOME=${HOME:-/root}
+out=$(mktemp)
+xvfb-run -a -s "-screen 0 1400x1000x24" bash -c '
+  valdorin > /dev/null 2>&1 &
+  pid=$!
+  for _ in $(seq 1 40); do
+    sleep 0.5
+    xwininfo -root -tree > "$1" 2>&1 || true
+    grep -q "Vítejte ve hře Valdorin LV!" "$1" && break
+  done
+  sleep 1
+  xwininfo -root -tree > "$1" 2>&1 || true
+  kill $pid 2> /dev/null || true
+  wait $pid 2> /dev/null || true
+' _ "$out"
+grep -q "Vítejte ve hře Valdorin LV!" "$out" || { cat "$out"; fail "no welcome window"; }
+grep -q '"Chyba"' "$out" && { cat "$out"; fail "a picture error was shown"; }
+rm -f "$out"
+echo "install check passed: $prefix"
