@@ -1,0 +1,295 @@
+// The statistics, welcome and help windows against the game model, with a scripted view.
+#include "../model/fake_view.h"
+#include "ui/help/help.h"
+#include "ui/stats/key_value_table.h"
+#include "ui/stats/stats_window.h"
+#include "ui/welcome/welcome_window.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QTextBrowser>
+
+using namespace valdorin;
+using namespace valdorin::testing;
+using valdorin::ui::KeyValueTable;
+using valdorin::ui::StatsWindow;
+
+namespace {
+
+// The main window's part of the statistics: visibility and refresh come from the real window.
+struct WindowView : FakeView {
+    StatsWindow* stats = nullptr;
+    bool statisticsVisible() override { return stats && stats->isVisible(); }
+    void refreshStatistics() override {
+        FakeView::refreshStatistics();
+        if (stats)
+            stats->refreshStatistics();
+    }
+};
+
+// A new game with the statistics window created (hidden).
+struct Setup {
+    WindowView view;
+    ScriptedRandom dice;
+    Game game{view, dice};
+    GameState& s = game.state();
+    StatsWindow window{game};
+
+    Setup() {
+        view.stats = &window;
+        dice.push(std::vector<int32_t>(kLotCount, 0));
+        game.novaClick();
+    }
+    KeyValueTable* table(const char* name) { return window.findChild<KeyValueTable*>(name); }
+    QString row(const char* name, int i) { return table(name)->rowText(i); }
+};
+
+} // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void statsWindowFrame();
+    void showingRunsOneTickThatKeepsTheDay();
+    void tablesSplitAtTheFirstEqualsSign();
+    void escapeHidesEvenFromTheSlider();
+    void sliderChangesPopularityOnce();
+    void graphButtonsDrawTheSeries();
+    void welcomeClosesOnceInEveryWay();
+    void loadButtonClosesThenAsksForLoad();
+    void f1OpensTheTopicOfTheFocusedControl();
+};
+
+void WindowsTest::statsWindowFrame() {
+    Setup t;
+    QCOMPARE(t.window.objectName(), QStringLiteral("Form3"));
+    QCOMPARE(t.window.windowTitle(), QStringLiteral("Valdorin - Statistiky"));
+    QVERIFY(t.window.windowFlags().testFlag(Qt::Tool));
+    QVERIFY(!t.window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(t.window.isHidden());
+    // Before the first showing the tables hold their first texts.
+    QCOMPARE(t.row("tblf", 0), QStringLiteral("Hotovost=0 Kč"));
+    QCOMPARE(t.row("tblp", 2), QStringLiteral(" » mužů=0"));
+    QCOMPARE(t.window.findChild<QLabel*>("tbld")->text(),
+             QStringLiteral("Přesné datum                   1. 1. 1990"));
+    QCOMPARE(t.window.findChild<QLabel*>("max")->text(), QStringLiteral("max"));
+    for (int i = 0; i < 16; ++i) {
+        QCOMPARE(t.window.bar(i)->geometry(), QRect(160 + 30 * i, 304, 20, 0));
+        QCOMPARE(t.window.bar(i)->parentWidget()->objectName(), QStringLiteral("GRAF"));
+    }
+}
+
+void WindowsTest::showingRunsOneTickThatKeepsTheDay() {
+    Setup t;
+    t.s.dailyBalance = 10;
+    t.window.show();
+    QCOMPARE(t.s.day, 0);
+    QCOMPARE(t.s.money, 1000010);
+    QCOMPARE(t.view.statsRefreshes, 1);
+    QCOMPARE(t.row("tblf", 0), QStringLiteral("Hotovost=1000010 tis. Kč"));
+    QCOMPARE(t.row("tblf", 2), QStringLiteral("Zisk=10 tis. Kč"));
+    QCOMPARE(t.window.findChild<QLabel*>("tbld")->text(),
+             QStringLiteral("Přesné datum                   1. 1. 1993"));
+    QCOMPARE(t.view.status[1], std::string("Peníze: 1000,01 mil. Kč"));
+
+    t.window.show(); // already visible: no tick
+    t.window.raise();
+    QCOMPARE(t.s.money, 1000010);
+
+    t.window.hide();
+    t.s.day = 40;
+    t.game.behTimer(true); // hidden: the tables keep their texts
+    QCOMPARE(t.row("tblf", 0), QStringLiteral("Hotovost=1000010 tis. Kč"));
+    t.window.show(); // the next opening runs one more tick
+    QCOMPARE(t.s.day, 41);
+    QCOMPARE(t.s.money, 1000030);
+    QCOMPARE(t.window.findChild<QLabel*>("tbld")->text(),
+             QStringLiteral("Přesné datum                   11. 2. 1993"));
+}
+
+void WindowsTest::tablesSplitAtTheFirstEqualsSign() {
+    Setup t;
+    t.window.show();
+    KeyValueTable* tblp = t.table("tblp");
+    QCOMPARE(tblp->rowCount(), 14);
+    QCOMPARE(t.table("tblf")->rowCount(), 6);
+    QCOMPARE(t.table("tblo")->rowCount(), 5);
+    QCOMPARE(tblp->key(2), QStringLiteral("  » mužů"));
+    QCOMPARE(tblp->value(2), QStringLiteral("0"));
+    QCOMPARE(tblp->key(4), QStringLiteral("Popularita u "));
+    QCOMPARE(tblp->value(4), QStringLiteral(" "));
+    QCOMPARE(tblp->rowText(13), QString());
+    QVERIFY(!tblp->isEnabled());
+
+    KeyValueTable table(1);
+    table.setRowText(0, QStringLiteral("a=b=c"));
+    QCOMPARE(table.key(0), QStringLiteral("a"));
+    QCOMPARE(table.value(0), QStringLiteral("b=c"));
+}
+
+void WindowsTest::escapeHidesEvenFromTheSlider() {
+    Setup t;
+    t.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    QSlider* slider = t.window.savingsSlider();
+    slider->setFocus();
+    // Other keys reach the slider: Right moves it by three positions.
+    QTest::keyClick(slider, Qt::Key_Right);
+    QCOMPARE(slider->value(), 3);
+    QVERIFY(t.window.isVisible());
+    QTest::keyClick(slider, Qt::Key_Escape, Qt::ShiftModifier | Qt::ControlModifier);
+    QVERIFY(t.window.isHidden());
+
+    const int32_t money = t.s.money;
+    t.s.dailyBalance = 100; // the tick of the next opening shows in the money
+    t.window.show();
+    QCOMPARE(t.s.money, money + 25); // savings level +3 takes three quarters
+    QTest::keyClick(&t.window, Qt::Key_Escape);
+    QVERIFY(t.window.isHidden());
+}
+
+void WindowsTest::sliderChangesPopularityOnce() {
+    struct Case {
+        int32_t historyPopularity;
+        int to;
+        int32_t change;
+    } cases[] = {{20, -3, -6}, {4, -3, 0}, {12, -3, -6}, {12, 2, 4}};
+    for (const Case& c : cases) {
+        Setup t;
+        t.s.history[2][1] = c.historyPopularity;
+        t.window.savingsSlider()->setValue(c.to);
+        QCOMPARE(t.s.savingsLevel, c.to);
+        QCOMPARE(t.s.popularity[popOverall], c.change);
+    }
+
+    // A loaded game sets the model first; the slider then only follows.
+    Setup t;
+    t.s.history[2][1] = 16;
+    t.s.savingsLevel = -2;
+    t.window.showSavingsLevel(-2);
+    QCOMPARE(t.window.savingsSlider()->value(), -2);
+    QCOMPARE(t.s.popularity[popOverall], 0);
+    t.window.savingsSlider()->setValue(-1); // the player's next move counts from there
+    QCOMPARE(t.s.popularity[popOverall], 2);
+}
+
+void WindowsTest::graphButtonsDrawTheSeries() {
+    Setup t;
+    t.window.show();
+    auto* money = t.window.findChild<QPushButton*>("G1peniz");
+    auto* people = t.window.findChild<QPushButton*>("G2obyv");
+    auto* osaX = t.window.findChild<QWidget*>("osaX");
+    QTest::mouseClick(money, Qt::LeftButton);
+    QVERIFY(money->isChecked());
+    QCOMPARE(t.window.findChild<QLabel*>("min")->text(), QStringLiteral("0"));
+    QCOMPARE(t.window.findChild<QLabel*>("max")->text(), QStringLiteral("1000"));
+    QCOMPARE(t.window.findChild<QLabel*>("new")->text(), QStringLiteral("1993"));
+    QCOMPARE(t.window.findChild<QLabel*>("old")->text(), QStringLiteral("1978"));
+    QCOMPARE(osaX->y(), 324);
+    QVERIFY(osaX->isVisible());
+    QCOMPARE(t.window.bar(0)->geometry(), QRect(160, 24, 20, 300));
+    QCOMPARE(t.window.bar(15)->geometry(), QRect(610, 324, 20, 0));
+    QCOMPARE(t.window.bar(0)->palette().color(QPalette::Window), QColor(0, 128, 0));
+
+    QTest::mouseClick(people, Qt::LeftButton);
+    QVERIFY(people->isChecked());
+    QVERIFY(!money->isChecked());
+    QVERIFY(!osaX->isVisible());
+    QCOMPARE(t.window.bar(15)->geometry(), QRect(610, 24, 20, 300));
+    QCOMPARE(t.window.bar(15)->palette().color(QPalette::Window), QColor(0, 0, 128));
+
+    // The graph keeps the history of the last click until a button is clicked again.
+    t.s.history[1][0] = -5;
+    t.s.history[1][1] = 10;
+    t.game.behTimer(true);
+    QCOMPARE(t.window.bar(0)->height(), 300);
+    QTest::mouseClick(people, Qt::LeftButton);
+    QVERIFY(people->isChecked());
+    QCOMPARE(t.window.bar(0)->geometry(), QRect(160, 224, 20, 100));
+    QCOMPARE(t.window.bar(1)->geometry(), QRect(190, 24, 20, 200));
+    QCOMPARE(osaX->y(), 224);
+}
+
+void WindowsTest::welcomeClosesOnceInEveryWay() {
+    ui::WelcomeWindow w;
+    QSignalSpy closed(&w, &ui::WelcomeWindow::closed);
+    QSignalSpy load(&w, &ui::WelcomeWindow::loadRequested);
+    QCOMPARE(w.objectName(), QStringLiteral("Form2"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vítejte ve hře Valdorin LV!"));
+    QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(w.size(), QSize(1023, 672));
+
+    w.show();
+    QTest::keyClick(&w, Qt::Key_Return, Qt::AltModifier);
+    QVERIFY(w.isHidden());
+    QCOMPARE(closed.count(), 1);
+    QTest::keyClick(&w, Qt::Key_Return); // hidden: nothing more
+    w.close();
+    QCOMPARE(closed.count(), 1);
+
+    w.show();
+    QTest::keyClick(&w, Qt::Key_A); // other keys do nothing
+    QVERIFY(w.isVisible());
+    QTest::mouseClick(w.findChild<QPushButton*>("hraj"), Qt::LeftButton);
+    QCOMPARE(closed.count(), 2);
+
+    w.show();
+    w.close(); // the close box and Alt+F4 arrive as a close
+    QVERIFY(w.isHidden());
+    QCOMPARE(closed.count(), 3);
+    QCOMPARE(load.count(), 0);
+}
+
+void WindowsTest::loadButtonClosesThenAsksForLoad() {
+    ui::WelcomeWindow w;
+    QStringList order;
+    QObject::connect(&w, &ui::WelcomeWindow::closed,
+                     [&] { order << (w.isVisible() ? "closed while visible" : "closed"); });
+    QObject::connect(&w, &ui::WelcomeWindow::loadRequested, [&] { order << "load"; });
+    auto* pload = w.findChild<QPushButton*>("pload");
+    QCOMPARE(pload->focusPolicy(), Qt::NoFocus);
+    w.show();
+    QTest::mouseClick(pload, Qt::LeftButton);
+    QCOMPARE(order, QStringList({"closed", "load"}));
+}
+
+void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {
+    ui::HelpKey help;
+    Setup t;
+    QWidget main;
+    main.setProperty("helpKeyword", QString::fromUtf8(ui::kHelpMain));
+    auto* posta = new QListWidget(&main);
+    posta->setObjectName("posta");
+    posta->setProperty("helpKeyword", QString::fromUtf8(ui::kHelpNews));
+    auto* other = new QPushButton(&main);
+    main.show();
+    t.window.show();
+
+    struct Case {
+        QWidget* window;
+        QWidget* focus;
+        const char* topic;
+        const char* heading;
+    } cases[] = {
+        {&t.window, t.window.savingsSlider(), "statistiky", "Statistiky"},
+        {&main, posta, "posta", "Zprávy"},
+        {&main, other, "seznam temat", "seznam témat"},
+    };
+    for (const Case& c : cases) {
+        c.window->activateWindow();
+        c.focus->setFocus();
+        QTest::keyClick(c.focus, Qt::Key_F1);
+        QVERIFY(help.window()->isVisible());
+        QCOMPARE(help.window()->topic(), QString::fromUtf8(c.topic));
+        QVERIFY2(help.window()->browser()->toPlainText().contains(QString::fromUtf8(c.heading)),
+                 c.topic);
+        help.window()->hide();
+    }
+}
+
+QTEST_MAIN(WindowsTest)
+#include "test_windows.moc"

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace valdorin::ui {
+
+// The help topics: "seznam temat" (the main window and how to play), "posta" (the news list),
+// "statistiky" (the statistics window).
+extern const char* const kHelpMain;
+extern const char* const kHelpNews;
+extern const char* const kHelpStatistics;
+
+// The topic for a widget: the "helpKeyword" property of the widget or of the nearest parent
+// that has one; the main topic when none has.
+QString helpKeywordFor(const QWidget* widget);
+
+// The help window: one page per topic, with links between them.
+class HelpWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit HelpWindow(QWidget* parent = nullptr);
+    void showTopic(const QString& keyword);
+    QString topic() const { return topic_; }
+    QTextBrowser* browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_ = nullptr;
+    QString topic_;
+};
+
+// F1 anywhere in the application opens the help window at the topic of the focused control
+// (or of the active window). Lives as long as the application; owns the help window.
+class HelpKey : public QObject {
+    Q_OBJECT
+public:
+    HelpKey();
+    ~HelpKey() override;
+    HelpWindow* window() const { return window_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    HelpWindow* window_ = nullptr;
+};
+
+} // namespace valdorin::ui

@@ -1,0 +1,333 @@
+#include "stats_window.h"
+
+#include "key_value_table.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QStyleOptionSlider>
+
+namespace valdorin::ui {
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
+    QFont f = base;
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// A sunken line drawn along the top (horizontal) or left (vertical) edge of its rectangle,
+// like a bevel that shows only one side.
+class BevelLine : public QWidget {
+public:
+    BevelLine(Qt::Orientation o, QWidget* parent) : QWidget(parent), orientation_(o) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QPalette& pal = palette();
+        if (orientation_ == Qt::Horizontal) {
+            p.fillRect(0, 0, width(), 1, pal.color(QPalette::Dark));
+            p.fillRect(0, 1, width(), 1, pal.color(QPalette::Light));
+        } else {
+            p.fillRect(0, 0, 1, height(), pal.color(QPalette::Dark));
+            p.fillRect(1, 0, 1, height(), pal.color(QPalette::Light));
+        }
+    }
+
+private:
+    Qt::Orientation orientation_;
+};
+
+// The captions under the savings slider: one line of text whose six parts (separated by runs
+// of spaces) are each drawn centred under their slider position, so that they line up in any
+// font. Position 0 is left to the "Kompromis" label.
+class SavingsCaptions : public QLabel {
+public:
+    SavingsCaptions(const QString& text, QSlider* slider, QWidget* parent)
+        : QLabel(text, parent), slider_(slider) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
+        const QStringList parts = text().split(gap, Qt::SkipEmptyParts);
+        static constexpr std::array<int, 6> positions{-3, -2, -1, 1, 2, 3};
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm = fontMetrics();
+        for (int i = 0; i < parts.size() && i < 6; ++i) {
+            const int centre = slider_->x() + handleCentre(positions[i]) - x();
+            const int w = fm.horizontalAdvance(parts[i]);
+            const int left = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
+            p.drawText(QRect(left, 0, w, height()), Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
+        }
+    }
+
+private:
+    int handleCentre(int value) const {
+        QStyleOptionSlider opt;
+        opt.initFrom(slider_);
+        opt.orientation = slider_->orientation();
+        opt.minimum = slider_->minimum();
+        opt.maximum = slider_->maximum();
+        opt.sliderPosition = value;
+        opt.sliderValue = value;
+        opt.tickPosition = slider_->tickPosition();
+        opt.tickInterval = slider_->tickInterval();
+        opt.subControls = QStyle::SC_SliderHandle;
+        return slider_->style()
+            ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider_)
+            .center()
+            .x();
+    }
+
+    QSlider* slider_;
+};
+
+QGroupBox* groupBox(QWidget* parent, const char* name, QRect geometry, const char* caption,
+                    const char* hint) {
+    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    box->setToolTip(QString::fromUtf8(hint));
+    box->setFont(pixelFont(parent->font(), 16));
+    return box;
+}
+
+} // namespace
+
+StatsWindow::StatsWindow(valdorin::Game& game, QWidget* parent)
+    : QWidget(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      game_(game), texts_(initialStatisticsTexts()) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("Valdorin - Statistiky"));
+    setProperty("helpKeyword", QStringLiteral("statistiky"));
+    setFont(pixelFont(font(), 11));
+    // The client area that the group boxes fill, at the window's place on the screen.
+    resize(665, 769);
+    move(347, 134);
+
+    buildTables();
+    buildGraph();
+    buildSavings();
+    showTexts();
+
+    // The window sees every key first (Escape closes it whichever control has the focus).
+    qApp->installEventFilter(this);
+}
+
+void StatsWindow::buildTables() {
+    struct Spec {
+        const char* box;
+        QRect boxGeometry;
+        const char* caption;
+        const char* hint;
+        const char* table;
+        QRect tableGeometry;
+        int rows;
+    };
+    const Spec specs[] = {
+        {"PENIZE",
+         {0, 0, 329, 145},
+         "Finance",
+         "Statistiky vašeho předměstí co do finační stránky",
+         "tblf",
+         {16, 32, 297, 97},
+         6},
+        {"obyvatelstvo",
+         {0, 152, 329, 145},
+         "Obyvatelstvo a práce",
+         "Statistiky vašeho předměstí ohledně obyvatel, práce, zaměstnanosti",
+         "tblo",
+         {16, 32, 297, 97},
+         5},
+        {"POPULARITA",
+         {344, 0, 257, 225},
+         "Popularita",
+         "Statistiky vašeho předměstí ohledně jak jste oblíben obecně, dle pohlaví a věkových "
+         "kategorií",
+         "tblp",
+         {16, 24, 185, 193},
+         14},
+    };
+    for (size_t i = 0; i < std::size(specs); ++i) {
+        const Spec& s = specs[i];
+        QGroupBox* box = groupBox(this, s.box, s.boxGeometry, s.caption, s.hint);
+        auto* table = new KeyValueTable(s.rows, box);
+        table->setObjectName(QLatin1String(s.table));
+        table->setGeometry(s.tableGeometry);
+        table->setFont(font());
+        table->setEnabled(false);
+        tables_[i] = table;
+    }
+
+    QGroupBox* datum = groupBox(this, "DATUM", {344, 232, 257, 65}, "Datum",
+                                "Statistiky vašeho předměstí ohledně času - datum");
+    tbld_ = new QLabel(datum);
+    tbld_->setObjectName(QStringLiteral("tbld"));
+    tbld_->setGeometry(40, 32, 185, 13);
+    tbld_->setFont(font());
+}
+
+void StatsWindow::buildGraph() {
+    QGroupBox* graf = groupBox(this, "GRAF", {0, 304, 665, 361}, "Graf",
+                               "Zobrazí graf vývoje zvolené veličiny za posledních 15 let");
+    graf_ = graf;
+    graphButtons_ = new QButtonGroup(this);
+    graphButtons_->setExclusive(true);
+    struct Button {
+        const char* name;
+        const char* caption;
+        int top;
+    };
+    const Button buttons[] = {
+        {"G1peniz", "Peníze", 96}, {"G2obyv", "Obyvatelé", 136}, {"G3pop", "Popularita", 176}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(buttons[i].caption), graf);
+        b->setObjectName(QLatin1String(buttons[i].name));
+        b->setGeometry(8, buttons[i].top, 121, 33);
+        b->setFont(font());
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        graphButtons_->addButton(b, i + 1);
+    }
+    connect(graphButtons_, &QButtonGroup::idClicked, this, &StatsWindow::grfClick);
+
+    auto* osaY = new BevelLine(Qt::Vertical, graf);
+    osaY->setObjectName(QStringLiteral("osaY"));
+    osaY->setGeometry(150, 24, 9, 300);
+    osaX_ = new BevelLine(Qt::Horizontal, graf);
+    osaX_->setObjectName(QStringLiteral("osaX"));
+    osaX_->setGeometry(150, 196, 500, 16);
+
+    auto label = [&](const char* name, QRect geometry) {
+        auto* l = new QLabel(QLatin1String(name), graf);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(font());
+        l->move(geometry.topLeft());
+        l->resize(geometry.size());
+        return l;
+    };
+    max_ = label("max", {104, 24, 31, 20});
+    min_ = label("min", {104, 304, 27, 20});
+    new_ = label("new", {152, 328, 30, 20});
+    old_ = label("old", {608, 328, 22, 20});
+
+    for (int i = 0; i < 16; ++i) {
+        auto* bar = new QFrame(graf);
+        bar->setObjectName(QStringLiteral("bar%1").arg(i));
+        bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        bar->setLineWidth(1);
+        bar->setAutoFillBackground(true);
+        bar->setGeometry(kGraphBarLeft + kGraphBarStep * i, 304, kGraphBarWidth, 0);
+        bars_[i] = bar;
+    }
+}
+
+void StatsWindow::buildSavings() {
+    QGroupBox* box = groupBox(this, "usporY", {0, 672, 665, 97}, "Úsporná opatření",
+                              "Nastavíte velikost Úsporných opatření");
+    uspor_ = new QSlider(Qt::Horizontal, box);
+    uspor_->setObjectName(QStringLiteral("uspor"));
+    uspor_->setGeometry(24, 32, 609, 25);
+    uspor_->setRange(-3, 3);
+    uspor_->setValue(game_.state().savingsLevel);
+    uspor_->setTickPosition(QSlider::TicksBelow);
+    uspor_->setTickInterval(1);
+    uspor_->setSingleStep(3);
+    uspor_->setPageStep(2);
+    uspor_->setToolTip(QStringLiteral(
+        "Nastavte míru úsporných opatření. Čím více budete šetřit, tím budou menší vaše výdaje, "
+        "ale klesne vám popularita a je větší pravděpodobnost nějaké nehody."));
+    connect(uspor_, &QSlider::valueChanged, this,
+            [this](int value) { game_.setSavingsLevel(value); });
+
+    auto* label8 = new SavingsCaptions(
+        QStringLiteral("Šetřit všude!       Šetřit, kde se dá        Myslet na úspory"
+                       "                                   Úspory nejsou třeba      Bereme "
+                       "kvalitu      Maximální luxus!"),
+        uspor_, box);
+    label8->setObjectName(QStringLiteral("Label8"));
+    label8->setGeometry(8, 64, 645, 13);
+    label8->setFont(font());
+
+    auto* label9 = new QLabel(QStringLiteral("Kompromis"), box);
+    label9->setObjectName(QStringLiteral("Label9"));
+    label9->setGeometry(288, 64, 81, 17);
+    label9->setFont(pixelFont(font(), 11, true));
+    label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void StatsWindow::showTexts() {
+    const std::array<const std::string*, 3> firstRows{texts_.tblf.data(), texts_.tblo.data(),
+                                                      texts_.tblp.data()};
+    for (size_t t = 0; t < 3; ++t)
+        for (int r = 0; r < tables_[t]->rowCount(); ++r)
+            tables_[t]->setRowText(r, qs(firstRows[t][r]));
+    tbld_->setText(qs(texts_.tbld));
+}
+
+void StatsWindow::refreshStatistics() {
+    refreshStatisticsTexts(texts_, game_.state());
+    showTexts();
+}
+
+void StatsWindow::showSavingsLevel(int level) {
+    // Loading has already applied the level to the model; only the slider follows.
+    const QSignalBlocker block(uspor_);
+    uspor_->setValue(level);
+}
+
+void StatsWindow::grfClick(int series) {
+    const Graph g = graphOf(game_.state(), series);
+    auto setNumber = [](QLabel* label, int32_t n) {
+        label->setText(QString::number(n));
+        label->adjustSize(); // grows to the right like an auto-sized label
+    };
+    setNumber(min_, g.min);
+    setNumber(max_, g.max);
+    setNumber(new_, g.newYear);
+    setNumber(old_, g.oldYear);
+    osaX_->move(osaX_->x(), g.axisTop);
+    osaX_->setVisible(g.axisVisible);
+    const QColor colour(g.colour.red, g.colour.green, g.colour.blue);
+    for (size_t i = 0; i < bars_.size(); ++i) {
+        QPalette pal = bars_[i]->palette();
+        pal.setColor(QPalette::Window, colour);
+        bars_[i]->setPalette(pal);
+        bars_[i]->setGeometry(bars_[i]->x(), g.bars[i].top, kGraphBarWidth, g.bars[i].height);
+    }
+}
+
+void StatsWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Each showing from hidden is one extra tick that does not advance the day; a restore
+    // by the window manager is not a showing.
+    if (!event->spontaneous())
+        game_.behTimer(false);
+}
+
+bool StatsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && isVisible())
+        close();
+    return false; // never consumes a key
+}
+
+} // namespace valdorin::ui

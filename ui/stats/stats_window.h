@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/game.h"
+#include "model/statistics.h"
+
+#include <QWidget>
+#include <array>
+
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QSlider;
+
+namespace valdorin::ui {
+
+class KeyValueTable;
+
+// The statistics window ("Form3"): the finance, population and popularity tables, the exact
+// date, the history graph and the savings slider. It shows what the model computes; the only
+// things it changes are the extra tick of each showing and the savings level.
+class StatsWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatsWindow(valdorin::Game& game, QWidget* parent = nullptr);
+
+    // Rewrites the tables and the date label from the game state (after every tick while shown).
+    void refreshStatistics();
+    // Moves the slider to the model's savings level without applying the savings effect again.
+    void showSavingsLevel(int level);
+    // Draws the graph of series 1 (money), 2 (population) or 3 (popularity).
+    void grfClick(int series);
+
+    const StatisticsTexts& texts() const { return texts_; }
+    KeyValueTable* table(int index) const { return tables_[index]; }
+    QSlider* savingsSlider() const { return uspor_; }
+    QFrame* bar(int index) const { return bars_[index]; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTables();
+    void buildGraph();
+    void buildSavings();
+    void showTexts();
+
+    valdorin::Game& game_;
+    StatisticsTexts texts_;
+    std::array<KeyValueTable*, 3> tables_{};
+    QLabel* tbld_ = nullptr;
+    QWidget* graf_ = nullptr;
+    QButtonGroup* graphButtons_ = nullptr;
+    QWidget* osaX_ = nullptr;
+    QLabel* min_ = nullptr;
+    QLabel* max_ = nullptr;
+    QLabel* new_ = nullptr;
+    QLabel* old_ = nullptr;
+    std::array<QFrame*, 16> bars_{};
+    QSlider* uspor_ = nullptr;
+};
+
+} // namespace valdorin::ui

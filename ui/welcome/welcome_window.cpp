@@ -1,0 +1,147 @@
+#include "welcome_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+
+#ifdef VALDORIN_TITLE_PICTURE
+// Resources of a static library must be registered by name, outside any namespace.
+static void registerWelcomeResources() {
+    Q_INIT_RESOURCE(welcome);
+}
+#endif
+
+namespace valdorin::ui {
+
+namespace {
+
+QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
+    QFont f = base;
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// Drawn in place of the title picture when the build has none: the game's name over a sky.
+QPixmap standInTitle(QSize size) {
+    QPixmap pixmap(size);
+    QPainter p(&pixmap);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, QColor(90, 150, 220));
+    sky.setColorAt(0.7, QColor(200, 225, 245));
+    sky.setColorAt(0.71, QColor(90, 150, 70));
+    sky.setColorAt(1, QColor(60, 110, 50));
+    p.fillRect(pixmap.rect(), sky);
+    QFont f(QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(160);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(40, 40, 80));
+    p.drawText(pixmap.rect().translated(6, 6), Qt::AlignCenter, QStringLiteral("Valdorin"));
+    p.setPen(QColor(250, 210, 80));
+    p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Valdorin"));
+    return pixmap;
+}
+
+QPixmap titlePicture(QSize size) {
+#ifdef VALDORIN_TITLE_PICTURE
+    registerWelcomeResources();
+    QPixmap picture(QStringLiteral(":/welcome/title.jpg"));
+    if (!picture.isNull())
+        return picture;
+#endif
+    return standInTitle(size);
+}
+
+} // namespace
+
+WelcomeWindow::WelcomeWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Vítejte ve hře Valdorin LV!"));
+    setFont(pixelFont(font(), 11));
+    setFixedSize(1023, 672);
+    move(193, 190);
+
+    image_ = new QLabel(this);
+    image_->setObjectName(QStringLiteral("Image1"));
+    image_->setGeometry(0, 0, 1025, 577);
+    image_->setPixmap(titlePicture(image_->size()));
+    image_->setToolTip(QStringLiteral("Valdorin logo. Created by Gimp, soubor logo.jpg"));
+
+    hraj_ = new QPushButton(QStringLiteral("Nová hra"), this);
+    hraj_->setObjectName(QStringLiteral("hraj"));
+    hraj_->setGeometry(288, 592, 425, 73);
+    QFont big(QStringLiteral("DejaVu Sans"));
+    big.setPixelSize(56);
+    big.setBold(true);
+    hraj_->setFont(big);
+    hraj_->setToolTip(QStringLiteral("Spustí novou hru"));
+    connect(hraj_, &QPushButton::clicked, this, &WelcomeWindow::hrajClick);
+
+    pload_ = new QPushButton(QStringLiteral("Načti hru"), this);
+    pload_->setObjectName(QStringLiteral("pload"));
+    pload_->setGeometry(104, 616, 105, 33);
+    pload_->setFlat(true);
+    pload_->setFocusPolicy(Qt::NoFocus);
+    pload_->setToolTip(QStringLiteral("Načte uloženou hru"));
+    connect(pload_, &QPushButton::clicked, this, &WelcomeWindow::ploadClick);
+
+    auto* label3 = new QLabel(QStringLiteral("Upravená verze pro Linux"), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    label3->setGeometry(8, 544, 216, 24);
+    label3->setFont(pixelFont(font(), 19));
+    label3->setWordWrap(true);
+
+    auto* author = new QLabel(QStringLiteral("Tým Valdorin"), this);
+    author->setObjectName(QStringLiteral("autor"));
+    author->setGeometry(752, 504, 265, 41);
+    author->setFont(pixelFont(font(), 32, true));
+
+    auto* period = new QLabel(QStringLiteral("2026"), this);
+    period->setObjectName(QStringLiteral("obdobi"));
+    period->setGeometry(752, 544, 265, 25);
+    period->setFont(pixelFont(font(), 16));
+
+    hraj_->setFocus();
+    // The window sees every key first: Enter starts the game whichever control has the focus.
+    qApp->installEventFilter(this);
+}
+
+void WelcomeWindow::hrajClick() {
+    close();
+}
+
+void WelcomeWindow::ploadClick() {
+    if (!isVisible())
+        return;
+    close();
+    emit loadRequested();
+}
+
+void WelcomeWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // close() on the hidden window is no closing of it.
+    if (!isVisible())
+        return;
+    // Hidden first, so that the questions of the new game are not covered by this window.
+    hide();
+    emit closed();
+}
+
+bool WelcomeWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this && isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            hrajClick();
+    }
+    return false; // never consumes a key
+}
+
+} // namespace valdorin::ui

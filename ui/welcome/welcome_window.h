@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace valdorin::ui {
+
+// The welcome window ("Form2"): the title picture, "Nová hra" and "Načti hru". However it is
+// closed, it says so with closed(); the load button then asks for the Load command as well.
+class WelcomeWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit WelcomeWindow(QWidget* parent = nullptr);
+
+    // "Nová hra" and Enter: closes the window.
+    void hrajClick();
+    // "Načti hru": closes the window, then asks for the Load command.
+    void ploadClick();
+
+signals:
+    // The window has closed (any way): the main window grows and a new game starts.
+    void closed();
+    // After closed(), from the load button: the saved game is to be loaded.
+    void loadRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* image_ = nullptr;
+    QPushButton* hraj_ = nullptr;
+    QPushButton* pload_ = nullptr;
+};
+
+} // namespace valdorin::ui
