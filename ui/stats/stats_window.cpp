@@ -117,7 +117,10 @@ StatsWindow::StatsWindow(valdorin::Game& game, QWidget* parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Valdorin - Statistiky"));
     setProperty("helpKeyword", QStringLiteral("statistiky"));
-    setFont(pixelFont(font(), 11));
+    // A narrow face at 11 pixels, so that the long Czech row texts fit their columns.
+    QFont narrow(QStringLiteral("DejaVu Sans Condensed"));
+    narrow.setPixelSize(11);
+    setFont(narrow);
     // The client area that the group boxes fill, at the window's place on the screen.
     resize(665, 769);
     move(347, 134);
@@ -180,7 +183,8 @@ void StatsWindow::buildTables() {
                                 "Statistiky vašeho předměstí ohledně času - datum");
     tbld_ = new QLabel(datum);
     tbld_->setObjectName(QStringLiteral("tbld"));
-    tbld_->setGeometry(40, 32, 185, 13);
+    // Wider than designed: the 19 spaces of the text take more room in our font.
+    tbld_->setGeometry(40, 32, 209, 13);
     tbld_->setFont(font());
 }
 

@@ -64,7 +64,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Vítejte ve hře Valdorin LV!"));
-    setFont(pixelFont(font(), 11));
+    setFont(pixelFont(QFont(QStringLiteral("DejaVu Sans Condensed")), 11));
     setFixedSize(1023, 672);
     move(193, 190);
 
@@ -78,7 +78,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     hraj_->setObjectName(QStringLiteral("hraj"));
     hraj_->setGeometry(288, 592, 425, 73);
     QFont big(QStringLiteral("DejaVu Sans"));
-    big.setPixelSize(56);
+    big.setPixelSize(64);
     big.setBold(true);
     hraj_->setFont(big);
     hraj_->setToolTip(QStringLiteral("Spustí novou hru"));
@@ -94,9 +94,11 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
 
     auto* label3 = new QLabel(QStringLiteral("Upravená verze pro Linux"), this);
     label3->setObjectName(QStringLiteral("Label3"));
-    label3->setGeometry(8, 544, 216, 24);
     label3->setFont(pixelFont(font(), 19));
     label3->setWordWrap(true);
+    // Grows to one line of its text in our font, as an auto-sized label does.
+    label3->setGeometry(
+        8, 544, std::max(216, label3->fontMetrics().horizontalAdvance(label3->text()) + 4), 24);
 
     auto* author = new QLabel(QStringLiteral("Tým Valdorin"), this);
     author->setObjectName(QStringLiteral("autor"));
