@@ -96,9 +96,6 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     label3->setObjectName(QStringLiteral("Label3"));
     label3->setFont(pixelFont(font(), 19));
     label3->setWordWrap(true);
-    // Grows to one line of its text in our font, as an auto-sized label does.
-    label3->setGeometry(
-        8, 544, std::max(216, label3->fontMetrics().horizontalAdvance(label3->text()) + 4), 24);
 
     auto* author = new QLabel(QStringLiteral("Tým Valdorin"), this);
     author->setObjectName(QStringLiteral("autor"));
@@ -109,6 +106,19 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     period->setObjectName(QStringLiteral("obdobi"));
     period->setGeometry(752, 544, 265, 25);
     period->setFont(pixelFont(font(), 16));
+
+    // The labels lie on the busy title picture: light letters on a dimmed strip stay legible.
+    for (QLabel* label : {label3, author, period}) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        pal.setColor(QPalette::Window, QColor(0, 0, 0, 120));
+        label->setPalette(pal);
+        label->setAutoFillBackground(true);
+        label->setIndent(4);
+    }
+    // Label3 grows to one line of its text in our font, as an auto-sized label does.
+    label3->setGeometry(
+        8, 544, std::max(216, label3->fontMetrics().horizontalAdvance(label3->text()) + 12), 24);
 
     hraj_->setFocus();
     // The window sees every key first: Enter starts the game whichever control has the focus.
