@@ -86,7 +86,8 @@ void pond(QPainter& p, const QRectF& r, bool reeds, Rng& rng) {
 }
 
 void bench(QPainter& p, const QPointF& c, bool vertical = false) {
-    const QRectF r = vertical ? QRectF(c.x() - 1, c.y() - 3, 2, 6) : QRectF(c.x() - 3, c.y() - 1, 6, 2);
+    const QRectF r =
+        vertical ? QRectF(c.x() - 1, c.y() - 3, 2, 6) : QRectF(c.x() - 3, c.y() - 1, 6, 2);
     castShadow(p, r, 2);
     p.fillRect(r, QColor(130, 88, 50));
     p.fillRect(vertical ? QRectF(r.left(), r.top(), 0.7, r.height())
@@ -139,9 +140,8 @@ void awning(QPainter& p, const QRectF& r, const QColor& a, const QColor& b) {
     for (int i = 0; i < stripes; ++i) {
         const QColor c = (i % 2) ? b : a;
         p.fillRect(QRectF(r.left() + i * w, r.top(), w + 0.05, r.height() * 0.45), tint(c, 12));
-        p.fillRect(QRectF(r.left() + i * w, r.top() + r.height() * 0.45, w + 0.05,
-                          r.height() * 0.55),
-                   c);
+        p.fillRect(
+            QRectF(r.left() + i * w, r.top() + r.height() * 0.45, w + 0.05, r.height() * 0.55), c);
     }
     // Scalloped valance along the front edge.
     p.setPen(Qt::NoPen);
@@ -159,9 +159,9 @@ void crate(QPainter& p, const QRectF& r, const QColor& fruit, Rng& rng) {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 5; ++i) {
         p.setBrush(tint(fruit, static_cast<int>(rng.range(-15, 20))));
-        p.drawEllipse(QPointF(rng.range(r.left() + 1, r.right() - 1),
-                              rng.range(r.top() + 1, r.bottom() - 1)),
-                      0.9, 0.9);
+        p.drawEllipse(
+            QPointF(rng.range(r.left() + 1, r.right() - 1), rng.range(r.top() + 1, r.bottom() - 1)),
+            0.9, 0.9);
     }
     p.restore();
 }
@@ -431,10 +431,10 @@ void b10(QPainter& p, Rng& rng) {
         double x, y, r;
         bool pine;
     };
-    const T trees[] = {{22, 20, 9, true},  {46, 16, 8, false}, {74, 20, 10, true},
+    const T trees[] = {{22, 20, 9, true},   {46, 16, 8, false}, {74, 20, 10, true},
                        {32, 42, 10, false}, {62, 42, 9, true},  {84, 50, 7, false},
-                       {18, 60, 8, true},  {44, 66, 10, true}, {72, 70, 9, false},
-                       {26, 84, 7, false}, {56, 86, 7, true},  {84, 86, 6, true}};
+                       {18, 60, 8, true},   {44, 66, 10, true}, {72, 70, 9, false},
+                       {26, 84, 7, false},  {56, 86, 7, true},  {84, 86, 6, true}};
     for (const T& t : trees) {
         if (t.pine)
             conifer(p, QPointF(t.x, t.y), t.r);
@@ -846,7 +846,8 @@ void a26(QPainter& p, Rng& rng) {
     courtLines(p, court, QColor(250, 250, 250));
     p.save();
     p.setPen(QPen(Qt::white, 0.7));
-    p.drawLine(QPointF(court.left() + 2, court.center().y()), QPointF(court.left() + 6, court.center().y()));
+    p.drawLine(QPointF(court.left() + 2, court.center().y()),
+               QPointF(court.left() + 6, court.center().y()));
     p.restore();
     p.fillRect(QRectF(60, 58, 14, 12), QColor(120, 90, 60));
     p.fillRect(QRectF(61, 59, 12, 10), pal::sand);
@@ -921,12 +922,15 @@ void a27(QPainter& p, Rng& rng) {
     portal.addRoundedRect(QRectF(43, 66, 6, 10), 3, 3);
     p.drawPath(portal);
     // Forecourt path and trees.
-    path(p, [] {
-        QPainterPath r;
-        r.moveTo(46, 78);
-        r.lineTo(46, 96);
-        return r;
-    }(), 5, QColor(214, 204, 180));
+    path(
+        p,
+        [] {
+            QPainterPath r;
+            r.moveTo(46, 78);
+            r.lineTo(46, 96);
+            return r;
+        }(),
+        5, QColor(214, 204, 180));
     tree(p, rng, QPointF(16, 30), 8);
     tree(p, rng, QPointF(78, 28), 8, QColor(80, 140, 60));
     tree(p, rng, QPointF(18, 74), 7);
@@ -996,11 +1000,13 @@ void a31(QPainter& p, Rng& rng) {
         for (double x = 5 + (static_cast<int>(y) % 2) * 1.5; x < 95; x += 3)
             p.drawLine(QPointF(x, y), QPointF(x, y + 3));
     p.restore();
-    const std::pair<QColor, QColor> stripes[] = {
-        {QColor(210, 40, 40), Qt::white},     {QColor(40, 100, 200), Qt::white},
-        {QColor(40, 150, 70), QColor(250, 230, 120)}, {QColor(240, 150, 30), Qt::white},
-        {QColor(150, 60, 150), Qt::white},    {QColor(210, 40, 40), QColor(250, 230, 120)}};
-    const QColor produce[] = {QColor(230, 60, 40), QColor(250, 200, 40), QColor(100, 180, 60),
+    const std::pair<QColor, QColor> stripes[] = {{QColor(210, 40, 40), Qt::white},
+                                                 {QColor(40, 100, 200), Qt::white},
+                                                 {QColor(40, 150, 70), QColor(250, 230, 120)},
+                                                 {QColor(240, 150, 30), Qt::white},
+                                                 {QColor(150, 60, 150), Qt::white},
+                                                 {QColor(210, 40, 40), QColor(250, 230, 120)}};
+    const QColor produce[] = {QColor(230, 60, 40),  QColor(250, 200, 40), QColor(100, 180, 60),
                               QColor(240, 130, 30), QColor(150, 60, 130), QColor(230, 60, 40)};
     for (int i = 0; i < 6; ++i) {
         const double x = 10 + (i % 3) * 28;
@@ -1025,8 +1031,7 @@ void a32(QPainter& p, Rng& rng) {
         roofBox(p, QRectF(16 + i * 18, 14, 7, 5));
     const QRectF w = shop.wall();
     p.fillRect(QRectF(w.left(), w.top(), w.width() - 1.5, 5), QColor(210, 30, 40));
-    signText(p, "SUPERMARKET", QRectF(w.left() + 16, w.top() + 0.8, 52, 3.4),
-             QColor(255, 230, 60));
+    signText(p, "SUPERMARKET", QRectF(w.left() + 16, w.top() + 0.8, 52, 3.4), QColor(255, 230, 60));
     p.fillRect(QRectF(w.left() + 30, w.top() + 6, 24, 8), QColor(120, 170, 200));
     p.setPen(QPen(QColor(220, 230, 235), 0.5));
     for (double x = w.left() + 33; x < w.left() + 54; x += 3)
@@ -1034,7 +1039,7 @@ void a32(QPainter& p, Rng& rng) {
     parkingLot(p, QRectF(8, 52, 84, 18), 7, false);
     parkingLot(p, QRectF(8, 74, 84, 18), 7, false);
     const QColor cols[] = {QColor(200, 40, 40), QColor(240, 240, 240), QColor(40, 80, 160),
-                           QColor(60, 60, 60), QColor(220, 200, 60), QColor(60, 140, 80)};
+                           QColor(60, 60, 60),  QColor(220, 200, 60),  QColor(60, 140, 80)};
     for (int i = 0; i < 12; ++i) {
         if (rng.chance(0.7))
             car(p, QPointF(11.5 + i * 7, 62), cols[rng.pick(6)], true);
@@ -1085,7 +1090,7 @@ void a33(QPainter& p, Rng& rng) {
     parkingLot(p, QRectF(6, 62, 88, 30), 6, false);
     p.fillRect(QRectF(6, 76, 88, 2), QColor(230, 230, 225));
     const QColor cols[] = {QColor(200, 40, 40), QColor(240, 240, 240), QColor(40, 80, 160),
-                           QColor(60, 60, 60), QColor(220, 200, 60), QColor(120, 120, 130)};
+                           QColor(60, 60, 60),  QColor(220, 200, 60),  QColor(120, 120, 130)};
     for (int i = 0; i < 14; ++i) {
         if (rng.chance(0.75))
             car(p, QPointF(9 + i * 6, 70), cols[rng.pick(6)], true);
@@ -1280,7 +1285,8 @@ void a44(QPainter& p, Rng& rng) {
     p.setPen(QPen(Qt::white, 0.6));
     p.setBrush(Qt::NoBrush);
     p.drawRect(fp.adjusted(1.5, 1.5, -1.5, -1.5));
-    p.drawLine(QPointF(fp.left() + 1.5, fp.center().y()), QPointF(fp.right() - 1.5, fp.center().y()));
+    p.drawLine(QPointF(fp.left() + 1.5, fp.center().y()),
+               QPointF(fp.right() - 1.5, fp.center().y()));
     p.drawEllipse(fp.center(), 4, 4);
     person(p, QPointF(74, 30), QColor(230, 60, 60));
     person(p, QPointF(82, 44), QColor(60, 90, 220));
@@ -1430,7 +1436,8 @@ void pylon(QPainter& p, const QPointF& base, double h) {
     p.drawLine(top + QPointF(-5, h * 0.25), top + QPointF(5, h * 0.25));
     p.drawLine(top + QPointF(-4, h * 0.45), top + QPointF(4, h * 0.45));
     for (double t = 0.55; t < 1; t += 0.15)
-        p.drawLine(base + QPointF(-2.5 * t, -h * (1 - t)), base + QPointF(2.5 * t, -h * (1 - t) + 2));
+        p.drawLine(base + QPointF(-2.5 * t, -h * (1 - t)),
+                   base + QPointF(2.5 * t, -h * (1 - t) + 2));
     p.restore();
 }
 
@@ -1467,7 +1474,7 @@ void a52(QPainter& p, Rng& rng) {
     drawBlock(p, hall);
     windows(p, hall.wall().adjusted(1, 0, -2, -1), 6, 2, 4, 4, QColor(60, 70, 90));
     chimney(p, rng, QPointF(44, 44), 5, 34, true, QColor(180, 176, 170));
-    coolingTower(p, rng, QPointF(72, 24), 9, 28);
+    coolingTower(p, rng, QPointF(68, 26), 9, 28);
     coolingTower(p, rng, QPointF(22, 18), 8, 22);
     // Transformer yard with insulators.
     p.fillRect(QRectF(58, 64, 34, 28), QColor(170, 168, 160));
@@ -1656,7 +1663,7 @@ void a63(QPainter& p, Rng& rng) {
     }
     // Buses parked nose-out in a long row.
     const QColor cols[] = {QColor(230, 190, 40), QColor(60, 130, 200), QColor(230, 190, 40),
-                           QColor(200, 50, 40), QColor(230, 190, 40), QColor(60, 130, 200),
+                           QColor(200, 50, 40),  QColor(230, 190, 40), QColor(60, 130, 200),
                            QColor(230, 190, 40)};
     for (int i = 0; i < 7; ++i)
         bus(p, QPointF(13 + i * 12, 64), cols[i], true, 22);

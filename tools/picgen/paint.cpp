@@ -144,11 +144,13 @@ void drawBlock(QPainter& p, const Block& b) {
         QPolygonF roofPoly;
         roofPoly << r.topLeft() << r.topRight() << r.bottomRight() << r.bottomLeft();
         const double mid = r.center().x();
-        fillPoly(p, QPolygonF() << r.topLeft() << QPointF(mid, r.top()) << QPointF(mid, apex)
-                                << QPointF(r.left(), r.bottom()),
+        fillPoly(p,
+                 QPolygonF() << r.topLeft() << QPointF(mid, r.top()) << QPointF(mid, apex)
+                             << QPointF(r.left(), r.bottom()),
                  lit);
-        fillPoly(p, QPolygonF() << QPointF(mid, r.top()) << r.topRight() << r.bottomRight()
-                                << QPointF(mid, apex),
+        fillPoly(p,
+                 QPolygonF() << QPointF(mid, r.top()) << r.topRight() << r.bottomRight()
+                             << QPointF(mid, apex),
                  b.roofColour);
         roofLines(p, roofPoly, r, seam, true, 2.5);
         fillPoly(p, wall, b.wallColour);
@@ -215,8 +217,8 @@ void windows(QPainter& p, const QRectF& band, int cols, int rows, double w, doub
     p.setPen(Qt::NoPen);
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < cols; ++i) {
-            const QRectF win(band.left() + gapX + i * (w + gapX), band.top() + gapY + j * (h + gapY),
-                             w, h);
+            const QRectF win(band.left() + gapX + i * (w + gapX),
+                             band.top() + gapY + j * (h + gapY), w, h);
             p.fillRect(win.adjusted(-0.5, -0.5, 0.5, 0.5), frame);
             p.fillRect(win, glass);
             // Sky reflection in the upper left pane.
@@ -271,7 +273,8 @@ void conifer(QPainter& p, const QPointF& c, double r) {
         const double s = r * (1.0 - i * 0.25);
         const double y = c.y() + r * 0.6 - i * r * 0.55;
         QPolygonF left, right;
-        left << QPointF(c.x(), y - s * 1.2) << QPointF(c.x() - s, y) << QPointF(c.x(), y + s * 0.15);
+        left << QPointF(c.x(), y - s * 1.2) << QPointF(c.x() - s, y)
+             << QPointF(c.x(), y + s * 0.15);
         right << QPointF(c.x(), y - s * 1.2) << QPointF(c.x() + s, y)
               << QPointF(c.x(), y + s * 0.15);
         p.setBrush(QColor(48, 108, 58));
@@ -335,7 +338,7 @@ void car(QPainter& p, const QPointF& c, const QColor& body, bool vertical) {
     p.setBrush(body);
     p.drawRoundedRect(b.adjusted(0.3, 0.3, -0.5, -0.6), 1.4, 1.4);
     p.setBrush(QColor(40, 50, 65));
-    p.drawRect(QRectF(1.2, -1.8, 1.4, 3.6)); // windscreen
+    p.drawRect(QRectF(1.2, -1.8, 1.4, 3.6));  // windscreen
     p.drawRect(QRectF(-3.4, -1.6, 0.9, 3.2)); // rear window
     p.setBrush(tint(body, 25));
     p.drawRect(QRectF(-2.5, -1.6, 3.7, 3.2)); // roof
@@ -393,13 +396,13 @@ void smoke(QPainter& p, Rng& rng, const QPointF& from, double size) {
     QPointF q = from;
     double r = size * 0.5;
     // Puffs drift to the right with the wind and fade as they spread.
-    for (int i = 0; i < 5; ++i) {
-        const int alpha = 190 - i * 32;
+    for (int i = 0; i < 4; ++i) {
+        const int alpha = 190 - i * 36;
         p.setBrush(QColor(200, 200, 204, alpha));
         p.drawEllipse(q, r, r * 0.85);
         p.setBrush(QColor(245, 245, 248, alpha));
         p.drawEllipse(q + QPointF(-r * 0.3, -r * 0.3), r * 0.5, r * 0.45);
-        q += QPointF(size * rng.range(0.45, 0.75), -size * rng.range(0.25, 0.5));
+        q += QPointF(size * rng.range(0.35, 0.55), -size * rng.range(0.25, 0.4));
         r *= 1.18;
     }
     p.restore();

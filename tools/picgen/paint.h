@@ -64,8 +64,8 @@ void speckle(QPainter& p, Rng& rng, const QRectF& r, const QColor& base, int spr
              double density);
 
 // Street border shared by every lot so neighbouring lots join into streets.
-constexpr double kStreet = 4.0;  // asphalt width at each edge
-constexpr double kInner = 5.0;   // first pixel inside the kerb
+constexpr double kStreet = 4.0; // asphalt width at each edge
+constexpr double kInner = 5.0;  // first pixel inside the kerb
 constexpr double kInnerSize = 90.0;
 void lotBase(QPainter& p, Rng& rng, const QColor& groundColour = pal::grass);
 
@@ -76,8 +76,8 @@ void ellipseShadow(QPainter& p, const QPointF& c, double rx, double ry);
 enum class Roof { Flat, GableH, GableV, Hip };
 
 struct Block {
-    QRectF roof;        // roof as seen from above
-    double wallH;       // visible height of the front wall below it
+    QRectF roof;  // roof as seen from above
+    double wallH; // visible height of the front wall below it
     QColor roofColour;
     QColor wallColour;
     Roof kind = Roof::Flat;

@@ -1,0 +1,212 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kAssets = QStringLiteral(VALDORIN_ASSETS_DIR);
+
+// Every lot picture the game loads from assets/budovy.
+const std::vector<std::string> kLots = {
+    "b0",  "b1",  "b2",  "b3",  "b4",  "b5",  "b6",  "b7",  "b8",  "b9",  "b10",
+    "a11", "a12", "a13", "a21", "a22", "a23", "a24", "a25", "a26", "a27", "a28",
+    "a31", "a32", "a33", "a41", "a42", "a43", "a44", "a45", "a51", "a52", "a53",
+    "a54", "a61", "a62", "a63", "a64", "a65", "a71", "a72", "a73"};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+std::uint32_t le32(const QByteArray& b, int at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+std::uint16_t le16(const QByteArray& b, int at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
+                                      (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+
+QString lotPath(const std::string& name) {
+    return kAssets + "/budovy/" + QString::fromStdString(name) + ".bmp";
+}
+
+// QImage needs a GUI application for its image plugins.
+class Assets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "assets_test";
+            static char* argv[] = {name, nullptr};
+            app_ = new QGuiApplication(argc, argv);
+        }
+    }
+    static QGuiApplication* app_;
+};
+QGuiApplication* Assets::app_ = nullptr;
+
+TEST_F(Assets, LotPicturesAre24BitBmpOf100x100) {
+    for (const std::string& name : kLots) {
+        SCOPED_TRACE(name);
+        const QByteArray b = readAll(lotPath(name));
+        ASSERT_GE(b.size(), 54) << "missing or truncated";
+        EXPECT_EQ(b.left(2), QByteArray("BM"));
+        EXPECT_LE(le32(b, 2), static_cast<std::uint32_t>(b.size())) << "header claims more bytes";
+        const std::uint32_t offset = le32(b, 10);
+        EXPECT_GE(le32(b, 14), 40u) << "info header size";
+        EXPECT_EQ(le32(b, 18), 100u) << "width";
+        const auto height = static_cast<std::int32_t>(le32(b, 22));
+        EXPECT_EQ(std::abs(height), 100) << "height";
+        EXPECT_EQ(le16(b, 26), 1) << "planes";
+        EXPECT_EQ(le16(b, 28), 24) << "bits per pixel";
+        EXPECT_EQ(le32(b, 30), 0u) << "compression";
+        EXPECT_GE(static_cast<std::uint32_t>(b.size()), offset + 100u * 300u) << "pixel data";
+        QImage img;
+        ASSERT_TRUE(img.loadFromData(b, "BMP"));
+        EXPECT_EQ(img.size(), QSize(100, 100));
+    }
+}
+
+TEST_F(Assets, LotPicturesAreAllDifferent) {
+    std::map<QByteArray, std::string> seen;
+    for (const std::string& name : kLots) {
+        const QByteArray hash =
+            QCryptographicHash::hash(readAll(lotPath(name)), QCryptographicHash::Sha256);
+        const auto [it, fresh] = seen.emplace(hash, name);
+        EXPECT_TRUE(fresh) << name << " is identical to " << it->second;
+    }
+}
+
+// The street round each lot must look the same everywhere, or the map shows seams.
+TEST_F(Assets, LotEdgesMatchTheCommonLot) {
+    auto edgeMean = [](const QImage& img) {
+        double sum[3] = {0, 0, 0};
+        int n = 0;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                if (x >= 3 && x < 97 && y >= 3 && y < 97)
+                    continue;
+                const QRgb c = img.pixel(x, y);
+                sum[0] += qRed(c);
+                sum[1] += qGreen(c);
+                sum[2] += qBlue(c);
+                ++n;
+            }
+        }
+        return std::vector<double>{sum[0] / n, sum[1] / n, sum[2] / n};
+    };
+    const QImage common(lotPath("b1"));
+    ASSERT_FALSE(common.isNull());
+    const std::vector<double> ref = edgeMean(common);
+    for (const std::string& name : kLots) {
+        SCOPED_TRACE(name);
+        const QImage img(lotPath(name));
+        ASSERT_FALSE(img.isNull());
+        const std::vector<double> m = edgeMean(img);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(m[i], ref[i], 6.0) << "channel " << i;
+    }
+}
+
+TEST_F(Assets, OtherPicturesHaveTheirSizesAndFormats) {
+    struct Case {
+        QString file;
+        QSize size;
+        QByteArray format;
+        bool transparent;
+    };
+    std::vector<Case> cases = {{"title.jpg", {1025, 577}, "jpeg", false},
+                               {"town.png", {1300, 60}, "png", false},
+                               {"grass.png", {1300, 21}, "png", false}};
+    for (int i = 0; i < 7; ++i)
+        cases.push_back({QString("toolbar%1.png").arg(i), {40, 40}, "png", true});
+    for (int i = 0; i < 8; ++i)
+        cases.push_back({QString("menu%1.png").arg(i), {16, 16}, "png", true});
+    for (int s : {16, 24, 32, 48, 64, 128, 256})
+        cases.push_back({QString("icons/valdorin-%1.png").arg(s), {s, s}, "png", true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QImageReader reader(kAssets + "/" + c.file);
+        EXPECT_EQ(reader.format(), c.format);
+        const QImage img = reader.read();
+        ASSERT_FALSE(img.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(img.size(), c.size);
+        if (c.transparent) {
+            // Small pictures sit on tool bars and menus: their corners must let the
+            // background through while the middle carries the drawing.
+            EXPECT_TRUE(img.hasAlphaChannel());
+            EXPECT_EQ(qAlpha(img.pixel(0, img.height() - 1)) < 255 ||
+                          qAlpha(img.pixel(img.width() - 1, 0)) < 255,
+                      true);
+            bool drawn = false;
+            for (int y = 0; y < img.height() && !drawn; ++y)
+                for (int x = 0; x < img.width() && !drawn; ++x)
+                    drawn = qAlpha(img.pixel(x, y)) == 255;
+            EXPECT_TRUE(drawn) << "picture is empty";
+        }
+    }
+}
+
+TEST_F(Assets, IconSourcesAreValidSvg) {
+    for (const char* file : {"valdorin.svg", "valdorin-save.svg"}) {
+        SCOPED_TRACE(file);
+        QSvgRenderer svg(kAssets + "/" + file);
+        EXPECT_TRUE(svg.isValid());
+    }
+}
+
+std::map<QString, QByteArray> filesUnder(const QString& root) {
+    std::map<QString, QByteArray> out;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    const QDir base(root);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        out[base.relativeFilePath(path)] = readAll(path);
+    }
+    return out;
+}
+
+TEST_F(Assets, GeneratorReproducesCommittedPictures) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QProcess gen;
+    gen.start(QStringLiteral(VALDORIN_PICGEN), {tmp.path()});
+    ASSERT_TRUE(gen.waitForFinished(120000));
+    ASSERT_EQ(gen.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    const auto made = filesUnder(tmp.path());
+    const auto committed = filesUnder(kAssets);
+    for (const auto& [file, bytes] : made) {
+        const auto it = committed.find(file);
+        if (it == committed.end()) {
+            ADD_FAILURE() << file.toStdString() << " is generated but not in assets/";
+            continue;
+        }
+        EXPECT_TRUE(it->second == bytes)
+            << file.toStdString() << " differs: run tools/regenerate-assets.sh";
+    }
+    for (const auto& [file, bytes] : committed)
+        EXPECT_TRUE(made.count(file)) << file.toStdString() << " is in assets/ but not generated";
+}
+
+} // namespace
