@@ -83,7 +83,8 @@ TEST_F(Assets, LotPicturesAre24BitBmpOf100x100) {
         EXPECT_GE(static_cast<std::uint32_t>(b.size()), offset + 100u * 300u) << "pixel data";
         QImage img;
         ASSERT_TRUE(img.loadFromData(b, "BMP"));
-        EXPECT_EQ(img.size(), QSize(100, 100));
+        EXPECT_EQ(img.width(), 100);
+        EXPECT_EQ(img.height(), 100);
     }
 }
 
@@ -150,14 +151,15 @@ TEST_F(Assets, OtherPicturesHaveTheirSizesAndFormats) {
         EXPECT_EQ(reader.format(), c.format);
         const QImage img = reader.read();
         ASSERT_FALSE(img.isNull()) << reader.errorString().toStdString();
-        EXPECT_EQ(img.size(), c.size);
+        EXPECT_EQ(img.width(), c.size.width());
+        EXPECT_EQ(img.height(), c.size.height());
         if (c.transparent) {
             // Small pictures sit on tool bars and menus: their corners must let the
             // background through while the middle carries the drawing.
             EXPECT_TRUE(img.hasAlphaChannel());
-            EXPECT_EQ(qAlpha(img.pixel(0, img.height() - 1)) < 255 ||
-                          qAlpha(img.pixel(img.width() - 1, 0)) < 255,
-                      true);
+            EXPECT_TRUE(qAlpha(img.pixel(0, img.height() - 1)) < 255 ||
+                        qAlpha(img.pixel(img.width() - 1, 0)) < 255)
+                << "corners are opaque";
             bool drawn = false;
             for (int y = 0; y < img.height() && !drawn; ++y)
                 for (int x = 0; x < img.width() && !drawn; ++x)

@@ -269,19 +269,32 @@ void pallet(QPainter& p, const QPointF& c, const QColor& load) {
 }
 
 void heap(QPainter& p, const QPointF& c, double r, const QColor& col) {
-    ellipseShadow(p, c + QPointF(r * 0.4, r * 0.15), r * 1.1, r * 0.55);
+    ellipseShadow(p, c + QPointF(r * 0.55, r * 0.2), r * 1.2, r * 0.5);
     p.save();
     p.setPen(Qt::NoPen);
-    QPolygonF body;
-    body << QPointF(c.x() - r * 1.2, c.y() + r * 0.4) << QPointF(c.x() - r * 0.2, c.y() - r * 0.7)
-         << QPointF(c.x() + r * 0.3, c.y() - r * 0.6) << QPointF(c.x() + r * 1.2, c.y() + r * 0.4);
-    p.setBrush(col);
-    p.drawPolygon(body);
-    QPolygonF lit;
-    lit << QPointF(c.x() - r * 1.2, c.y() + r * 0.4) << QPointF(c.x() - r * 0.2, c.y() - r * 0.7)
-        << QPointF(c.x() - r * 0.05, c.y() + r * 0.4);
-    p.setBrush(tint(col, 20));
-    p.drawPolygon(lit);
+    // A rounded mound, lit from the upper left like everything else.
+    QPainterPath m;
+    m.moveTo(c.x() - r * 1.2, c.y() + r * 0.35);
+    m.cubicTo(c.x() - r * 0.95, c.y() - r * 0.45, c.x() - r * 0.35, c.y() - r * 0.75,
+              c.x() + r * 0.05, c.y() - r * 0.72);
+    m.cubicTo(c.x() + r * 0.6, c.y() - r * 0.65, c.x() + r * 1.0, c.y() - r * 0.1, c.x() + r * 1.2,
+              c.y() + r * 0.35);
+    m.quadTo(c.x(), c.y() + r * 0.65, c.x() - r * 1.2, c.y() + r * 0.35);
+    QLinearGradient g(c.x() - r, c.y() - r * 0.6, c.x() + r * 0.8, c.y() + r * 0.4);
+    g.setColorAt(0, tint(col, 25));
+    g.setColorAt(0.45, col);
+    g.setColorAt(1, tint(col, -30));
+    p.setBrush(g);
+    p.drawPath(m);
+    // Grain: a fixed scatter of lumps, lighter on the sunny side.
+    p.setClipPath(m, Qt::IntersectClip);
+    for (int i = 0; i < 24; ++i) {
+        const double u = std::fmod(i * 0.618034, 1.0) * 2 - 1;
+        const double v = std::fmod(i * 0.414214 + 0.3, 1.0) * 2 - 1;
+        const QPointF q = c + QPointF(u * r * 1.1, v * r * 0.6);
+        p.setBrush(u < 0 ? tint(col, 35) : tint(col, -40));
+        p.drawEllipse(q, r * 0.07 + 0.3, r * 0.05 + 0.3);
+    }
     p.restore();
 }
 
@@ -1473,7 +1486,7 @@ void a52(QPainter& p, Rng& rng) {
                      Roof::Flat};
     drawBlock(p, hall);
     windows(p, hall.wall().adjusted(1, 0, -2, -1), 6, 2, 4, 4, QColor(60, 70, 90));
-    chimney(p, rng, QPointF(44, 44), 5, 34, true, QColor(180, 176, 170));
+    chimney(p, rng, QPointF(44, 44), 5, 30, true, QColor(180, 176, 170));
     coolingTower(p, rng, QPointF(68, 26), 9, 28);
     coolingTower(p, rng, QPointF(22, 18), 8, 22);
     // Transformer yard with insulators.
@@ -1686,22 +1699,26 @@ void a64(QPainter& p, Rng& rng) {
     p.fillRect(QRectF(w.left(), w.top(), w.width() - 1.5, 3), QColor(30, 140, 70));
     windows(p, w.adjusted(2, 3, -14, -1), 3, 1, 6, 5, QColor(120, 170, 200));
     door(p, QRectF(w.right() - 10, w.bottom() - 7, 6, 7), QColor(120, 170, 200));
-    // Pump islands.
+    // Pump islands under the canopy; the forecourt shows in front of its edge.
     for (int i = 0; i < 3; ++i) {
         const double x = 20 + i * 20;
-        p.fillRect(QRectF(x - 1.5, 48, 3, 16), QColor(200, 200, 196));
-        roofBox(p, QRectF(x - 1.5, 50, 3, 3), QColor(240, 240, 240));
-        roofBox(p, QRectF(x - 1.5, 59, 3, 3), QColor(240, 240, 240));
+        p.fillRect(QRectF(x - 1.5, 56, 3, 14), QColor(200, 200, 196));
+        roofBox(p, QRectF(x - 1.5, 57, 3, 3), QColor(240, 240, 240));
+        p.fillRect(QRectF(x - 1.5, 57, 3, 1), QColor(30, 140, 70));
+        roofBox(p, QRectF(x - 1.5, 65, 3, 3), QColor(240, 240, 240));
+        p.fillRect(QRectF(x - 1.5, 65, 3, 1), QColor(30, 140, 70));
     }
-    car(p, QPointF(14, 54), QColor(200, 40, 40), true);
-    car(p, QPointF(46, 58), QColor(40, 80, 160), true);
-    car(p, QPointF(66, 56), QColor(240, 240, 240), true);
-    // Canopy over the pumps, in the house colours.
-    const Block canopy{QRectF(8, 38, 66, 20), 3, QColor(240, 240, 236), QColor(30, 140, 70)};
+    car(p, QPointF(14, 63), QColor(200, 40, 40), true);
+    car(p, QPointF(46, 64), QColor(40, 80, 160), true);
+    car(p, QPointF(66, 62), QColor(240, 240, 240), true);
+    // Canopy in the house colours, on slim posts.
+    const Block canopy{QRectF(8, 36, 66, 14), 3, QColor(240, 240, 236), QColor(30, 140, 70)};
     drawBlock(p, canopy);
-    p.fillRect(QRectF(8, 56, 66, 2), QColor(240, 200, 30));
+    p.fillRect(QRectF(8, 49, 66, 1.2), QColor(240, 200, 30));
     for (int i = 0; i < 4; ++i)
-        p.fillRect(QRectF(14 + i * 16, 44, 6, 8), QColor(250, 250, 240));
+        p.fillRect(QRectF(14 + i * 16, 40, 6, 6), QColor(250, 250, 240));
+    for (double x : {18.0, 38.0, 58.0})
+        p.fillRect(QRectF(x, 53, 1, 5), QColor(150, 150, 150));
     // Price sign on a pole.
     castShadow(p, QRectF(80, 30, 10, 26), 20);
     p.fillRect(QRectF(84.2, 40, 1.6, 20), QColor(120, 120, 120));
@@ -1709,7 +1726,7 @@ void a64(QPainter& p, Rng& rng) {
     p.fillRect(QRectF(81, 27, 8, 4), QColor(240, 200, 30));
     for (int i = 0; i < 3; ++i)
         p.fillRect(QRectF(81, 32.5 + i * 3, 8, 2), QColor(20, 30, 40));
-    p.fillRect(QRectF(8, 74, 84, 4), QColor(240, 240, 236));
+    p.fillRect(QRectF(8, 76, 84, 2), QColor(240, 240, 236));
     car(p, QPointF(60, 86), QColor(230, 190, 40));
     tree(p, rng, QPointF(86, 84), 5);
     bush(p, rng, QPointF(16, 86), 4);
@@ -1814,7 +1831,7 @@ void a72(QPainter& p, Rng& rng) {
     const Block office{QRectF(72, 30, 20, 12), 18, QColor(140, 140, 146), QColor(236, 230, 214)};
     drawBlock(p, office);
     windows(p, office.wall().adjusted(1, 0, -1, -1), 3, 3, 3.2, 3);
-    chimney(p, rng, QPointF(80, 26), 5, 22, true);
+    chimney(p, rng, QPointF(86, 30), 5, 18, true);
     // Yard: drums, a pile of material and a parked van.
     for (int i = 0; i < 5; ++i) {
         const QPointF c(14 + i * 4.5, 74);
@@ -1840,9 +1857,9 @@ void a73(QPainter& p, Rng& rng) {
                       Roof::GableH};
     const Block hall2{QRectF(40, 58, 52, 14), 14, QColor(140, 146, 150), QColor(200, 190, 176),
                       Roof::Flat};
-    chimney(p, rng, QPointF(14, 34), 6, 30, true);
-    chimney(p, rng, QPointF(28, 34), 6, 30, true);
-    chimney(p, rng, QPointF(42, 34), 6, 30, true);
+    chimney(p, rng, QPointF(14, 36), 6, 24, true);
+    chimney(p, rng, QPointF(28, 36), 6, 24, true);
+    chimney(p, rng, QPointF(42, 36), 6, 24, true);
     drawBlock(p, hall1);
     windows(p, hall1.wall().adjusted(1, 0, -1, -1), 7, 2, 4, 4, QColor(60, 70, 90));
     // Silos and a conveyor.

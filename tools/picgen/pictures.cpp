@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 #include <QTransform>
 #include <cmath>
+#include <initializer_list>
 
 namespace pg {
 namespace {
@@ -204,22 +205,33 @@ void glyph(QPainter& p, const QString& text, const QRectF& box, const QColor& fi
     p.drawPath(m.map(t));
 }
 
+// Rows of space-separated lot names, read left to right, top to bottom.
+QStringList parseLayout(std::initializer_list<const char*> rows) {
+    QStringList names;
+    for (const char* row : rows)
+        names << QString::fromLatin1(row).split(' ', Qt::SkipEmptyParts);
+    return names;
+}
+
 } // namespace
 
 QStringList sampleSuburb(int cols, int rows) {
-    static const char* layout[8][13] = {
-        {"b10", "b10", "a11", "a11", "a11", "b1", "a27", "a28", "b2", "a52", "a53", "a73", "a72"},
-        {"b10", "b2", "a11", "a11", "b1", "a26", "a41", "b1", "b3", "a54", "a51", "a71", "a72"},
-        {"a11", "a11", "b1", "a13", "a12", "a12", "a31", "a21", "a22", "b1", "a25", "a71", "b0"},
-        {"a11", "b4", "a12", "a12", "a12", "a32", "a21", "a21", "a23", "b1", "a64", "b7", "b1"},
-        {"b1", "a41", "a12", "a24", "a33", "b1", "a61", "a62", "a62", "a63", "a65", "b1", "b9"},
-        {"a11", "a11", "b5", "a12", "a45", "a44", "a43", "b1", "a11", "a11", "b1", "b8", "b1"},
-        {"a11", "a11", "a11", "b1", "a42", "b6", "a11", "a11", "a11", "b3", "b1", "b10", "b10"},
-        {"b10", "b1", "a11", "a11", "b1", "b2", "a11", "b1", "a11", "b1", "b10", "b10", "b10"}};
+    // Houses toward the edges, flats and shops around a centre, industry on one
+    // side, with empty lots left for the player.
+    static const QStringList layout = parseLayout({
+        "b10 b10 a11 a11 a11 b1  a27 a28 b2  a52 a53 a73 a72",
+        "b10 b2  a11 a11 b1  a26 a41 b1  b3  a54 a51 a71 a72",
+        "a11 a11 b1  a13 a12 a12 a31 a21 a22 b1  a25 a71 b0",
+        "a11 b4  a12 a12 a12 a32 a21 a21 a23 b1  a64 b7  b1",
+        "b1  a41 a12 a24 a33 b1  a61 a62 a62 a63 a65 b1  b9",
+        "a11 a11 b5  a12 a45 a44 a43 b1  a11 a11 b1  b8  b1",
+        "a11 a11 a11 b1  a42 b6  a11 a11 a11 b3  b1  b10 b10",
+        "b10 b1  a11 a11 b1  b2  a11 b1  a11 b1  b10 b10 b10",
+    });
     QStringList out;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            out << QString::fromLatin1(layout[r % 8][c % 13]);
+            out << layout[(r % 8) * 13 + (c % 13)];
     return out;
 }
 
@@ -260,7 +272,20 @@ QImage titleImage() {
         QPainter tp(&town);
         tp.setRenderHint(QPainter::Antialiasing);
         tp.scale(scale, scale);
-        const QStringList names = sampleSuburb(cols, rows);
+        // Flats and shops in the middle, family houses toward the viewer, woods
+        // along the sides and industry on the far edge of town.
+        // Flats and shops in the middle, family houses and woods toward the viewer,
+        // industry on the far edge of town.
+        const QStringList names = parseLayout({
+            "b10 b10 b10 a73 a72 a71 b1  a52 a53 b10 b10 b10 b10",
+            "b10 b10 a11 a11 a26 a41 a27 a28 b2  a54 a51 b10 b10",
+            "b10 a11 a11 a12 a12 a31 a21 a21 a12 a33 a11 a11 b10",
+            "b10 a11 a12 a12 a24 a32 a62 a62 a12 a12 a12 a11 b10",
+            "b10 b10 a11 a12 a12 a41 a42 a43 a12 a12 a11 a11 b10",
+            "b10 b10 b10 b10 a11 a12 a41 a12 a11 a11 b10 b10 b10",
+            "b10 b10 b10 b10 b10 a11 b2  a11 a11 b10 b10 b10 b10",
+            "b10 b10 b10 b10 b10 b10 a11 a11 a11 b10 b10 b10 b10",
+        });
         for (int i = 0; i < names.size(); ++i) {
             tp.save();
             tp.translate((i % cols) * 100, (i / cols) * 100);
@@ -272,8 +297,8 @@ QImage titleImage() {
     src << QPointF(0, 0) << QPointF(town.width(), 0) << QPointF(town.width(), town.height())
         << QPointF(0, town.height());
     QPolygonF dst;
-    dst << QPointF(-140, horizon) << QPointF(W + 140, horizon) << QPointF(W + 1500, H + 260)
-        << QPointF(-1500, H + 260);
+    dst << QPointF(-140, horizon) << QPointF(W + 140, horizon) << QPointF(W + 1150, H + 90)
+        << QPointF(-1150, H + 90);
     QTransform persp;
     QTransform::quadToQuad(src, dst, persp);
     p.save();
@@ -571,7 +596,7 @@ QImage menuImage(int index) {
         }
         p.setBrush(QColor(120, 170, 200));
         p.drawRect(QRectF(2.5, 9, 3, 6));
-        glyph(p, "%", QRectF(8.5, 6, 7.5, 9.5), QColor(30, 120, 40), Qt::white, 1.2);
+        glyph(p, "%", QRectF(8.2, 5.5, 7.8, 10.5), QColor(200, 20, 30), Qt::white, 0);
         break;
     case 3: // parks and sport
         p.setBrush(pal::trunk);
@@ -640,7 +665,7 @@ QImage menuImage(int index) {
         p.drawRect(QRectF(7.5, 11, 4, 4.5));
         p.setBrush(QColor(140, 70, 50));
         p.drawRect(QRectF(11.5, 4.5, 3, 11));
-        p.setBrush(QColor(170, 170, 175, 220));
+        p.setBrush(QColor(110, 110, 118, 230));
         p.drawEllipse(QPointF(13, 3), 2, 1.8);
         p.drawEllipse(QPointF(10.5, 1.8), 1.8, 1.5);
         p.drawEllipse(QPointF(8, 1.5), 1.5, 1.2);
