@@ -365,18 +365,23 @@ void b6(QPainter& p, Rng& rng) {
         }
     }
     p.restore();
-    // An old fence: a leaning post and two loose boards.
-    const QRectF post(52, 36, 2.5, 14);
-    castShadow(p, post, 8);
-    p.fillRect(post, QColor(120, 88, 56));
-    p.fillRect(QRectF(52, 36, 0.8, 14), QColor(160, 120, 80));
-    p.fillRect(QRectF(52, 36, 2.5, 1), QColor(90, 66, 42));
+    // What is left of an old fence: posts, one still carrying its rails, and
+    // a board lying in the weeds.
+    for (int i = 0; i < 4; ++i) {
+        const QRectF post(40 + i * 10, 34 - i * 0.5, 2.4, 11);
+        castShadow(p, post, 7);
+        p.fillRect(post, QColor(118, 86, 54));
+        p.fillRect(QRectF(post.left(), post.top(), 0.8, post.height()), QColor(164, 124, 82));
+        p.fillRect(QRectF(post.left(), post.top(), post.width(), 1), QColor(88, 64, 40));
+    }
+    p.fillRect(QRectF(40, 37, 22, 1.6), QColor(150, 112, 72));
+    p.fillRect(QRectF(40, 41, 12, 1.6), QColor(140, 104, 66));
     p.save();
-    p.translate(60, 44);
-    p.rotate(8);
-    p.fillRect(QRectF(-6, 0, 14, 2), QColor(140, 104, 66));
+    p.translate(64, 50);
+    p.rotate(14);
+    castShadow(p, QRectF(-7, 0, 14, 2), 1.5);
+    p.fillRect(QRectF(-7, 0, 14, 2), QColor(150, 112, 72));
     p.restore();
-    p.fillRect(QRectF(44, 40, 8, 1.6), QColor(150, 112, 72));
     flowers(p, rng, QRectF(14, 70, 20, 16), 8);
 }
 
@@ -1535,13 +1540,21 @@ void a53(QPainter& p, Rng& rng) {
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(c, 11, 3);
     }
-    // Pipe rack joining everything.
-    p.setPen(QPen(QColor(220, 190, 40), 1.4));
-    p.drawLine(QPointF(30, 62), QPointF(30, 80));
-    p.drawLine(QPointF(30, 80), QPointF(62, 80));
-    p.setPen(QPen(QColor(200, 60, 50), 1.4));
-    p.drawLine(QPointF(48, 40), QPointF(62, 40));
-    p.drawLine(QPointF(56, 40), QPointF(56, 72));
+    // Pipelines on low sleepers join the tanks to the control house: a dark
+    // underside and a light top line make them read as round pipes.
+    const QPolygonF runs[] = {
+        QPolygonF() << QPointF(26, 58) << QPointF(26, 84) << QPointF(64, 84) << QPointF(64, 80),
+        QPolygonF() << QPointF(48, 44) << QPointF(58, 44) << QPointF(58, 72) << QPointF(62, 72)};
+    const QColor pipeCol[] = {QColor(230, 196, 50), QColor(200, 200, 204)};
+    for (int i = 0; i < 2; ++i) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(20, 30, 10, 70), 2.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(runs[i].translated(1, 1));
+        p.setPen(QPen(tint(pipeCol[i], -35), 2.2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(runs[i]);
+        p.setPen(QPen(tint(pipeCol[i], 25), 0.7, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(runs[i].translated(-0.4, -0.4));
+    }
     const Block ctrl{QRectF(10, 66, 16, 10), 10, QColor(130, 130, 136), QColor(220, 214, 200)};
     drawBlock(p, ctrl);
     windows(p, ctrl.wall(), 2, 1, 3, 4);
