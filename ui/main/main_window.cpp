@@ -1,0 +1,751 @@
+#include "main_window.h"
+
+#include "model/catalogue.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+// Resources of a static library must be registered by hand, outside any namespace.
+static void registerStoredPictures() {
+#ifdef VALDORIN_MAIN_PICTURES
+    Q_INIT_RESOURCE(main);
+#endif
+}
+
+namespace valdorin::ui {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QFont pixelFont(int pixels) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// A stand-in drawn when a picture has not been stored with the program: a framed tile with a
+// symbol, so that every control still shows what it is for.
+QPixmap drawnStandIn(QSize size, const QColor& colour, const QString& symbol) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(colour.darker(160));
+    p.setBrush(colour);
+    p.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 3, 3);
+    QFont font = pixelFont(std::max(8, size.height() * 3 / 5));
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, symbol);
+    return pixmap;
+}
+
+QPixmap storedPicture(const QString& name, QSize size, const QColor& colour,
+                      const QString& symbol) {
+    const QString path = QStringLiteral(":/main/") + name;
+    if (QFile::exists(path)) {
+        QPixmap pixmap(path);
+        if (!pixmap.isNull())
+            return pixmap;
+    }
+    return drawnStandIn(size, colour, symbol);
+}
+
+QPixmap townStandIn() {
+    QPixmap pixmap(1300, 60);
+    QPainter p(&pixmap);
+    QLinearGradient sky(0, 0, 0, 60);
+    sky.setColorAt(0, QColor(150, 190, 235));
+    sky.setColorAt(1, QColor(215, 230, 245));
+    p.fillRect(pixmap.rect(), sky);
+    for (int x = 0; x < 1300; x += 37) {
+        const int h = 18 + (x * 7919 % 31);
+        p.fillRect(x, 60 - h, 30, h, QColor(170 + x % 60, 120, 100));
+        p.fillRect(x + 6, 60 - h + 6, 6, 6, QColor(250, 240, 170));
+    }
+    return pixmap;
+}
+
+QPixmap grassStandIn() {
+    QPixmap pixmap(1300, 21);
+    pixmap.fill(QColor(90, 160, 70));
+    QPainter p(&pixmap);
+    p.setPen(QColor(60, 125, 45));
+    for (int x = 0; x < 1300; x += 5)
+        p.drawLine(x, 21, x + 2, 8 + x % 9);
+    return pixmap;
+}
+
+Modifiers modifiersOf(Qt::KeyboardModifiers held) {
+    Modifiers m;
+    m.shift = held.testFlag(Qt::ShiftModifier);
+    m.ctrl = held.testFlag(Qt::ControlModifier);
+    m.alt = held.testFlag(Qt::AltModifier);
+    return m;
+}
+
+const char* const kButtonNames[] = {"nova", "Uloz", "Nacti", "Staty", "pauza", "Konec"};
+
+} // namespace
+
+int virtualKey(int qtKey) {
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey; // the same codes as the capital letters and digits
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return key::F1 + (qtKey - Qt::Key_F1);
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return key::Enter;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Pause:
+        return key::Pause;
+    case Qt::Key_Escape:
+        return key::Escape;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return key::Delete;
+    default:
+        return 0;
+    }
+}
+
+// --- Lot images --------------------------------------------------------------------------
+
+LotImage::LotImage(MainWindow* window, int col, int row)
+    : QWidget(window), window_(window), col_(col), row_(row) {
+    setObjectName(QStringLiteral("lot_%1_%2").arg(col).arg(row));
+    setGeometry(col * 100, row * 100, 100, 100);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void LotImage::setPicture(const std::string& file, const QPixmap& pixmap) {
+    if (file == file_ && pixmap.cacheKey() == pixmap_.cacheKey() &&
+        pixmap.isNull() == pixmap_.isNull())
+        return;
+    file_ = file;
+    pixmap_ = pixmap;
+    update();
+}
+
+void LotImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (pixmap_.isNull()) {
+        // The placeholder of a picture that could not be loaded.
+        p.fillRect(rect(), QColor(200, 200, 200));
+        p.setPen(QColor(140, 140, 140));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
+    if (pixmap_.width() < width() || pixmap_.height() < height() || pixmap_.hasAlpha())
+        p.fillRect(rect(), palette().window());
+    p.drawPixmap(0, 0, pixmap_);
+}
+
+void LotImage::mousePressEvent(QMouseEvent* event) {
+    window_->lotPressed(this, event);
+}
+
+// --- Status bar --------------------------------------------------------------------------
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("StatusBar"));
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QString::fromUtf8("Klikněte pro zobrazení podrobnějších statistik"));
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(this);
+        panel->setObjectName(QStringLiteral("panel%1").arg(i));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setIndent(2);
+        panel->setGeometry(i * 300, 2, 298, 23);
+        panels_[i] = panel;
+    }
+}
+
+void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+// --- The main window ----------------------------------------------------------------------
+
+MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      game_(*this, random), dialogs_(dialogs ? dialogs : &qtDialogs_) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Valdorin Linux version"));
+    setToolTip(QStringLiteral("Valdorin Linux version"));
+    setProperty("helpKeyword", QStringLiteral("seznam temat"));
+    setFont(pixelFont(11));
+    registerStoredPictures();
+    // Every key press of this window passes the game's key handler first (see eventFilter).
+    qApp->installEventFilter(this);
+
+    statobr_ = new QLabel(this);
+    statobr_->setObjectName(QStringLiteral("statobr"));
+    statobr_->setGeometry(0, 40, 1300, 60);
+    statobr_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    statobr_->setPixmap(QFile::exists(QStringLiteral(":/main/town.png"))
+                            ? QPixmap(QStringLiteral(":/main/town.png"))
+                            : townStandIn());
+    statobr_->setToolTip(QString::fromUtf8("Město"));
+    statobr_->installEventFilter(this);
+
+    // Two labels that no operation uses; they lie hidden under the news list.
+    auto* posta0 = new QLabel(QStringLiteral("posta0"), this);
+    posta0->setObjectName(QStringLiteral("posta0"));
+    posta0->setGeometry(489, 5, 809, 20);
+    auto* label1 = new QLabel(QStringLiteral("posta1"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(521, 29, 809, 20);
+
+    buildToolBar();
+
+    rychlostp_ = new QScrollBar(Qt::Horizontal, this);
+    rychlostp_->setObjectName(QStringLiteral("rychlostp"));
+    rychlostp_->setGeometry(252, 28, 125, 16);
+    rychlostp_->setRange(0, kTopSpeed);
+    rychlostp_->setSingleStep(1);
+    rychlostp_->setPageStep(2);
+    rychlostp_->setValue(0);
+    connect(rychlostp_, &QScrollBar::valueChanged, this,
+            [this](int position) { game_.rychlostpChange(position); });
+
+    posta_ = new QListWidget(this);
+    posta_->setObjectName(QStringLiteral("posta"));
+    posta_->setGeometry(440, 2, 849, 55);
+    posta_->setFrameShape(QFrame::NoFrame);
+    posta_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    posta_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    posta_->setUniformItemSizes(true);
+    posta_->setFocusPolicy(Qt::ClickFocus);
+    posta_->setProperty("helpKeyword", QStringLiteral("posta"));
+    QPalette newsPalette = posta_->palette();
+    newsPalette.setColor(QPalette::Base, newsPalette.color(QPalette::Button));
+    posta_->setPalette(newsPalette);
+    posta_->viewport()->installEventFilter(this);
+    newsShown_ = game_.news();
+    for (const std::string& line : newsShown_) {
+        auto* item = new QListWidgetItem(qs(line), posta_);
+        item->setSizeHint(QSize(840, 13));
+    }
+
+    for (int col = 0; col < kColumns; ++col)
+        for (int row = 1; row <= kRows; ++row)
+            lots_[GameState::index(col, row)] = new LotImage(this, col, row);
+
+    travadole_ = new QLabel(this);
+    travadole_->setObjectName(QStringLiteral("travadole"));
+    travadole_->setGeometry(0, 900, 1300, 21);
+    travadole_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    travadole_->setPixmap(QFile::exists(QStringLiteral(":/main/grass.png"))
+                              ? QPixmap(QStringLiteral(":/main/grass.png"))
+                              : grassStandIn());
+
+    statusBar_ = new StatusBar(this);
+    statusBar_->setGeometry(0, 935, 1298, 25);
+    statusShown_ = game_.statusTexts();
+    for (int i = 0; i < 4; ++i)
+        statusBar_->panel(i)->setText(qs(statusShown_[i]));
+    connect(statusBar_, &StatusBar::clicked, this, &MainWindow::StatusBarClick);
+
+    buildMenu();
+
+    beh_ = new QTimer(this);
+    beh_->setObjectName(QStringLiteral("beh"));
+    beh_->setTimerType(Qt::PreciseTimer);
+    beh_->setInterval(game_.timerPeriod());
+    connect(beh_, &QTimer::timeout, this, [this] { game_.behTimer(true); });
+
+    // Created at 80 × 60 in the middle of the desktop; the welcome window's closing enlarges it.
+    resize(80, 60);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(40, 30));
+
+    game_.createGrid();
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+}
+
+void MainWindow::buildToolBar() {
+    toolBar_ = new QWidget(this);
+    toolBar_->setObjectName(QStringLiteral("ToolBar"));
+    toolBar_->setGeometry(0, 0, 1298, 57);
+    toolBar_->setAutoFillBackground(true);
+
+    struct Button {
+        int left;
+        int picture;
+        const char* hint;
+        const char* symbol;
+        QColor colour;
+    };
+    const Button table[] = {
+        {0, 0, "Začne novou hru (Ctrl+N)", "★", QColor(70, 130, 200)},
+        {47, 1, "Uloží hru po pozdější spuštění (Ctrl+S)", "↑", QColor(200, 80, 60)},
+        {94, 2, "Otevře dříve uloženou hru (Ctrl+O)", "↓", QColor(60, 160, 80)},
+        {149, 3, "Zobrazí podrobné statistiky vašeho předměstí (Ctrl+F)", "±",
+         QColor(200, 160, 40)},
+        {204, 4, "Pozastaví nebo znovuspustí pozastavenou hru (Pause)", "❚❚",
+         QColor(110, 110, 130)},
+        {385, 6, "Ukončí hru (Ctrl+Q)", "⇥", QColor(150, 90, 60)},
+    };
+    for (int i = 0; i < 6; ++i) {
+        const Button& b = table[i];
+        auto* button = new QToolButton(toolBar_);
+        button->setObjectName(QString::fromLatin1(kButtonNames[i]));
+        button->setGeometry(b.left, 2, 47, 51);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setIconSize(QSize(40, 40));
+        button->setIcon(storedPicture(QStringLiteral("toolbar%1.png").arg(b.picture), QSize(40, 40),
+                                      b.colour, QString::fromUtf8(b.symbol)));
+        button->setToolTip(QString::fromUtf8(b.hint));
+        buttons_[i] = button;
+    }
+    pauza_ = buttons_[4];
+    pauza_->setCheckable(true);
+    connect(buttons_[0], &QToolButton::clicked, this, &MainWindow::novaClick);
+    connect(buttons_[1], &QToolButton::clicked, this, &MainWindow::SaveClick);
+    connect(buttons_[2], &QToolButton::clicked, this, &MainWindow::loadClick);
+    connect(buttons_[3], &QToolButton::clicked, this, &MainWindow::StatusBarClick);
+    connect(pauza_, &QToolButton::clicked, this, &MainWindow::pauzaClick);
+    connect(buttons_[5], &QToolButton::clicked, this, &MainWindow::KonecClick);
+
+    const auto separator = [this](const char* name, int left, int width) {
+        auto* line = new QFrame(toolBar_);
+        line->setObjectName(QString::fromLatin1(name));
+        line->setGeometry(left, 2, width, 51);
+        return line;
+    };
+    for (QFrame* line : {separator("ToolButton3", 141, 8), separator("ToolButton2", 196, 8)}) {
+        auto* mark = new QFrame(line);
+        mark->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+        mark->setGeometry(3, 4, 2, 43);
+    }
+    separator("ToolButton1", 432, 818)
+        ->setToolTip(QString::fromUtf8("Zde se zobrazují aktuální zprávy."));
+
+    rychlostl_ = new QLabel(QString::fromStdString(game_.speedLabel()), toolBar_);
+    rychlostl_->setObjectName(QStringLiteral("rychlostl"));
+    rychlostl_->setGeometry(251, 2, 134, 51);
+    rychlostl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    rychlostl_->setFont(pixelFont(16));
+    rychlostl_->setToolTip(QString::fromUtf8("Nastavte rychlost běhu času"));
+    speedLabelShown_ = game_.speedLabel();
+}
+
+void MainWindow::buildMenu() {
+    pravymenu_ = new QMenu(this);
+    pravymenu_->setObjectName(QStringLiteral("pravymenu"));
+    pravymenu_->setFont(font());
+    pravymenu_->setToolTipsVisible(true);
+    const QColor colours[] = {QColor(180, 90, 60),  QColor(90, 110, 160), QColor(200, 60, 120),
+                              QColor(60, 150, 70),  QColor(50, 130, 200), QColor(210, 150, 30),
+                              QColor(110, 100, 90), QColor(220, 80, 30)};
+    const auto icon = [&](int index) {
+        return QIcon(storedPicture(QStringLiteral("menu%1.png").arg(index), QSize(16, 16),
+                                   colours[index], QString()));
+    };
+    const auto cats = categories();
+    for (int c = 0; c < static_cast<int>(cats.size()); ++c) {
+        const CategoryEntry& category = cats[c];
+        QMenu* sub = pravymenu_->addMenu(icon(category.icon), QString::fromUtf8(category.caption));
+        sub->setObjectName(QString::fromLatin1(category.component));
+        sub->setFont(font());
+        sub->setToolTipsVisible(true);
+        sub->menuAction()->setObjectName(QString::fromLatin1(category.component));
+        sub->menuAction()->setToolTip(QString::fromUtf8(category.hint));
+        for (int i = 0; i < static_cast<int>(category.items.size()); ++i) {
+            const CatalogueEntry& entry = category.items[i];
+            QAction* action = sub->addAction(QString::fromUtf8(entry.caption));
+            action->setObjectName(QString::fromLatin1(entry.code));
+            action->setToolTip(QString::fromUtf8(entry.name));
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, this, [this, c, i] { chooseBuilding(c, i); });
+            buildingActions_[flatIndex(c, i)] = action;
+        }
+    }
+    // Delete is only written beside the caption: the item has no working shortcut.
+    zbourat_ =
+        pravymenu_->addAction(icon(kDemolishItem.icon),
+                              QString::fromUtf8(kDemolishItem.caption) + QStringLiteral("\tDel"));
+    zbourat_->setObjectName(QString::fromLatin1(kDemolishItem.component));
+    zbourat_->setToolTip(QString::fromUtf8(kDemolishItem.hint));
+    connect(zbourat_, &QAction::triggered, this, &MainWindow::chooseDemolish);
+}
+
+QToolButton* MainWindow::toolButton(const char* name) const {
+    for (QToolButton* b : buttons_)
+        if (b->objectName() == QLatin1String(name))
+            return b;
+    return nullptr;
+}
+
+QAction* MainWindow::buildingAction(int category, int item) const {
+    const int index = flatIndex(category, item);
+    return index < 0 ? nullptr : buildingActions_[index];
+}
+
+LotImage* MainWindow::lot(int col, int row) const {
+    return isLot(col, row) ? lots_[GameState::index(col, row)] : nullptr;
+}
+
+void MainWindow::setDialogProvider(DialogProvider* dialogs) {
+    dialogs_ = dialogs ? dialogs : &qtDialogs_;
+}
+
+void MainWindow::attachStatistics(QWidget* window, std::function<void()> refresh,
+                                  std::function<void(int)> showSavings) {
+    statistics_ = window;
+    refreshStatistics_ = std::move(refresh);
+    showSavings_ = std::move(showSavings);
+}
+
+void MainWindow::attachWelcome(QWidget* window) {
+    welcome_ = window;
+}
+
+void MainWindow::enlargeForPlay() {
+    // The frame is known only once the window is shown; without one the whole size is client.
+    const QSize frame = frameGeometry().size() - size();
+    resize(QSize(1308, 968) - frame);
+    move(0, 0);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The tool bar is docked at the top and the status bar at the bottom.
+    toolBar_->setGeometry(0, 0, width(), 57);
+    statusBar_->setGeometry(0, height() - 25, width(), 25);
+}
+
+// --- Commands -----------------------------------------------------------------------------
+
+void MainWindow::novaClick() {
+    game_.novaClick();
+}
+
+void MainWindow::SaveClick() {
+    game_.SaveClick();
+}
+
+void MainWindow::loadClick() {
+    game_.loadClick();
+}
+
+void MainWindow::StatusBarClick() {
+    showStatistics();
+}
+
+void MainWindow::KonecClick() {
+    close();
+}
+
+void MainWindow::pauzaClick(bool down) {
+    game_.setPauseDown(down);
+    game_.pauzaClick();
+}
+
+void MainWindow::lotPressed(LotImage* lot, QMouseEvent* event) {
+    const Qt::MouseButton button = event->button();
+    const QPoint at = event->globalPosition().toPoint();
+    game_.statobrMouseDown(lot->col(), lot->row(), modifiersOf(event->modifiers()));
+    if (button == Qt::RightButton) {
+        menuCol_ = lot->col();
+        menuRow_ = lot->row();
+        pravymenu_->popup(at);
+    }
+}
+
+void MainWindow::reselectMenuLot() {
+    // A random event may have moved the selection while the menu was open; the choice belongs
+    // to the lot the menu was opened on.
+    if (isLot(menuCol_, menuRow_))
+        game_.statobrMouseDown(menuCol_, menuRow_, {});
+}
+
+void MainWindow::chooseBuilding(int category, int item) {
+    reselectMenuLot();
+    game_.menuklik(category, item);
+    // Qt flips a checkable item by itself; the mark belongs to the game.
+    if (QAction* action = buildingAction(category, item))
+        action->setChecked(game_.isChecked(category, item));
+}
+
+void MainWindow::chooseDemolish() {
+    reselectMenuLot();
+    game_.zbouratClick();
+}
+
+void MainWindow::formKeyDown(const QKeyEvent* event) {
+    const int code = virtualKey(event->key());
+    if (code != 0)
+        game_.formKeyDown(code, modifiersOf(event->modifiers()));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->window() != this)
+                break;
+            // The same press travelling on to a parent of the widget that first had it.
+            if (event == lastKey_ && lastKeyReceiver_ && widget->isAncestorOf(lastKeyReceiver_)) {
+                lastKeyReceiver_ = widget;
+                break;
+            }
+            lastKey_ = event;
+            lastKeyReceiver_ = widget;
+            formKeyDown(static_cast<QKeyEvent*>(event));
+        }
+        break;
+    case QEvent::KeyRelease:
+        lastKey_ = nullptr;
+        break;
+    case QEvent::ToolTip:
+        // The news list shows no hint, not even the window's.
+        if (watched == posta_->viewport())
+            return true;
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == statobr_) {
+            // The town strip lies in row 0, where no lot is; the game ignores the press.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            game_.statobrMouseDown(statobr_->x() / 100, statobr_->y() / 100,
+                                   modifiersOf(mouse->modifiers()));
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!game_.formClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The program ends with this window: no more ticks, and no other window keeps it alive.
+    beh_->stop();
+    pravymenu_->close();
+    if (statistics_)
+        statistics_->close();
+    if (welcome_)
+        welcome_->close();
+}
+
+// --- View ---------------------------------------------------------------------------------
+
+Answer MainWindow::messageDialog(DialogType type, const std::string& text, Buttons buttons) {
+    return dialogs_->message(this, type, qs(text), buttons);
+}
+
+std::optional<std::string> MainWindow::runFileDialog(bool save, QString& remembered) {
+    FileDialogRequest request;
+    request.save = save;
+    request.title =
+        QString::fromUtf8(save ? "Valdorin - Uložení hry" : "Valdorin - Načetní uložené hry");
+    request.filter = QString::fromUtf8("Soubor uložené hry Valdorin (*.kdr);;Všechny soubory (*)");
+    request.defaultSuffix = QStringLiteral("kdr");
+    if (!remembered.isEmpty())
+        request.start = remembered;
+    else if (save)
+        request.start = QDir::home().filePath(QStringLiteral("Hra"));
+    else
+        request.start = QDir::homePath();
+    const std::optional<QString> chosen = dialogs_->file(this, request);
+    if (!chosen)
+        return std::nullopt;
+    remembered = *chosen;
+    return chosen->toStdString();
+}
+
+std::optional<std::string> MainWindow::saveFileDialog() {
+    return runFileDialog(true, lastSaved_);
+}
+
+std::optional<std::string> MainWindow::openFileDialog() {
+    return runFileDialog(false, lastOpened_);
+}
+
+bool MainWindow::mainWindowActive() {
+    return isActiveWindow();
+}
+
+std::string MainWindow::decimalSeparator() {
+    return QLocale::system().decimalPoint().toStdString();
+}
+
+void MainWindow::showNews(const std::array<std::string, 4>& lines) {
+    // Only lines whose text changed are repainted.
+    for (int i = 0; i < 4; ++i) {
+        if (lines[i] == newsShown_[i])
+            continue;
+        newsShown_[i] = lines[i];
+        posta_->item(i)->setText(qs(lines[i]));
+    }
+}
+
+void MainWindow::showStatus(int panel, const std::string& text) {
+    if (panel < 0 || panel > 3 || statusShown_[panel] == text)
+        return;
+    statusShown_[panel] = text;
+    statusBar_->panel(panel)->setText(qs(text));
+}
+
+void MainWindow::showLotPicture(int col, int row, const std::string& file) {
+    LotImage* image = lot(col, row);
+    if (!image)
+        return;
+    BitmapProblem problem;
+    const QPixmap pixmap = pictures_.picture(file, &problem);
+    image->setPicture(file, pixmap);
+    if (!problem.ok())
+        reportPictureProblem(file, problem);
+}
+
+void MainWindow::reportPictureProblem(const std::string& file, const BitmapProblem& problem) {
+    if (!reportedPictures_.insert(file).second)
+        return;
+    pendingPictureProblems_ << pictureErrorText(file, problem);
+    // Told once the command that set the picture has finished, so that it never stops half
+    // done; all files that failed meanwhile share one error box.
+    if (pendingPictureProblems_.size() == 1)
+        QTimer::singleShot(0, this, &MainWindow::showPictureProblems);
+}
+
+void MainWindow::showPictureProblems() {
+    const QString text = pendingPictureProblems_.join(QLatin1Char('\n'));
+    pendingPictureProblems_.clear();
+    if (!text.isEmpty())
+        game_.dialog(DialogType::Error, text.toStdString(), Buttons::Ok);
+}
+
+void MainWindow::showLotHint(int col, int row, const std::string& hint) {
+    if (LotImage* image = lot(col, row))
+        image->setToolTip(qs(hint));
+}
+
+bool MainWindow::pictureAvailable(const std::string& file) {
+    return pictures_.available(file);
+}
+
+void MainWindow::showBuildingChecked(int category, int item, bool checked) {
+    if (QAction* action = buildingAction(category, item))
+        action->setChecked(checked);
+}
+
+void MainWindow::setTimer(bool running, int periodMs) {
+    beh_->setInterval(periodMs);
+    if (running)
+        beh_->start(); // starting afresh: the next tick is one whole period away
+    else
+        beh_->stop();
+}
+
+void MainWindow::showPause(bool down) {
+    pauza_->setChecked(down);
+}
+
+void MainWindow::showSpeedControls(bool enabled, const std::string& label) {
+    rychlostp_->setEnabled(enabled);
+    rychlostl_->setEnabled(enabled);
+    if (label != speedLabelShown_) {
+        speedLabelShown_ = label;
+        rychlostl_->setText(qs(label));
+    }
+}
+
+void MainWindow::showSavingsLevel(int level) {
+    if (showSavings_)
+        showSavings_(level);
+}
+
+bool MainWindow::statisticsVisible() {
+    return statistics_ && statistics_->isVisible();
+}
+
+void MainWindow::refreshStatistics() {
+    if (refreshStatistics_)
+        refreshStatistics_();
+}
+
+void MainWindow::showStatistics() {
+    if (!statistics_)
+        return;
+    if (!statistics_->isVisible()) {
+        statistics_->show(); // its show handler runs the extra tick
+    } else {
+        statistics_->raise();
+        statistics_->activateWindow();
+    }
+}
+
+void MainWindow::showWelcome() {
+    if (!welcome_)
+        return;
+    welcome_->show();
+    welcome_->raise();
+    welcome_->activateWindow();
+}
+
+void MainWindow::closeMainWindow() {
+    close();
+}
+
+} // namespace valdorin::ui

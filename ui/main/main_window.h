@@ -1,0 +1,202 @@
+#pragma once
+
+#include "dialogs.h"
+#include "picture_cache.h"
+
+#include "model/catalogue.h"
+#include "model/game.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+
+namespace valdorin::ui {
+
+class MainWindow;
+
+// One of the 104 lot images: shows its bitmap from the top-left corner, unscaled, or a plain
+// placeholder when the file could not be loaded.
+class LotImage : public QWidget {
+    Q_OBJECT
+public:
+    LotImage(MainWindow* window, int col, int row);
+    int col() const { return col_; }
+    int row() const { return row_; }
+    const std::string& pictureFile() const { return file_; }
+    bool showsPlaceholder() const { return pixmap_.isNull(); }
+    const QPixmap& pixmap() const { return pixmap_; }
+    void setPicture(const std::string& file, const QPixmap& pixmap);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    MainWindow* window_;
+    int col_;
+    int row_;
+    std::string file_;
+    QPixmap pixmap_;
+};
+
+// The status bar: four panels of 300 pixels; a click anywhere shows the statistics.
+class StatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent);
+    QLabel* panel(int i) const { return panels_[i]; }
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::array<QLabel*, 4> panels_{};
+};
+
+// The main window ("Form1"): the tool bar, speed control, news list, town strip, the lot grid,
+// grass strip and status bar. Every control forwards to the game; the game writes back through
+// the View interface.
+class MainWindow : public QWidget, public View {
+    Q_OBJECT
+public:
+    // dialogs: nullptr uses Qt's message and file dialogs. The window does not own it.
+    explicit MainWindow(Random& random, DialogProvider* dialogs = nullptr,
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Game& game() { return game_; }
+    void setDialogProvider(DialogProvider* dialogs);
+
+    // The statistics and welcome windows, created elsewhere. Until they are attached, F, the
+    // status bar and I do nothing.
+    void attachStatistics(QWidget* window, std::function<void()> refresh,
+                          std::function<void(int)> showSavings = {});
+    void attachWelcome(QWidget* window);
+    // Outer size 1308 × 968 at 0, 0: the playing size, taken when the welcome window closes.
+    void enlargeForPlay();
+
+    // Commands of the tool bar.
+    void novaClick();
+    void SaveClick();
+    void loadClick();
+    void StatusBarClick();
+    void KonecClick();
+    void pauzaClick(bool down);
+
+    // Controls, for the start-up code and the tests.
+    QTimer* beh() const { return beh_; }
+    QScrollBar* rychlostp() const { return rychlostp_; }
+    QLabel* rychlostl() const { return rychlostl_; }
+    QToolButton* pauza() const { return pauza_; }
+    QToolButton* toolButton(const char* name) const;
+    QListWidget* posta() const { return posta_; }
+    StatusBar* statusBar() const { return statusBar_; }
+    QLabel* statobr() const { return statobr_; }
+    QMenu* pravymenu() const { return pravymenu_; }
+    QAction* buildingAction(int category, int item) const;
+    QAction* zbourat() const { return zbourat_; }
+    LotImage* lot(int col, int row) const;
+    PictureCache& pictures() { return pictures_; }
+
+    // View
+    Answer messageDialog(DialogType type, const std::string& text, Buttons buttons) override;
+    std::optional<std::string> saveFileDialog() override;
+    std::optional<std::string> openFileDialog() override;
+    bool mainWindowActive() override;
+    std::string decimalSeparator() override;
+    void showNews(const std::array<std::string, 4>& lines) override;
+    void showStatus(int panel, const std::string& text) override;
+    void showLotPicture(int col, int row, const std::string& file) override;
+    void showLotHint(int col, int row, const std::string& hint) override;
+    bool pictureAvailable(const std::string& file) override;
+    void showBuildingChecked(int category, int item, bool checked) override;
+    void setTimer(bool running, int periodMs) override;
+    void showPause(bool down) override;
+    void showSpeedControls(bool enabled, const std::string& label) override;
+    void showSavingsLevel(int level) override;
+    bool statisticsVisible() override;
+    void refreshStatistics() override;
+    void showStatistics() override;
+    void showWelcome() override;
+    void closeMainWindow() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class LotImage;
+    void buildToolBar();
+    void buildMenu();
+    void lotPressed(LotImage* lot, QMouseEvent* event);
+    void chooseBuilding(int category, int item);
+    void chooseDemolish();
+    void reselectMenuLot();
+    void formKeyDown(const QKeyEvent* event);
+    void reportPictureProblem(const std::string& file, const BitmapProblem& problem);
+    void showPictureProblems();
+    std::optional<std::string> runFileDialog(bool save, QString& remembered);
+
+    Game game_;
+    QtDialogProvider qtDialogs_;
+    DialogProvider* dialogs_;
+    PictureCache pictures_;
+
+    QWidget* toolBar_ = nullptr;
+    std::array<QToolButton*, 6> buttons_{};
+    QToolButton* pauza_ = nullptr;
+    QLabel* rychlostl_ = nullptr;
+    QScrollBar* rychlostp_ = nullptr;
+    QListWidget* posta_ = nullptr;
+    QLabel* statobr_ = nullptr;
+    QLabel* travadole_ = nullptr;
+    StatusBar* statusBar_ = nullptr;
+    QMenu* pravymenu_ = nullptr;
+    std::array<QAction*, kBuildingCount> buildingActions_{};
+    QAction* zbourat_ = nullptr;
+    QTimer* beh_ = nullptr;
+    std::array<LotImage*, kLotCount> lots_{};
+
+    std::array<std::string, 4> newsShown_;
+    std::array<std::string, 4> statusShown_;
+    std::string speedLabelShown_;
+
+    QPointer<QWidget> statistics_;
+    std::function<void()> refreshStatistics_;
+    std::function<void(int)> showSavings_;
+    QPointer<QWidget> welcome_;
+
+    int menuCol_ = -1;
+    int menuRow_ = -1;
+    QString lastSaved_;
+    QString lastOpened_;
+
+    // A key press reaches the filter once per widget it propagates through; handle it once.
+    const QEvent* lastKey_ = nullptr;
+    QPointer<QWidget> lastKeyReceiver_;
+
+    std::set<std::string> reportedPictures_;
+    QStringList pendingPictureProblems_;
+};
+
+// The PC virtual-key code of a Qt key (0 when the game knows no code for it).
+int virtualKey(int qtKey);
+
+} // namespace valdorin::ui

@@ -1,0 +1,122 @@
+#include "picture_cache.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <cstdint>
+
+namespace valdorin::ui {
+
+namespace {
+
+uint32_t u16(const uchar* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8;
+}
+uint32_t u32(const uchar* p) {
+    return u16(p) | u16(p + 2) << 16;
+}
+int32_t i32(const uchar* p) {
+    return static_cast<int32_t>(u32(p));
+}
+
+BitmapProblem problem(const char* text) {
+    return {QString::fromUtf8(text)};
+}
+
+} // namespace
+
+BitmapProblem checkBitmap(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return problem("soubor neexistuje");
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return problem("soubor nelze otevřít pro čtení");
+    const int64_t size = file.size();
+    // File header (14 bytes), then the size of the info header and at least its first fields.
+    const QByteArray head = file.read(54);
+    if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
+        return problem("není to obrázek BMP");
+    if (head.size() < 26)
+        return problem("soubor je zkrácený (chybí hlavička obrázku)");
+    const auto* p = reinterpret_cast<const uchar*>(head.constData());
+    const int64_t declaredSize = u32(p + 2);
+    const int64_t dataOffset = u32(p + 10);
+    const int64_t infoSize = u32(p + 14);
+    int64_t width = 0;
+    int64_t height = 0;
+    int bits = 0;
+    uint32_t compression = 0;
+    int64_t imageSize = 0;
+    if (infoSize == 12) {
+        width = u16(p + 18);
+        height = u16(p + 20);
+        bits = static_cast<int>(u16(p + 24));
+    } else if (infoSize >= 40) {
+        if (head.size() < 54)
+            return problem("soubor je zkrácený (chybí hlavička obrázku)");
+        width = i32(p + 18);
+        height = i32(p + 22);
+        bits = static_cast<int>(u16(p + 28));
+        compression = u32(p + 30);
+        imageSize = u32(p + 34);
+    } else {
+        return problem("není to platný obrázek BMP (neznámá hlavička)");
+    }
+    if (height < 0)
+        height = -height; // stored top-down
+    if (width <= 0 || height <= 0 ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return problem("není to platný obrázek BMP (chybné rozměry nebo barevná hloubka)");
+    if (dataOffset < 14 + infoSize)
+        return problem("není to platný obrázek BMP (chybná poloha obrazových dat)");
+    // Uncompressed rows are padded to 4 bytes; compressed data declares its own length.
+    int64_t pixelBytes = 0;
+    if (compression == 0 || compression == 3)
+        pixelBytes = (width * bits + 31) / 32 * 4 * height;
+    else if (compression == 1 || compression == 2)
+        pixelBytes = imageSize;
+    else
+        return problem("není to podporovaný obrázek BMP (neznámá komprese)");
+    const int64_t needed = std::max(declaredSize, dataOffset + pixelBytes);
+    if (size < needed)
+        return {QString::fromUtf8("soubor je zkrácený (má %1 bajtů, hlavička jich udává %2)")
+                    .arg(size)
+                    .arg(needed)};
+    return {};
+}
+
+QPixmap PictureCache::picture(const std::string& file, BitmapProblem* problemOut) {
+    if (const auto it = pictures_.find(file); it != pictures_.end())
+        return it->second;
+    // Failures are not remembered: a file put right while the game runs is shown next time.
+    const QString path = QString::fromStdString(file);
+    BitmapProblem found = checkBitmap(path);
+    QPixmap pixmap;
+    if (found.ok()) {
+        QImageReader reader(path, "BMP");
+        const QImage image = reader.read();
+        if (image.isNull())
+            found = problem("není to platný obrázek BMP (nelze jej dekódovat)");
+        else
+            pixmap = QPixmap::fromImage(image);
+    }
+    if (problemOut)
+        *problemOut = found;
+    if (!found.ok())
+        return {};
+    pictures_.emplace(file, pixmap);
+    return pixmap;
+}
+
+bool PictureCache::available(const std::string& file) {
+    return !picture(file).isNull();
+}
+
+QString pictureErrorText(const std::string& file, const BitmapProblem& problem) {
+    return QString::fromUtf8("Obrázek „%1“ nelze načíst: %2.")
+        .arg(QString::fromStdString(file), problem.reason);
+}
+
+} // namespace valdorin::ui
