@@ -1,14 +1,13 @@
-// The game: the main window, sized for play, with a new game running.
-#include "ui/main/main_window.h"
+// The game: the main, statistics and welcome windows created in their order; the first game
+// starts when the welcome window closes.
+#include "ui/welcome/startup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     valdorin::SystemRandom random;
-    valdorin::ui::MainWindow window(random);
-    window.show();
-    window.enlargeForPlay();
-    window.game().novaClick();
+    valdorin::ui::Startup startup;
+    valdorin::ui::startUp(startup, random);
     return app.exec();
 }

@@ -43,6 +43,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("napoveda"));
     setWindowTitle(QStringLiteral("Valdorin - Nápověda"));
     resize(620, 560);
+    // An open help window must not keep the program running after the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("stranka"));
     browser_->setOpenLinks(true);

@@ -1,0 +1,82 @@
+#include "startup.h"
+
+#include <QEvent>
+
+namespace valdorin::ui {
+
+namespace {
+
+// When the main window is asked to close, the welcome window steps aside first: its question
+// must not be covered, and its disappearing then is no request for a new game.
+class MainCloseWatcher : public QObject {
+public:
+    MainCloseWatcher(QWidget* main, WelcomeWindow* welcome) : QObject(main), welcome_(welcome) {
+        main->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Close && welcome_->isVisible())
+            welcome_->hide();
+        return false;
+    }
+
+private:
+    WelcomeWindow* welcome_;
+};
+
+} // namespace
+
+void setUpApplication(Startup& s) {
+    QApplication::setApplicationName(QStringLiteral("Valdorin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.valdorin.Valdorin"));
+    s.help = std::make_unique<HelpKey>();
+}
+
+void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs) {
+    s.main = std::make_unique<MainWindow>(random, dialogs);
+    s.saves = std::make_unique<SaveGames>(s.main->game());
+}
+
+void createStatisticsWindow(Startup& s) {
+    MainWindow* main = s.main.get();
+    s.stats = new StatsWindow(main->game(), main);
+    StatsWindow* stats = s.stats;
+    main->attachStatistics(
+        stats, [stats] { stats->refreshStatistics(); },
+        [stats](int level) { stats->showSavingsLevel(level); });
+    // Its first showing runs the tick that fills the status bar, the news list and the tables.
+    stats->show();
+}
+
+void createWelcomeWindow(Startup& s) {
+    MainWindow* main = s.main.get();
+    s.welcome = new WelcomeWindow(main);
+    main->attachWelcome(s.welcome);
+    QObject::connect(s.welcome, &WelcomeWindow::closed, main, [main] {
+        main->enlargeForPlay();
+        main->novaClick();
+    });
+    QObject::connect(s.welcome, &WelcomeWindow::loadRequested, main, [main] { main->loadClick(); });
+    new MainCloseWatcher(main, s.welcome);
+    s.stats->hide();
+    s.welcome->show();
+    s.welcome->raise();
+}
+
+void showMainWindow(Startup& s) {
+    s.main->show();
+    // The welcome window stays in front and keeps the keyboard (Enter starts the game).
+    s.welcome->raise();
+    s.welcome->activateWindow();
+}
+
+void startUp(Startup& s, Random& random, DialogProvider* dialogs) {
+    setUpApplication(s);
+    createMainWindow(s, random, dialogs);
+    createStatisticsWindow(s);
+    createWelcomeWindow(s);
+    showMainWindow(s);
+}
+
+} // namespace valdorin::ui
