@@ -2,6 +2,8 @@
 
 #include "sim_view.h"
 
+#include "savegame/savegames.h"
+
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -34,6 +36,7 @@ private:
     SimView view_;
     SystemRandom random_;
     Game game_;
+    SaveGames saves_{game_};
 };
 
 } // namespace valdorin::sim
