@@ -210,7 +210,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
 }
 
 void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (rect().contains(event->position().toPoint()))
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
@@ -543,7 +543,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             if (widget->window() != this)
                 break;
             // The same press travelling on to a parent of the widget that first had it.
-            if (event == lastKey_ && lastKeyReceiver_ && widget->isAncestorOf(lastKeyReceiver_)) {
+            if (event == lastKey_ && lastKeyReceiver_ && widget != lastKeyReceiver_ &&
+                widget->isAncestorOf(lastKeyReceiver_)) {
                 lastKeyReceiver_ = widget;
                 break;
             }

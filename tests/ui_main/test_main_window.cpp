@@ -1,0 +1,1079 @@
+// The main window against the game model: controls, keys, mouse, menu, timer, dialogs and
+// pictures, with scripted dialogs so that nothing waits for a player.
+#include "model/catalogue.h"
+#include "savegame/savegames.h"
+#include "ui/main/main_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+
+using namespace valdorin;
+using namespace valdorin::ui;
+
+namespace {
+
+const QString kNewGame = QString::fromUtf8("---Nová hra---");
+
+// Answers the window's dialogs from a script and records them; a dialog with no answer left is
+// closed without a button, a file dialog is cancelled.
+struct ScriptedDialogs : DialogProvider {
+    struct Shown {
+        DialogType type;
+        QString text;
+        Buttons buttons;
+    };
+    std::vector<Shown> shown;
+    std::deque<Answer> answers;
+    std::vector<FileDialogRequest> requests;
+    std::deque<std::optional<QString>> files;
+    std::function<void()> during; // runs while a dialog is open
+
+    Answer message(QWidget*, DialogType type, const QString& text, Buttons buttons) override {
+        shown.push_back({type, text, buttons});
+        if (during)
+            during();
+        if (answers.empty())
+            return Answer::Closed;
+        const Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<QString> file(QWidget*, const FileDialogRequest& request) override {
+        requests.push_back(request);
+        if (during)
+            during();
+        if (files.empty())
+            return std::nullopt;
+        const bool chosen = files.front().has_value();
+        const QString path = files.front().value_or(QString());
+        files.pop_front();
+        if (!chosen)
+            return std::nullopt;
+        return path;
+    }
+};
+
+// One game in its main window, with stand-ins for the statistics and welcome windows and the
+// real saved-games layer.
+struct Table {
+    ScriptedDialogs dialogs;
+    ScriptedRandom dice{std::vector<int32_t>(kLotCount, 0)};
+    MainWindow window{dice, &dialogs};
+    Game& game = window.game();
+    GameState& s = game.state();
+    SaveGames saves{game};
+    QWidget stats;
+    QWidget welcome;
+    int refreshes = 0;
+    int savingsShown = -100;
+
+    explicit Table(bool attach = true) {
+        if (attach) {
+            window.attachStatistics(
+                &stats, [this] { ++refreshes; }, [this](int level) { savingsShown = level; });
+            window.attachWelcome(&welcome);
+        }
+        newGame();
+    }
+    void newGame() {
+        dice.push(std::vector<int32_t>(kLotCount, 0));
+        window.novaClick();
+    }
+    [[nodiscard]] bool showActive() {
+        window.show();
+        window.enlargeForPlay();
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window);
+    }
+    void build(int col, int row, int category, int item) {
+        game.statobrMouseDown(col, row, {});
+        game.menuklik(category, item);
+    }
+    const Lot& lot(int col, int row) { return s.lot(col, row); }
+    QString panel(int i) { return window.statusBar()->panel(i)->text(); }
+};
+
+// Counts the key presses that reach a widget after the window's key handler.
+struct KeyCounter : QObject {
+    int presses = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
+QImage lotImage(int seed) {
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(seed * 37 % 360, 120, 200));
+    return image;
+}
+
+QStringList allPictureFiles() {
+    QStringList files;
+    for (int i = 0; i <= 10; ++i)
+        files << QStringLiteral("budovy/b%1.bmp").arg(i);
+    for (const CategoryEntry& c : categories())
+        for (const CatalogueEntry& e : c.items)
+            files << QStringLiteral("budovy/%1.bmp").arg(QLatin1String(e.code));
+    return files;
+}
+
+enum class Effect { Nothing, NewGame, Save, Load, Close, Bonus, Pause, Stats, Welcome };
+
+// What a key can change, to compare before and after.
+struct Snapshot {
+    int32_t money;
+    int32_t day;
+    std::array<std::string, 4> news;
+    bool paused;
+    bool timerActive;
+    size_t dialogs;
+    size_t fileDialogs;
+    bool stats;
+    bool welcome;
+    bool visible;
+    QString moneyPanel;
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot snapshot(Table& t) {
+    return {t.s.money,
+            t.s.day,
+            t.game.news(),
+            t.window.pauza()->isChecked(),
+            t.window.beh()->isActive(),
+            t.dialogs.shown.size(),
+            t.dialogs.requests.size(),
+            t.stats.isVisible(),
+            t.welcome.isVisible(),
+            t.window.isVisible(),
+            t.panel(1)};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Effect)
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void windowAndControlsAtTheirPlaces();
+    void menuFollowsTheCatalogue();
+    void keys_data();
+    void keys();
+    void keyPassesOnToTheFocusedControl();
+    void mousePresses_data();
+    void mousePresses();
+    void menuChoiceBuildsOnThePressedLot();
+    void menuChoiceCancelledKeepsTheCheckMark();
+    void townStripPressChangesNothing();
+    void pauseTogglesTimerAndSpeedControlsTogether();
+    void newGameWhilePausedRunsAtTheSpeedSet();
+    void speedLabelAndPeriod_data();
+    void speedLabelAndPeriod();
+    void newsListKeepsFourLines();
+    void closing_data();
+    void closing();
+    void ticksWaitWhileADialogIsOpen();
+    void statisticsAndWelcomeWindows();
+    void unattachedWindowsDoNothing();
+    void fileDialogsRememberTheLastName();
+    void qtMessageBoxesSpeakCzech_data();
+    void qtMessageBoxesSpeakCzech();
+    void qtFileDialogSettings();
+    void activeWindowAndDecimalSeparator();
+    void brokenPicture_data();
+    void brokenPicture();
+    void bitmapCheckAcceptsWhatQtWrites_data();
+    void bitmapCheckAcceptsWhatQtWrites();
+    void picturesDecodedOnceAndShared();
+
+private:
+    void writePictures();
+    QTemporaryDir dir_;
+    QString oldDir_;
+};
+
+void MainWindowTest::writePictures() {
+    int seed = 0;
+    for (const QString& file : allPictureFiles())
+        QVERIFY(lotImage(++seed).save(dir_.filePath(file), "BMP"));
+}
+
+void MainWindowTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("budovy")));
+    writePictures();
+    oldDir_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir_.path()));
+}
+
+void MainWindowTest::cleanupTestCase() {
+    QDir::setCurrent(oldDir_);
+}
+
+void MainWindowTest::init() {
+    // A test that spoilt a picture must not spoil the next one.
+    writePictures();
+}
+
+void MainWindowTest::windowAndControlsAtTheirPlaces() {
+    Table t;
+    MainWindow& w = t.window;
+    QCOMPARE(w.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Valdorin Linux version"));
+    QCOMPARE(w.toolTip(), QStringLiteral("Valdorin Linux version"));
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(w.size(), QSize(80, 60));
+
+    const struct {
+        const char* name;
+        QRect rect;
+    } places[] = {
+        {"statobr", {0, 40, 1300, 60}},    {"travadole", {0, 900, 1300, 21}},
+        {"nova", {0, 2, 47, 51}},          {"Uloz", {47, 2, 47, 51}},
+        {"Nacti", {94, 2, 47, 51}},        {"Staty", {149, 2, 47, 51}},
+        {"pauza", {204, 2, 47, 51}},       {"Konec", {385, 2, 47, 51}},
+        {"rychlostl", {251, 2, 134, 51}},  {"rychlostp", {252, 28, 125, 16}},
+        {"posta", {440, 2, 849, 55}},      {"ToolButton1", {432, 2, 818, 51}},
+        {"lot_0_1", {0, 100, 100, 100}},   {"lot_12_8", {1200, 800, 100, 100}},
+        {"lot_5_3", {500, 300, 100, 100}},
+    };
+    for (const auto& p : places) {
+        auto* child = w.findChild<QWidget*>(QLatin1String(p.name));
+        QVERIFY2(child, p.name);
+        QCOMPARE(child->geometry(), p.rect);
+    }
+    QCOMPARE(w.findChildren<LotImage*>().size(), kLotCount);
+    QCOMPARE(w.rychlostl()->font().pixelSize(), 16);
+    QCOMPARE(w.font().pixelSize(), 11);
+    QCOMPARE(w.font().family(), QStringLiteral("DejaVu Sans"));
+
+    const struct {
+        const char* button;
+        const char* hint;
+    } hints[] = {
+        {"nova", "Začne novou hru (Ctrl+N)"},
+        {"Uloz", "Uloží hru po pozdější spuštění (Ctrl+S)"},
+        {"Nacti", "Otevře dříve uloženou hru (Ctrl+O)"},
+        {"Staty", "Zobrazí podrobné statistiky vašeho předměstí (Ctrl+F)"},
+        {"pauza", "Pozastaví nebo znovuspustí pozastavenou hru (Pause)"},
+        {"Konec", "Ukončí hru (Ctrl+Q)"},
+    };
+    for (const auto& h : hints)
+        QCOMPARE(w.toolButton(h.button)->toolTip(), QString::fromUtf8(h.hint));
+    QVERIFY(w.pauza()->isCheckable());
+    QCOMPARE(w.statobr()->toolTip(), QString::fromUtf8("Město"));
+    QCOMPARE(w.rychlostl()->toolTip(), QString::fromUtf8("Nastavte rychlost běhu času"));
+
+    QScrollBar* bar = w.rychlostp();
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 8);
+    QCOMPARE(bar->singleStep(), 1);
+    QCOMPARE(bar->pageStep(), 2);
+    QCOMPARE(w.beh()->timerType(), Qt::PreciseTimer);
+
+    // The status bar: four panels of 300, a hand cursor and its hint, docked at the bottom.
+    StatusBar* status = w.statusBar();
+    QCOMPARE(status->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(status->toolTip(),
+             QString::fromUtf8("Klikněte pro zobrazení podrobnějších statistik"));
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(status->panel(i)->geometry().x(), 300 * i);
+    w.show();
+    w.enlargeForPlay();
+    QCOMPARE(w.frameGeometry(), QRect(0, 0, 1308, 968));
+    QCOMPARE(status->geometry().bottom(), w.height() - 1);
+    QCOMPARE(status->width(), w.width());
+
+    // Before the first tick: the credits, the thanks and two empty lines, under the new game.
+    const auto credits = initialNews();
+    QCOMPARE(w.posta()->count(), 4);
+    QCOMPARE(w.posta()->item(0)->text(), kNewGame);
+    QCOMPARE(w.posta()->item(1)->text(), QString::fromStdString(credits[0]));
+    QCOMPARE(w.posta()->item(2)->text(), QString::fromStdString(credits[1]));
+    QCOMPARE(t.panel(0), QStringLiteral("Datum"));
+    QCOMPARE(t.panel(1), QStringLiteral("Peníze: "));
+    QCOMPARE(t.panel(3), QStringLiteral("Popularita:"));
+    QCOMPARE(w.lot(3, 2)->toolTip(), QString::fromStdString(t.lot(3, 2).hint));
+}
+
+void MainWindowTest::menuFollowsTheCatalogue() {
+    Table t;
+    const QList<QAction*> top = t.window.pravymenu()->actions();
+    QCOMPARE(top.size(), 8);
+    const auto cats = categories();
+    for (int c = 0; c < kCategoryCount; ++c) {
+        QCOMPARE(top[c]->text(), QString::fromUtf8(cats[c].caption));
+        QCOMPARE(top[c]->objectName(), QLatin1String(cats[c].component));
+        QVERIFY(!top[c]->icon().isNull());
+        const QList<QAction*> items = top[c]->menu()->actions();
+        QCOMPARE(items.size(), static_cast<qsizetype>(cats[c].items.size()));
+        for (int i = 0; i < items.size(); ++i) {
+            QCOMPARE(items[i], t.window.buildingAction(c, i));
+            QCOMPARE(items[i]->text(), QString::fromUtf8(cats[c].items[i].caption));
+            QCOMPARE(items[i]->toolTip(), QString::fromUtf8(cats[c].items[i].name));
+            QVERIFY(items[i]->isCheckable());
+            QVERIFY(!items[i]->isChecked());
+        }
+    }
+    QCOMPARE(top[7], t.window.zbourat());
+    QCOMPARE(top[7]->text(), QStringLiteral("Z&bourat\tDel"));
+    QVERIFY(top[7]->shortcut().isEmpty());
+    QVERIFY(t.window.pravymenu()->toolTipsVisible());
+}
+
+void MainWindowTest::keys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<Effect>("effect");
+    const auto none = Qt::KeyboardModifiers();
+    const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+    const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
+    const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers mods;
+        Effect effect;
+    } rows[] = {
+        {"Ctrl+N", Qt::Key_N, ctrl, Effect::NewGame},
+        {"Ctrl+Shift+N", Qt::Key_N, ctrl | shift, Effect::NewGame},
+        {"Ctrl+Alt+N", Qt::Key_N, ctrl | alt, Effect::NewGame},
+        {"N", Qt::Key_N, none, Effect::Nothing},
+        {"Shift+N", Qt::Key_N, shift, Effect::Nothing},
+        {"Ctrl+O", Qt::Key_O, ctrl, Effect::Load},
+        {"Alt+O", Qt::Key_O, alt, Effect::Nothing},
+        {"Ctrl+S", Qt::Key_S, ctrl, Effect::Save},
+        {"Ctrl+Shift+S", Qt::Key_S, ctrl | shift, Effect::Save},
+        {"S", Qt::Key_S, none, Effect::Nothing},
+        {"Ctrl+Q", Qt::Key_Q, ctrl, Effect::Close},
+        {"Q", Qt::Key_Q, none, Effect::Nothing},
+        {"Ctrl+Shift+C", Qt::Key_C, ctrl | shift, Effect::Bonus},
+        {"Ctrl+Alt+Shift+C", Qt::Key_C, ctrl | alt | shift, Effect::Bonus},
+        {"Ctrl+C", Qt::Key_C, ctrl, Effect::Nothing},
+        {"Shift+C", Qt::Key_C, shift, Effect::Nothing},
+        {"Pause", Qt::Key_Pause, none, Effect::Pause},
+        {"Shift+Pause", Qt::Key_Pause, shift, Effect::Pause},
+        {"F", Qt::Key_F, none, Effect::Stats},
+        {"Shift+F", Qt::Key_F, shift, Effect::Stats},
+        {"Ctrl+F", Qt::Key_F, ctrl, Effect::Stats},
+        {"I", Qt::Key_I, none, Effect::Welcome},
+        {"Alt+I", Qt::Key_I, alt, Effect::Welcome},
+        {"Delete", Qt::Key_Delete, none, Effect::Nothing},
+        {"Escape", Qt::Key_Escape, none, Effect::Nothing},
+        {"Enter", Qt::Key_Return, none, Effect::Nothing},
+        {"F1", Qt::Key_F1, none, Effect::Nothing},
+        {"A", Qt::Key_A, none, Effect::Nothing},
+    };
+    for (const auto& r : rows)
+        for (const char* target : {"window", "posta", "rychlostp"})
+            QTest::addRow("%s on %s", r.name, target) << r.key << r.mods << r.effect;
+}
+
+void MainWindowTest::keys() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(Effect, effect);
+    Table t;
+    QVERIFY(t.showActive());
+    // One building stands, so that New asks first; the answer No starts the new game at once.
+    t.dice.push(std::vector<int32_t>(64, 1));
+    t.build(2, 2, 0, 0);
+    t.game.postNews("older");
+    t.s.money = 5;
+    QWidget* target = t.window.findChild<QWidget*>(
+        QString::fromLatin1(QTest::currentDataTag()).section(QLatin1String(" on "), 1));
+    if (!target)
+        target = &t.window;
+    target->setFocus();
+    KeyCounter counter;
+    target->installEventFilter(&counter);
+    t.dice.push(std::vector<int32_t>(kLotCount, 0));
+    t.dialogs.answers = {Answer::No};
+    const Snapshot before = snapshot(t);
+
+    QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
+
+    Snapshot expected = before;
+    switch (effect) {
+    case Effect::Nothing:
+        break;
+    case Effect::NewGame:
+        expected.money = 1'000'000;
+        expected.news = {kNewGame.toStdString(), before.news[0], before.news[1], before.news[2]};
+        expected.dialogs += 1; // the offer to save
+        break;
+    case Effect::Save:
+        expected.fileDialogs += 1; // cancelled
+        break;
+    case Effect::Load:
+        expected.dialogs += 1;     // the offer to save, answered No
+        expected.fileDialogs += 1; // cancelled
+        break;
+    case Effect::Close:
+        expected.dialogs += 1; // the offer to save, answered No
+        expected.visible = false;
+        expected.timerActive = false;
+        break;
+    case Effect::Bonus:
+        expected.money += 1000;
+        expected.dialogs += 1;
+        QCOMPARE(t.dialogs.shown.back().type, DialogType::Information);
+        QCOMPARE(t.dialogs.shown.back().text,
+                 QString::fromUtf8("Vaše předměstí získalo mimořádnou dotaci. Neptejte se jak."));
+        break;
+    case Effect::Pause:
+        expected.paused = !before.paused;
+        expected.timerActive = !before.timerActive;
+        break;
+    case Effect::Stats:
+        expected.stats = true;
+        break;
+    case Effect::Welcome:
+        expected.welcome = true;
+        break;
+    }
+    const Snapshot after = snapshot(t);
+    QCOMPARE(after.money, expected.money);
+    QCOMPARE(after.news, expected.news);
+    QCOMPARE(after.paused, expected.paused);
+    QCOMPARE(after.timerActive, expected.timerActive);
+    QCOMPARE(after.dialogs, expected.dialogs);
+    QCOMPARE(after.fileDialogs, expected.fileDialogs);
+    QCOMPARE(after.stats, expected.stats);
+    QCOMPARE(after.welcome, expected.welcome);
+    QCOMPARE(after.visible, expected.visible);
+    QCOMPARE(after.moneyPanel, expected.moneyPanel); // shown at the next tick, not before
+    QVERIFY(after == expected);
+    // Seen by the game first, then still delivered to the control that has the focus.
+    QCOMPARE(counter.presses, mods ? 1 + int(mods.testFlag(Qt::ShiftModifier)) +
+                                         int(mods.testFlag(Qt::ControlModifier)) +
+                                         int(mods.testFlag(Qt::AltModifier))
+                                   : 1);
+}
+
+void MainWindowTest::keyPassesOnToTheFocusedControl() {
+    Table t;
+    QVERIFY(t.showActive());
+    QListWidget* posta = t.window.posta();
+    posta->setFocus();
+    posta->setCurrentRow(0);
+    QTest::keyClick(posta, Qt::Key_Down);
+    QCOMPARE(posta->currentRow(), 1);
+    // Pause reaches the scroll bar, which ignores it; it travels on to the window, and the game
+    // must still see it only once.
+    QTest::keyClick(t.window.rychlostp(), Qt::Key_Pause);
+    QVERIFY(t.game.pauseDown());
+    QTest::keyClick(t.window.posta(), Qt::Key_Pause);
+    QVERIFY(!t.game.pauseDown());
+    // Two presses in a row on the same control are two presses.
+    QTest::keyClick(&t.window, Qt::Key_Pause);
+    QTest::keyClick(&t.window, Qt::Key_Pause);
+    QVERIFY(!t.game.pauseDown());
+    // Keys typed into another window of the program are not the main window's.
+    QWidget other;
+    other.show();
+    QTest::keyClick(&other, Qt::Key_Pause);
+    QVERIFY(!t.game.pauseDown());
+}
+
+void MainWindowTest::mousePresses_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("mods");
+    QTest::addColumn<bool>("builtBefore");
+    QTest::addColumn<QString>("tagAfter");
+    QTest::addColumn<QString>("pictureAfter");
+    QTest::addColumn<int>("questions");
+    const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
+    const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
+    const auto alt = Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("plain, empty") << Qt::KeyboardModifiers() << false << "be"
+                                  << "b1" << 0;
+    QTest::newRow("Ctrl, empty") << ctrl << false << "a11A"
+                                 << "a11" << 0;
+    QTest::newRow("Shift, empty") << shift << false << "a12A"
+                                  << "a12" << 0;
+    QTest::newRow("Alt, empty") << alt << false << "be"
+                                << "b1" << 0;
+    // Family houses, then the question to rebuild them as an apartment house (answered OK).
+    QTest::newRow("Ctrl+Shift, empty") << (ctrl | shift) << false << "a12A"
+                                       << "a12" << 1;
+    // Built and pulled down at once.
+    QTest::newRow("Ctrl+Alt, empty") << (ctrl | alt) << false << "bb"
+                                     << "b0" << 0;
+    QTest::newRow("Shift+Alt, empty") << (shift | alt) << false << "bb"
+                                      << "b0" << 0;
+    QTest::newRow("Alt, built") << alt << true << "bb"
+                                << "b0" << 0;
+    QTest::newRow("plain, built") << Qt::KeyboardModifiers() << true << "a41A"
+                                  << "a41" << 0;
+    QTest::newRow("Ctrl, built") << ctrl << true << "a11A"
+                                 << "a11" << 1;
+}
+
+void MainWindowTest::mousePresses() {
+    QFETCH(Qt::KeyboardModifiers, mods);
+    QFETCH(bool, builtBefore);
+    QFETCH(QString, tagAfter);
+    QFETCH(QString, pictureAfter);
+    QFETCH(int, questions);
+    Table t;
+    t.dice.push(std::vector<int32_t>(64, 1));
+    t.build(0, 1, 0, 0); // housing, so that anything may be built
+    if (builtBefore)
+        t.build(4, 6, 3, 0); // a park
+    t.game.statobrMouseDown(0, 1, {});
+    t.dialogs.answers = {Answer::Ok};
+    const size_t dialogsBefore = t.dialogs.shown.size();
+
+    QTest::mousePress(t.window.lot(4, 6), Qt::LeftButton, mods, QPoint(50, 50));
+
+    QCOMPARE(t.s.selCol, 4);
+    QCOMPARE(t.s.selRow, 6);
+    QVERIFY2(QString::fromStdString(t.lot(4, 6).tag).startsWith(tagAfter), t.lot(4, 6).tag.c_str());
+    const QString shown = QString::fromStdString(t.window.lot(4, 6)->pictureFile());
+    QCOMPARE(shown, QStringLiteral("budovy/%1.bmp").arg(pictureAfter));
+    QVERIFY(!t.window.lot(4, 6)->showsPlaceholder());
+    QCOMPARE(t.window.lot(4, 6)->toolTip(), QString::fromStdString(t.lot(4, 6).hint));
+    QCOMPARE(int(t.dialogs.shown.size() - dialogsBefore), questions);
+    QVERIFY(!t.window.pravymenu()->isVisible()); // only the right button opens the menu
+}
+
+void MainWindowTest::menuChoiceBuildsOnThePressedLot() {
+    Table t;
+    QVERIFY(t.showActive());
+    t.dice.push(std::vector<int32_t>(64, 1));
+    QTest::mousePress(t.window.lot(7, 5), Qt::RightButton, {}, QPoint(30, 40));
+    QCOMPARE(t.s.selCol, 7);
+    QCOMPARE(t.s.selRow, 5);
+    QTRY_VERIFY(t.window.pravymenu()->isVisible());
+    // A random event moves the selection while the menu is open.
+    t.s.selCol = 1;
+    t.s.selRow = 1;
+    t.window.buildingAction(0, 0)->trigger();
+    t.window.pravymenu()->close();
+    QCOMPARE(t.lot(7, 5).tag.substr(0, 4), "a11A");
+    QCOMPARE(t.lot(1, 1).tag.substr(0, 2), "be");
+    QVERIFY(t.window.buildingAction(0, 0)->isChecked());
+    QCOMPARE(t.window.lot(7, 5)->pictureFile(), "budovy/a11.bmp");
+
+    // The demolish item, confirmed, pulls down the pressed lot and clears the mark.
+    QTest::mousePress(t.window.lot(7, 5), Qt::RightButton, {}, QPoint(5, 5));
+    t.dialogs.answers = {Answer::Ok};
+    t.window.zbourat()->trigger();
+    t.window.pravymenu()->close();
+    QCOMPARE(t.lot(7, 5).tag.substr(0, 2), "bb");
+    QCOMPARE(t.dialogs.shown.back().text,
+             QString::fromUtf8("Opravdu si přejete tuto budovu zbourat?"));
+    QVERIFY(!t.window.buildingAction(0, 0)->isChecked());
+
+    // Delete with the menu open does nothing.
+    t.build(2, 2, 0, 0);
+    QTest::mousePress(t.window.lot(2, 2), Qt::RightButton, {}, QPoint(5, 5));
+    QTRY_VERIFY(t.window.pravymenu()->isVisible());
+    const size_t dialogs = t.dialogs.shown.size();
+    QTest::keyClick(t.window.pravymenu(), Qt::Key_Delete);
+    t.window.pravymenu()->close();
+    QCOMPARE(t.lot(2, 2).tag.substr(0, 3), "a11");
+    QCOMPARE(t.dialogs.shown.size(), dialogs);
+}
+
+void MainWindowTest::menuChoiceCancelledKeepsTheCheckMark() {
+    Table t;
+    t.dice.push(std::vector<int32_t>(64, 1));
+    t.build(3, 3, 0, 0);
+    QAction* houses = t.window.buildingAction(0, 0);
+    QVERIFY(houses->isChecked());
+    QTest::mousePress(t.window.lot(3, 3), Qt::RightButton, {}, QPoint(5, 5));
+    t.dialogs.answers = {Answer::Cancel};
+    houses->trigger(); // Qt unchecks a checked item by itself
+    t.window.pravymenu()->close();
+    QVERIFY(houses->isChecked());
+    // A refused type leaves no mark of its own.
+    t.dialogs.answers = {Answer::Ok};
+    QTest::mousePress(t.window.lot(3, 3), Qt::RightButton, {}, QPoint(5, 5));
+    t.window.buildingAction(0, 2)->trigger(); // rebuilt as a pensioners' home
+    t.window.pravymenu()->close();
+    QVERIFY(!houses->isChecked());
+    QVERIFY(t.window.buildingAction(0, 2)->isChecked());
+}
+
+void MainWindowTest::townStripPressChangesNothing() {
+    Table t;
+    t.game.statobrMouseDown(4, 4, {});
+    const GameState before = t.s;
+    QTest::mousePress(t.window.statobr(), Qt::LeftButton, Qt::ControlModifier, QPoint(250, 30));
+    QTest::mousePress(t.window.statobr(), Qt::RightButton, {}, QPoint(250, 30));
+    QCOMPARE(t.s.selCol, 4);
+    QCOMPARE(t.s.selRow, 4);
+    QCOMPARE(t.s.money, before.money);
+    QCOMPARE(t.game.countLots(""), kLotCount);
+    QVERIFY(!t.window.pravymenu()->isVisible());
+    QVERIFY(t.dialogs.shown.empty());
+}
+
+void MainWindowTest::pauseTogglesTimerAndSpeedControlsTogether() {
+    Table t;
+    MainWindow& w = t.window;
+    QVERIFY(w.beh()->isActive());
+    for (int press = 1; press <= 4; ++press) {
+        QTest::mouseClick(w.pauza(), Qt::LeftButton);
+        const bool down = press % 2 == 1;
+        QCOMPARE(w.pauza()->isChecked(), down);
+        QCOMPARE(t.game.pauseDown(), down);
+        QCOMPARE(w.beh()->isActive(), !down);
+        QCOMPARE(w.rychlostp()->isEnabled(), !down);
+        QCOMPARE(w.rychlostl()->isEnabled(), !down);
+        QCOMPARE(w.beh()->interval(), 1000);
+    }
+}
+
+void MainWindowTest::newGameWhilePausedRunsAtTheSpeedSet() {
+    Table t;
+    t.window.rychlostp()->setValue(5);
+    QTest::mouseClick(t.window.pauza(), Qt::LeftButton);
+    QVERIFY(!t.window.beh()->isActive());
+    t.newGame();
+    QVERIFY(!t.window.pauza()->isChecked());
+    QVERIFY(t.window.beh()->isActive());
+    QCOMPARE(t.window.beh()->interval(), 125);
+    QCOMPARE(t.window.rychlostp()->value(), 5);
+    QVERIFY(t.window.rychlostp()->isEnabled());
+}
+
+void MainWindowTest::speedLabelAndPeriod_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("period");
+    const int periods[] = {1000, 729, 512, 343, 216, 125, 64, 27, 8};
+    for (int p = 0; p <= 8; ++p)
+        QTest::addRow("%d", p) << p << periods[p];
+}
+
+void MainWindowTest::speedLabelAndPeriod() {
+    QFETCH(int, position);
+    QFETCH(int, period);
+    Table t;
+    t.window.rychlostp()->setValue(8 - position); // from elsewhere, so that every row moves
+    t.window.rychlostp()->setValue(position);
+    QCOMPARE(t.s.speedLevel, position);
+    QCOMPARE(t.window.beh()->interval(), period);
+    QVERIFY(t.window.beh()->isActive());
+    QVERIFY(!t.window.beh()->isSingleShot());
+    QCOMPARE(t.window.rychlostl()->text(), QStringLiteral("Rychlost hry (%1)").arg(position + 1));
+}
+
+void MainWindowTest::newsListKeepsFourLines() {
+    Table t;
+    for (int i = 1; i <= 6; ++i)
+        t.game.postNews("L" + std::to_string(i));
+    QListWidget* posta = t.window.posta();
+    QCOMPARE(posta->count(), 4);
+    const char* expected[] = {"L6", "L5", "L4", "L3"};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(posta->item(i)->text(), QLatin1String(expected[i]));
+    QCOMPARE(posta->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // A long line is kept to 255 characters, as the game keeps it.
+    t.game.postNews(std::string(300, 'x'));
+    QCOMPARE(posta->item(0)->text().size(), 255);
+    QCOMPARE(posta->count(), 4);
+}
+
+void MainWindowTest::closing_data() {
+    QTest::addColumn<bool>("building");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QList<int>>("answers"); // the offer, then the file dialog (0 = cancel)
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("nothing built, close box") << false << "close" << QList<int>{} << true << 0;
+    QTest::newRow("nothing built, Konec") << false << "Konec" << QList<int>{} << true << 0;
+    QTest::newRow("nothing built, Ctrl+Q") << false << "ctrlq" << QList<int>{} << true << 0;
+    QTest::newRow("built, No") << true << "close" << QList<int>{int(Answer::No)} << true << 1;
+    QTest::newRow("built, closed question")
+        << true << "Konec" << QList<int>{int(Answer::Closed)} << true << 1;
+    QTest::newRow("built, Yes, save cancelled")
+        << true << "ctrlq" << QList<int>{int(Answer::Yes), 0} << true << 1;
+    QTest::newRow("built, Yes, saved") << true << "close" << QList<int>{int(Answer::Yes), 1} << true
+                                       << 2; // and "Hra úspěšně uložena!"
+    QTest::newRow("built, Yes, save fails")
+        << true << "close" << QList<int>{int(Answer::Yes), 2} << false << 2; // and the error
+}
+
+void MainWindowTest::closing() {
+    QFETCH(bool, building);
+    QFETCH(QString, how);
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, closes);
+    QFETCH(int, questions);
+    Table t;
+    QVERIFY(t.showActive());
+    t.stats.show();
+    if (building) {
+        t.dice.push(std::vector<int32_t>(64, 1));
+        t.build(5, 5, 0, 1);
+    }
+    if (!answers.isEmpty())
+        t.dialogs.answers = {Answer(answers[0])};
+    if (answers.size() > 1) {
+        const QString files[] = {QString(), QDir::current().filePath(QStringLiteral("saved.kdr")),
+                                 QDir::current().filePath(QStringLiteral("none/saved.kdr"))};
+        if (answers[1] == 0)
+            t.dialogs.files = {std::nullopt};
+        else
+            t.dialogs.files = {files[answers[1]]};
+    }
+    if (how == QLatin1String("close"))
+        t.window.close();
+    else if (how == QLatin1String("Konec"))
+        QTest::mouseClick(t.window.toolButton("Konec"), Qt::LeftButton);
+    else
+        QTest::keyClick(&t.window, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(!t.window.isVisible(), closes);
+    QCOMPARE(int(t.dialogs.shown.size()), questions);
+    if (questions > 0) {
+        QCOMPARE(t.dialogs.shown[0].type, DialogType::Warning);
+        QCOMPARE(t.dialogs.shown[0].buttons, Buttons::YesNo);
+        QCOMPARE(t.dialogs.shown[0].text,
+                 QString::fromUtf8(
+                     "Pozor! Máte rozehranou hru. Přejete si ji před ukončením hry uložit?"));
+    }
+    // Closing ends the program: the timer stops and the other windows go too.
+    QCOMPARE(t.window.beh()->isActive(), !closes);
+    QCOMPARE(t.stats.isVisible(), !closes);
+}
+
+void MainWindowTest::ticksWaitWhileADialogIsOpen() {
+    Table t;
+    QVERIFY(t.showActive());
+    t.window.rychlostp()->setValue(8);
+    QTRY_VERIFY(t.s.day >= 3);
+    int dayInDialog = -1;
+    int dayAfterWait = -1;
+    t.dialogs.during = [&] {
+        dayInDialog = t.s.day;
+        QTest::qWait(120); // fifteen periods of the timer, which keeps firing meanwhile
+        dayAfterWait = t.s.day;
+    };
+    const int32_t money = t.s.money;
+    QTest::keyClick(&t.window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(t.dialogs.shown.size(), size_t{1});
+    QCOMPARE(dayAfterWait, dayInDialog);
+    QCOMPARE(t.s.money, money + 1000);
+    t.dialogs.during = nullptr;
+    const int32_t dayAfterDialog = t.s.day;
+    QTRY_VERIFY(t.s.day >= dayAfterDialog + 3);
+}
+
+void MainWindowTest::statisticsAndWelcomeWindows() {
+    Table t;
+    QVERIFY(t.showActive());
+    int shows = 0;
+    struct ShowCounter : QObject {
+        int* shows;
+        explicit ShowCounter(int* s) : shows(s) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                ++*shows;
+            return false;
+        }
+    } counter(&shows);
+    t.stats.installEventFilter(&counter);
+
+    QTest::mouseClick(t.window.statusBar()->panel(2), Qt::LeftButton);
+    QVERIFY(t.stats.isVisible());
+    QCOMPARE(shows, 1);
+    QTest::mouseClick(t.window.toolButton("Staty"), Qt::LeftButton);
+    QTest::keyClick(&t.window, Qt::Key_F);
+    QCOMPARE(shows, 1); // already visible: only brought to the front
+
+    // While it is visible every tick refreshes it.
+    const int refreshes = t.refreshes;
+    t.game.behTimer(true);
+    QCOMPARE(t.refreshes, refreshes + 1);
+    t.stats.hide();
+    t.game.behTimer(true);
+    QCOMPARE(t.refreshes, refreshes + 1);
+
+    // A load moves the savings slider.
+    const QString file = QDir::current().filePath(QStringLiteral("savings.kdr"));
+    t.game.setSavingsLevel(-2);
+    t.dialogs.files = {file, file};
+    QTest::keyClick(&t.window, Qt::Key_S, Qt::ControlModifier);
+    t.game.setSavingsLevel(1);
+    t.dice.push(std::vector<int32_t>(kLotCount, 0)); // the empty lots' pictures
+    QTest::keyClick(&t.window, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(t.dialogs.shown.back().text, QString::fromUtf8("Hra úspěšně načtena!"));
+    QCOMPARE(t.savingsShown, -2);
+    QVERIFY(!t.welcome.isVisible());
+    QTest::keyClick(&t.window, Qt::Key_I);
+    QVERIFY(t.welcome.isVisible());
+}
+
+void MainWindowTest::unattachedWindowsDoNothing() {
+    Table t(false);
+    QVERIFY(t.showActive());
+    QTest::keyClick(&t.window, Qt::Key_F);
+    QTest::keyClick(&t.window, Qt::Key_I);
+    QTest::mouseClick(t.window.statusBar(), Qt::LeftButton);
+    QVERIFY(!t.window.statisticsVisible());
+    t.game.behTimer(true);
+    QCOMPARE(t.refreshes, 0);
+    QVERIFY(t.window.isVisible());
+}
+
+void MainWindowTest::fileDialogsRememberTheLastName() {
+    Table t;
+    const QString home = QDir::homePath();
+    t.dialogs.files = {QStringLiteral("/tmp/a/moje.kdr"), std::nullopt,
+                       QStringLiteral("/tmp/b/stara.kdr")};
+    QCOMPARE(t.game.saveFileDialog(), std::optional<std::string>("/tmp/a/moje.kdr"));
+    QCOMPARE(t.game.saveFileDialog(), std::nullopt);
+    QCOMPARE(t.game.openFileDialog(), std::optional<std::string>("/tmp/b/stara.kdr"));
+    t.game.openFileDialog();
+    const auto& r = t.dialogs.requests;
+    QCOMPARE(r.size(), size_t{4});
+    QVERIFY(r[0].save && r[1].save && !r[2].save && !r[3].save);
+    QCOMPARE(r[0].title, QString::fromUtf8("Valdorin - Uložení hry"));
+    QCOMPARE(r[2].title, QString::fromUtf8("Valdorin - Načetní uložené hry"));
+    for (const FileDialogRequest& q : r) {
+        QCOMPARE(q.filter,
+                 QString::fromUtf8("Soubor uložené hry Valdorin (*.kdr);;Všechny soubory (*)"));
+        QCOMPARE(q.defaultSuffix, QStringLiteral("kdr"));
+    }
+    QCOMPARE(r[0].start, QDir(home).filePath(QStringLiteral("Hra")));
+    QCOMPARE(r[1].start, QStringLiteral("/tmp/a/moje.kdr"));
+    QCOMPARE(r[2].start, home);
+    QCOMPARE(r[3].start, QStringLiteral("/tmp/b/stara.kdr"));
+}
+
+void MainWindowTest::qtMessageBoxesSpeakCzech_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("how"); // a button text, "escape" or "close"
+    QTest::addColumn<int>("answer");
+    const QStringList yesNo{QStringLiteral("Ano"), QStringLiteral("Ne")};
+    const QStringList okCancel{QStringLiteral("OK"), QString::fromUtf8("Zrušit")};
+    const QStringList ok{QStringLiteral("OK")};
+    const int warning = int(DialogType::Warning);
+    const int error = int(DialogType::Error);
+    const int info = int(DialogType::Information);
+    QTest::newRow("Yes") << warning << int(Buttons::YesNo) << QString::fromUtf8("Varování") << yesNo
+                         << "Ano" << int(Answer::Yes);
+    QTest::newRow("No") << info << int(Buttons::YesNo) << "Informace" << yesNo << "Ne"
+                        << int(Answer::No);
+    QTest::newRow("Yes/No, Escape")
+        << warning << int(Buttons::YesNo) << QString::fromUtf8("Varování") << yesNo << "escape"
+        << int(Answer::Closed);
+    QTest::newRow("Yes/No, close box")
+        << warning << int(Buttons::YesNo) << QString::fromUtf8("Varování") << yesNo << "close"
+        << int(Answer::Closed);
+    QTest::newRow("OK") << warning << int(Buttons::OkCancel) << QString::fromUtf8("Varování")
+                        << okCancel << "OK" << int(Answer::Ok);
+    QTest::newRow("Cancel") << warning << int(Buttons::OkCancel) << QString::fromUtf8("Varování")
+                            << okCancel << QString::fromUtf8("Zrušit") << int(Answer::Cancel);
+    QTest::newRow("OK/Cancel, close box")
+        << warning << int(Buttons::OkCancel) << QString::fromUtf8("Varování") << okCancel << "close"
+        << int(Answer::Closed);
+    QTest::newRow("error") << error << int(Buttons::Ok) << "Chyba" << ok << "OK" << int(Answer::Ok);
+}
+
+void MainWindowTest::qtMessageBoxesSpeakCzech() {
+    QFETCH(int, type);
+    QFETCH(int, buttons);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, how);
+    QFETCH(int, answer);
+    QtDialogProvider dialogs;
+    QString seenCaption;
+    QStringList seenTexts;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seenCaption = box->windowTitle();
+        for (QAbstractButton* b : box->buttons())
+            seenTexts << b->text();
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (how == QLatin1String("close"))
+            box->close();
+        else
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == how)
+                    b->click();
+        if (box->isVisible())
+            box->done(-1); // never leave the test waiting
+    });
+    const Answer got =
+        dialogs.message(nullptr, DialogType(type), QStringLiteral("Text"), Buttons(buttons));
+    QCOMPARE(seenCaption, caption);
+    seenTexts.sort();
+    texts.sort();
+    QCOMPARE(seenTexts, texts);
+    QCOMPARE(int(got), answer);
+}
+
+void MainWindowTest::qtFileDialogSettings() {
+    QtDialogProvider dialogs;
+    FileDialogRequest request;
+    request.save = true;
+    request.title = QString::fromUtf8("Valdorin - Uložení hry");
+    request.filter = QString::fromUtf8("Soubor uložené hry Valdorin (*.kdr);;Všechny soubory (*)");
+    request.defaultSuffix = QStringLiteral("kdr");
+    request.start = QDir::current().filePath(QStringLiteral("Hra"));
+    QFileDialog* seen = nullptr;
+    QString title, suffix, filter;
+    bool saving = false, confirms = false;
+    QTimer::singleShot(0, [&] {
+        seen = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!seen)
+            return;
+        title = seen->windowTitle();
+        suffix = seen->defaultSuffix();
+        filter = seen->selectedNameFilter();
+        saving = seen->acceptMode() == QFileDialog::AcceptSave;
+        confirms = !seen->testOption(QFileDialog::DontConfirmOverwrite);
+        seen->reject();
+    });
+    QCOMPARE(dialogs.file(nullptr, request), std::nullopt);
+    QVERIFY(seen);
+    QCOMPARE(title, request.title);
+    QCOMPARE(suffix, QStringLiteral("kdr"));
+    QCOMPARE(filter, QString::fromUtf8("Soubor uložené hry Valdorin (*.kdr)"));
+    QVERIFY(saving);
+    QVERIFY(confirms);
+}
+
+void MainWindowTest::activeWindowAndDecimalSeparator() {
+    Table t;
+    QCOMPARE(QString::fromStdString(t.window.decimalSeparator()), QLocale::system().decimalPoint());
+    QVERIFY(t.showActive());
+    QVERIFY(t.window.mainWindowActive());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!t.window.mainWindowActive());
+}
+
+void MainWindowTest::brokenPicture_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("reason");
+    QByteArray good;
+    {
+        QFile f(dir_.filePath(QStringLiteral("budovy/a11.bmp")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        good = f.readAll();
+    }
+    QTest::newRow("missing") << QByteArray() << QString::fromUtf8("neexistuje");
+    QTest::newRow("truncated") << good.left(good.size() / 2) << QString::fromUtf8("zkrácený");
+    QTest::newRow("one byte short") << good.left(good.size() - 1) << QString::fromUtf8("zkrácený");
+    QTest::newRow("header only") << good.left(20) << QString::fromUtf8("zkrácený");
+    QTest::newRow("not a bitmap") << QByteArray("GIF89a, and not a bitmap at all")
+                                  << QString::fromUtf8("není to obrázek BMP");
+    QByteArray zeroWidth = good;
+    zeroWidth[18] = zeroWidth[19] = zeroWidth[20] = zeroWidth[21] = 0;
+    QTest::newRow("no width") << zeroWidth << QString::fromUtf8("rozměry");
+}
+
+void MainWindowTest::brokenPicture() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    const QString path = QStringLiteral("budovy/a11.bmp");
+    QFile::remove(path);
+    if (!content.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    Table t;
+    QVERIFY(!t.window.pictureAvailable("budovy/a11.bmp"));
+    QVERIFY(t.window.pictureAvailable("budovy/a12.bmp"));
+    QVERIFY(t.dialogs.shown.empty()); // asking shows nothing
+    t.dice.push(std::vector<int32_t>(64, 1));
+    const int32_t money = t.s.money;
+    t.build(1, 1, 0, 0);
+    // The build went through whole; the lot shows a plain placeholder.
+    QCOMPARE(t.lot(1, 1).tag.substr(0, 4), "a11A");
+    QCOMPARE(t.s.housing, 24);
+    QVERIFY(t.s.money < money);
+    QVERIFY(t.window.lot(1, 1)->showsPlaceholder());
+    QCOMPARE(t.window.lot(1, 1)->toolTip(), QString::fromUtf8("rodiné domy"));
+    // One error box, once the command is over, naming the file.
+    QVERIFY(t.dialogs.shown.empty());
+    QTRY_COMPARE(t.dialogs.shown.size(), size_t{1});
+    QCOMPARE(t.dialogs.shown[0].type, DialogType::Error);
+    QCOMPARE(t.dialogs.shown[0].buttons, Buttons::Ok);
+    QVERIFY2(t.dialogs.shown[0].text.contains(QStringLiteral("budovy/a11.bmp")),
+             qPrintable(t.dialogs.shown[0].text));
+    QVERIFY2(t.dialogs.shown[0].text.contains(reason), qPrintable(t.dialogs.shown[0].text));
+    // The same file again: no second box.
+    t.build(2, 1, 0, 0);
+    QTest::qWait(20);
+    QCOMPARE(t.dialogs.shown.size(), size_t{1});
+    QVERIFY(t.window.lot(2, 1)->showsPlaceholder());
+    // Once the file is put right, the next lot shows it.
+    writePictures();
+    t.build(3, 1, 0, 0);
+    QVERIFY(!t.window.lot(3, 1)->showsPlaceholder());
+}
+
+void MainWindowTest::bitmapCheckAcceptsWhatQtWrites_data() {
+    QTest::addColumn<int>("format");
+    QTest::newRow("1 bit") << int(QImage::Format_Mono);
+    QTest::newRow("8 bits") << int(QImage::Format_Indexed8);
+    QTest::newRow("24 bits") << int(QImage::Format_RGB888);
+    QTest::newRow("32 bits") << int(QImage::Format_ARGB32);
+}
+
+void MainWindowTest::bitmapCheckAcceptsWhatQtWrites() {
+    QFETCH(int, format);
+    const QString path = dir_.filePath(QStringLiteral("odd.bmp"));
+    QImage image = lotImage(3).convertToFormat(QImage::Format(format));
+    QVERIFY(image.copy(0, 0, 37, 13).save(path, "BMP")); // rows that need padding
+    QVERIFY2(checkBitmap(path).ok(), qPrintable(checkBitmap(path).reason));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.resize(f.size() - 1));
+    QVERIFY(!checkBitmap(path).ok());
+}
+
+void MainWindowTest::picturesDecodedOnceAndShared() {
+    Table t;
+    // With every draw 0, all 104 empty lots show b1, decoded once.
+    QCOMPARE(t.window.pictures().decodedCount(), size_t{1});
+    const qint64 key = t.window.lot(0, 1)->pixmap().cacheKey();
+    for (int col = 0; col < kColumns; ++col)
+        for (int row = 1; row <= kRows; ++row)
+            QCOMPARE(t.window.lot(col, row)->pixmap().cacheKey(), key);
+    t.dice.push(std::vector<int32_t>(64, 1));
+    t.build(0, 1, 0, 0);
+    t.build(1, 1, 0, 0);
+    QCOMPARE(t.window.lot(0, 1)->pixmap().cacheKey(), t.window.lot(1, 1)->pixmap().cacheKey());
+    QCOMPARE(t.window.pictures().decodedCount(), size_t{2});
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
