@@ -46,7 +46,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")
 export PATH="$prefix/bin:$PATH" HOME=${HOME:-/root}
 out=$(mktemp)
 xvfb-run -a -s "-screen 0 1400x1000x24" bash -c '
-  valdorin > /dev/null 2>&1 &
+  env -u QT_QPA_PLATFORM valdorin > /dev/null 2>&1 &
   pid=$!
   for _ in $(seq 1 40); do
     sleep 0.5
@@ -55,10 +55,11 @@ xvfb-run -a -s "-screen 0 1400x1000x24" bash -c '
   done
   sleep 1
   xwininfo -root -tree > "$1" 2>&1 || true
+  xwininfo -name "Vítejte ve hře Valdorin LV!" >> "$1" 2>&1 || true
   kill $pid 2> /dev/null || true
   wait $pid 2> /dev/null || true
 ' _ "$out"
-grep -q "Vítejte ve hře Valdorin LV!" "$out" || { cat "$out"; fail "no welcome window"; }
+grep -q "Map State: IsViewable" "$out" || { cat "$out"; fail "no welcome window shown"; }
 grep -q '"Chyba"' "$out" && { cat "$out"; fail "a picture error was shown"; }
 rm -f "$out"
 echo "install check passed: $prefix"
