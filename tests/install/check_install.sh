@@ -44,22 +44,32 @@ done
 exec_line=$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")
 [ "$exec_line" = valdorin ] || fail "unexpected Exec=$exec_line"
 export PATH="$prefix/bin:$PATH" HOME=${HOME:-/root}
+# launch SCALE OUT: starts the game at a device scale, records its windows in OUT, checks that the
+# welcome window is on screen and that no picture error came up.
+launch() {
+  xvfb-run -a -s "-screen 0 2800x2000x24" bash -c '
+    env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$1" valdorin > /dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1 40); do
+      sleep 0.5
+      xwininfo -root -tree > "$2" 2>&1 || true
+      grep -q "Vítejte ve hře Valdorin LV!" "$2" && break
+    done
+    sleep 1
+    xwininfo -root -tree > "$2" 2>&1 || true
+    xwininfo -name "Vítejte ve hře Valdorin LV!" >> "$2" 2>&1 || true
+    kill $pid 2> /dev/null || true
+    wait $pid 2> /dev/null || true
+  ' _ "$1" "$2"
+  grep -q "Map State: IsViewable" "$2" || { cat "$2"; fail "no welcome window shown"; }
+  if grep -q '"Chyba"' "$2"; then cat "$2"; fail "a picture error was shown"; fi
+}
 out=$(mktemp)
-xvfb-run -a -s "-screen 0 1400x1000x24" bash -c '
-  env -u QT_QPA_PLATFORM valdorin > /dev/null 2>&1 &
-  pid=$!
-  for _ in $(seq 1 40); do
-    sleep 0.5
-    xwininfo -root -tree > "$1" 2>&1 || true
-    grep -q "Vítejte ve hře Valdorin LV!" "$1" && break
-  done
-  sleep 1
-  xwininfo -root -tree > "$1" 2>&1 || true
-  xwininfo -name "Vítejte ve hře Valdorin LV!" >> "$1" 2>&1 || true
-  kill $pid 2> /dev/null || true
-  wait $pid 2> /dev/null || true
-' _ "$out"
-grep -q "Map State: IsViewable" "$out" || { cat "$out"; fail "no welcome window shown"; }
-grep -q '"Chyba"' "$out" && { cat "$out"; fail "a picture error was shown"; }
+launch 1 "$out"
+grep -q "Width: 1023" "$out" || { cat "$out"; fail "welcome window size"; }
+# At a device scale of 2 the window keeps its logical size and place: twice the pixels.
+launch 2 "$out"
+grep -q "Width: 2046" "$out" && grep -q "Height: 1344" "$out" &&
+  grep -q "Absolute upper-left X:  386" "$out" || { cat "$out"; fail "welcome window not scaled by 2"; }
 rm -f "$out"
 echo "install check passed: $prefix"
