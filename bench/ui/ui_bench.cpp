@@ -1,7 +1,7 @@
 // Measures the game's main window running a game at the top speed, and a bare Qt program with
 // as many widgets that repaints one label per tick, each in a process of its own.
 //
-//   xvfb-run -a valdorin_ui_bench [--seconds N] [--assets DIR]
+//   xvfb-run -a valdorin_ui_bench [--seconds N] [--runs N] [--assets DIR]
 //
 // Each child reports ticks per second, its CPU share, the time from its start (taken by the
 // parent just before starting it) to its first painted frame, and its peak memory.
@@ -15,11 +15,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace valdorin;
 
@@ -85,7 +87,7 @@ Figures measure(QApplication& app, FirstFrame& frame, int64_t startNs, double se
     int ticksAtStart = 0;
     double cpuAtStart = 0;
     int64_t wallAtStart = 0;
-    QTimer::singleShot(500, [&] {
+    QTimer::singleShot(1000, [&] {
         ticksAtStart = ticks;
         cpuAtStart = cpuSeconds();
         wallAtStart = monotonicNs();
@@ -114,24 +116,26 @@ int runGame(int argc, char** argv, int64_t startNs, double seconds, const QStrin
     window.enlargeForPlay();
     Game& game = window.game();
     game.novaClick();
-    // A suburb under way: houses and parks, so that events, money and popularity all move.
-    for (int col = 0; col < kColumns; col += 2)
-        for (int row = 1; row <= kRows; row += 3) {
-            game.statobrMouseDown(col, row, {});
-            game.menuklik(0, 0);
-            game.statobrMouseDown(col + 1 < kColumns ? col + 1 : col, row, {});
-            game.menuklik(3, 0);
-        }
-    window.rychlostp()->setValue(kTopSpeed);
+    // Once the first frame is up: a suburb under way, houses and parks, so that events, money
+    // and popularity all move; then the top speed.
+    QTimer::singleShot(100, &window, [&] {
+        for (int col = 0; col < kColumns; col += 2)
+            for (int row = 1; row <= kRows; row += 3) {
+                game.statobrMouseDown(col, row, {});
+                game.menuklik(0, 0);
+                game.statobrMouseDown(col + 1 < kColumns ? col + 1 : col, row, {});
+                game.menuklik(3, 0);
+            }
+        window.rychlostp()->setValue(kTopSpeed);
+    });
     int ticks = 0;
     QObject::connect(window.beh(), &QTimer::timeout, [&ticks] { ++ticks; });
-    const int32_t dayBefore = game.state().day;
     Figures f = measure(app, frame, startNs, seconds, ticks);
     f.widgets = int(window.findChildren<QWidget*>().size()) + 1;
     std::printf("game ticks_per_s=%.1f cpu=%.4f first_frame_ms=%.1f peak_kb=%ld widgets=%d "
                 "days=%d dialogs=%d\n",
-                f.ticksPerSecond, f.cpuShare, f.firstFrameMs, f.peakKb, f.widgets,
-                game.state().day - dayBefore, dialogs.shown);
+                f.ticksPerSecond, f.cpuShare, f.firstFrameMs, f.peakKb, f.widgets, game.state().day,
+                dialogs.shown);
     return 0;
 }
 
@@ -191,6 +195,7 @@ int main(int argc, char** argv) {
     int64_t startNs = 0;
     double seconds = 5;
     int widgets = 0;
+    int runs = 3;
     QString assets = QStringLiteral(VALDORIN_ASSETS_DIR);
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
@@ -200,6 +205,8 @@ int main(int argc, char** argv) {
             startNs = std::strtoll(argv[i + 1], nullptr, 10);
         else if (key == "--seconds")
             seconds = std::strtod(argv[i + 1], nullptr);
+        else if (key == "--runs")
+            runs = std::max(1, std::atoi(argv[i + 1]));
         else if (key == "--widgets")
             widgets = std::atoi(argv[i + 1]);
         else if (key == "--assets")
@@ -213,32 +220,51 @@ int main(int argc, char** argv) {
     const std::string self = argv[0];
     const std::string common =
         "--seconds " + std::to_string(seconds) + " --assets '" + assets.toStdString() + "'";
-    const std::string game = runChild(self, "--child game " + common);
-    double gameWidgets = 0;
-    if (!parse(game, "widgets", gameWidgets)) {
-        std::fprintf(stderr, "the game's measurement failed:\n%s", game.c_str());
-        return 1;
+    // Several runs of each, alternating, and the median of each figure: other work on the
+    // machine moves single runs a lot.
+    std::vector<std::string> games;
+    std::vector<std::string> bares;
+    for (int run = 0; run < runs; ++run) {
+        games.push_back(runChild(self, "--child game " + common));
+        double gameWidgets = 0;
+        if (!parse(games.back(), "widgets", gameWidgets)) {
+            std::fprintf(stderr, "the game's measurement failed:\n%s", games.back().c_str());
+            return 1;
+        }
+        bares.push_back(runChild(self, "--child bare " + common + " --widgets " +
+                                           std::to_string(int(gameWidgets))));
+        std::printf("%s%s", games.back().c_str(), bares.back().c_str());
     }
-    const std::string bare =
-        runChild(self, "--child bare " + common + " --widgets " + std::to_string(int(gameWidgets)));
-    std::printf("%s%s", game.c_str(), bare.c_str());
+    const auto median = [](const std::vector<std::string>& lines, const char* key) {
+        std::vector<double> values;
+        for (const std::string& line : lines) {
+            double v = 0;
+            if (parse(line, key, v))
+                values.push_back(v);
+        }
+        if (values.empty())
+            return -1.0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
     struct Row {
         const char* key;
         const char* name;
         double limit;
     };
     const Row rows[] = {{"cpu", "CPU share", 2.0},
-                        {"first_frame_ms", "first frame", 1.5},
-                        {"peak_kb", "peak memory", 1.3}};
-    double tps = 0;
-    parse(game, "ticks_per_s", tps);
+                        {"first_frame_ms", "first frame (ms)", 1.5},
+                        {"peak_kb", "peak memory (KiB)", 1.3}};
+    const double tps = median(games, "ticks_per_s");
     bool ok = tps >= 124;
-    std::printf("ticks per second at the top speed: %.1f (asked 125, target >= 124) %s\n", tps,
-                tps >= 124 ? "ok" : "MISSED");
+    std::printf("median of %d runs each\n", runs);
+    std::printf("ticks per second at the top speed: game %.1f, bare %.1f (asked 125, target >= "
+                "124) %s\n",
+                tps, median(bares, "ticks_per_s"), tps >= 124 ? "ok" : "MISSED");
     for (const Row& r : rows) {
-        double g = 0;
-        double b = 0;
-        if (!parse(game, r.key, g) || !parse(bare, r.key, b) || b <= 0) {
+        const double g = median(games, r.key);
+        const double b = median(bares, r.key);
+        if (g < 0 || b <= 0) {
             std::printf("%s: no figure\n", r.name);
             ok = false;
             continue;
