@@ -1,37 +1,20 @@
 // Speed of the daily economy and of the whole tick.
 #include "model/catalogue.h"
 #include "model/game.h"
+#include "model/quiet_view.h"
 
 #include <benchmark/benchmark.h>
 
 using namespace valdorin;
 
 namespace {
-// Shows nothing and answers every dialog with its first button, like a player who clicks fast.
-class QuietView : public View {
+// Answers every dialog with its first button, like a player who clicks fast.
+class QuietPlayer : public QuietView {
 public:
     Answer messageDialog(DialogType, const std::string&, Buttons b) override {
         return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     }
-    std::optional<std::string> saveFileDialog() override { return std::nullopt; }
-    std::optional<std::string> openFileDialog() override { return std::nullopt; }
     bool mainWindowActive() override { return true; }
-    std::string decimalSeparator() override { return ","; }
-    void showNews(const std::array<std::string, 4>&) override {}
-    void showStatus(int, const std::string&) override {}
-    void showLotPicture(int, int, const std::string&) override {}
-    void showLotHint(int, int, const std::string&) override {}
-    bool pictureAvailable(const std::string&) override { return true; }
-    void showBuildingChecked(int, int, bool) override {}
-    void setTimer(bool, int) override {}
-    void showPause(bool) override {}
-    void showSpeedControls(bool, const std::string&) override {}
-    void showSavingsLevel(int) override {}
-    bool statisticsVisible() override { return false; }
-    void refreshStatistics() override {}
-    void showStatistics() override {}
-    void showWelcome() override {}
-    void closeMainWindow() override {}
 };
 
 // A suburb with every lot built: dwellings first, then a mix of every type.
@@ -40,15 +23,15 @@ void fillGrid(Game& game) {
     for (int col = 0; col < kColumns; ++col)
         for (int row = 1; row <= kRows; ++row, ++n) {
             game.statobrMouseDown(col, row, {});
-            const CatalogueEntry* e = n < 20 ? buildingItem(0, n % 2)
-                                             : buildingItemOfCode(std::string("a") +
-                                                                  char('1' + n % 7) + '1');
+            const CatalogueEntry* e =
+                n < 20 ? buildingItem(0, n % 2)
+                       : buildingItemOfCode(std::string("a") + char('1' + n % 7) + '1');
             game.menuklik(e->code[1] - '1', e->code[2] - '1');
         }
 }
 
 void BM_EconomyDay(benchmark::State& st) {
-    QuietView view;
+    QuietPlayer view;
     SystemRandom dice(1);
     Game game(view, dice);
     game.novaClick();
@@ -70,7 +53,7 @@ void BM_EconomyDay(benchmark::State& st) {
 BENCHMARK(BM_EconomyDay);
 
 void BM_YearOfTicksOnAFullGrid(benchmark::State& st) {
-    QuietView view;
+    QuietPlayer view;
     SystemRandom dice(1);
     Game game(view, dice);
     game.novaClick();

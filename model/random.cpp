@@ -16,6 +16,13 @@ int32_t reduce(std::mt19937_64& engine, int32_t n) {
     } while (x >= limit);
     return static_cast<int32_t>(x % bound);
 }
+// A planned draw must fit the bound of the draw it stands in for.
+int32_t checkedDraw(int32_t v, int32_t n, const char* what) {
+    if (v < 0 || v >= n)
+        throw std::out_of_range(std::string(what) + " draw " + std::to_string(v) +
+                                " is not below " + std::to_string(n));
+    return v;
+}
 } // namespace
 
 int32_t SystemRandom::next(int32_t n) {
@@ -24,10 +31,7 @@ int32_t SystemRandom::next(int32_t n) {
     if (!rigged_.empty()) {
         const int32_t v = rigged_.front();
         rigged_.pop_front();
-        if (v < 0 || v >= n)
-            throw std::out_of_range("rigged draw " + std::to_string(v) + " is not below " +
-                                    std::to_string(n));
-        return v;
+        return checkedDraw(v, n, "rigged");
     }
     return reduce(engine_, n);
 }
@@ -57,10 +61,7 @@ int32_t ScriptedRandom::next(int32_t n) {
                               ")");
     const int32_t v = values_.front();
     values_.pop_front();
-    if (v < 0 || v >= n)
-        throw std::out_of_range("scripted draw " + std::to_string(v) + " is not below " +
-                                std::to_string(n));
-    return v;
+    return checkedDraw(v, n, "scripted");
 }
 
 } // namespace valdorin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/game.h"
+#include "model/quiet_view.h"
 #include "model/statistics.h"
 
 #include <deque>
@@ -12,7 +13,7 @@ namespace valdorin::sim {
 
 // The headless driver's View: dialogs are printed and answered from queues that the script
 // fills; everything shown lives in the model and is printed on request.
-class SimView : public View {
+class SimView : public QuietView {
 public:
     explicit SimView(std::ostream& out) : out_(out) {}
 
@@ -29,16 +30,6 @@ public:
     std::optional<std::string> saveFileDialog() override { return fileDialog("save"); }
     std::optional<std::string> openFileDialog() override { return fileDialog("open"); }
     bool mainWindowActive() override { return active && !closed; }
-    std::string decimalSeparator() override { return ","; }
-    void showNews(const std::array<std::string, 4>&) override {}
-    void showStatus(int, const std::string&) override {}
-    void showLotPicture(int, int, const std::string&) override {}
-    void showLotHint(int, int, const std::string&) override {}
-    bool pictureAvailable(const std::string&) override { return true; }
-    void showBuildingChecked(int, int, bool) override {}
-    void setTimer(bool, int) override {}
-    void showPause(bool) override {}
-    void showSpeedControls(bool, const std::string&) override {}
     void showSavingsLevel(int level) override { savingsShown = level; }
     bool statisticsVisible() override { return statsVisible; }
     void refreshStatistics() override;
