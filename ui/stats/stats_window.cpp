@@ -135,7 +135,7 @@ StatsWindow::StatsWindow(valdorin::Game& game, QWidget* parent)
 }
 
 void StatsWindow::buildTables() {
-    struct Spec {
+    struct TableBox {
         const char* box;
         QRect boxGeometry;
         const char* caption;
@@ -144,7 +144,7 @@ void StatsWindow::buildTables() {
         QRect tableGeometry;
         int rows;
     };
-    const Spec specs[] = {
+    const TableBox boxes[] = {
         {"PENIZE",
          {0, 0, 329, 145},
          "Finance",
@@ -168,8 +168,8 @@ void StatsWindow::buildTables() {
          {16, 24, 185, 193},
          14},
     };
-    for (size_t i = 0; i < std::size(specs); ++i) {
-        const Spec& s = specs[i];
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        const TableBox& s = boxes[i];
         QGroupBox* box = groupBox(this, s.box, s.boxGeometry, s.caption, s.hint);
         auto* table = new KeyValueTable(s.rows, box);
         table->setObjectName(QLatin1String(s.table));
