@@ -629,7 +629,7 @@ bool MainWindow::mainWindowActive() {
 }
 
 std::string MainWindow::decimalSeparator() {
-    return QLocale::system().decimalPoint().toStdString();
+    return decimalSeparator_;
 }
 
 void MainWindow::showNews(const std::array<std::string, 4>& lines) {

@@ -6,6 +6,7 @@
 #include "model/catalogue.h"
 #include "model/game.h"
 
+#include <QLocale>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -158,6 +159,8 @@ private:
     QtDialogProvider qtDialogs_;
     DialogProvider* dialogs_;
     PictureCache pictures_;
+    // The money text asks for it every tick; the system locale does not change during a game.
+    const std::string decimalSeparator_ = QLocale::system().decimalPoint().toStdString();
 
     QWidget* toolBar_ = nullptr;
     std::array<QToolButton*, 6> buttons_{};
