@@ -81,7 +81,12 @@ const CatalogueEntry* buildingItem(int category, int item) {
 const CatalogueEntry* buildingItemOfCode(std::string_view code) {
     if (code.size() < 3)
         return nullptr;
-    return buildingItem(code[1] - '1', code[2] - '1');
+    const LotTag tag(code);
+    return buildingItem(tag.category(), tag.item());
+}
+
+const CatalogueEntry* LotTag::building() const {
+    return isBuilt() ? buildingItemOfCode(text_) : nullptr;
 }
 
 int flatIndex(int category, int item) {

@@ -44,6 +44,24 @@ constexpr DemolishEntry kDemolishItem{};
 const CatalogueEntry* buildingItem(int category, int item);
 const CatalogueEntry* buildingItemOfCode(std::string_view code);
 
+// What a lot holds, read from its tag: a built lot's tag begins with its building code ("a",
+// the category digit, the item digit), every other lot's with "b".
+class LotTag {
+public:
+    explicit LotTag(std::string_view text) : text_(text) {}
+    bool isBuilt() const { return !text_.empty() && text_[0] == 'a'; }
+    // The building code, for a built lot.
+    std::string_view code() const { return text_.substr(0, 3); }
+    // The catalogue item a built lot holds; nullptr for any other lot or an unknown code.
+    const CatalogueEntry* building() const;
+    // Indexes of that item in the catalogue (meaningful only for a built lot).
+    int category() const { return text_.size() > 1 ? text_[1] - '1' : -1; }
+    int item() const { return text_.size() > 2 ? text_[2] - '1' : -1; }
+
+private:
+    std::string_view text_;
+};
+
 // Index 0..30 of a building item in catalogue order, for arrays of check marks.
 int flatIndex(int category, int item);
 

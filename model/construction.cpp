@@ -11,14 +11,14 @@ std::string lotNumber(int col, int row) {
     return num(col + 1) + num(row + 1);
 }
 bool isBuilt(const Lot& lot) {
-    return !lot.tag.empty() && lot.tag[0] == 'a';
+    return LotTag(lot.tag).isBuilt();
 }
 } // namespace
 
 BuildingType Game::loadLotType(int col, int row) {
-    const std::string& tag = s_.lot(col, row).tag;
+    const LotTag tag(s_.lot(col, row).tag);
     // Tags of built lots always name a catalogue item (loading refuses anything else).
-    databaze(tag[1] - '1', tag[2] - '1');
+    databaze(tag.category(), tag.item());
     return s_.currentBuilding;
 }
 
@@ -81,12 +81,12 @@ void Game::clearLot() {
 
 void Game::clearAt(int col, int row, const BuildingType& typeRef) {
     const BuildingType type = typeRef;
-    const std::string code = s_.lot(col, row).tag.substr(0, 3);
+    const std::string code(LotTag(s_.lot(col, row).tag).code());
     setLotHint(col, row, "Zbořenište. Stiskem pravého tlačítka vyberete novou budovu k postavení.");
     setLotTag(col, row, "bb" + lotNumber(col, row));
     setLotPicture(col, row, kRubblePicture);
     if (countLots(code) == 0)
-        uncheckBuilding(code[1] - '1', code[2] - '1');
+        uncheckBuilding(LotTag(code).category(), LotTag(code).item());
     addMoney(int64_t{type.cost} * 1000 - 10'000);
     s_.housing = saturate(int64_t{s_.housing} - type.housing);
     s_.jobs = saturate(int64_t{s_.jobs} - type.jobs);

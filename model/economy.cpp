@@ -1,6 +1,7 @@
 // Calendar and economy: the daily steps of date, money, population and popularity.
 #include "calendar.h"
 #include "game.h"
+#include "rules.h"
 #include "text.h"
 
 #include <cmath>
@@ -9,15 +10,39 @@
 namespace valdorin {
 
 Date dateOf(int32_t day) {
-    const int32_t d = day % 365;
-    return Date{d * 2 / 61 + 1, day / 365 + 1993, d / 7 + 1};
+    const int32_t d = day % kDaysPerYear;
+    return Date{2 * d % 61 / 2 + 1, d * 2 / 61 + 1, yearOf(day), d / 7 + 1};
+}
+
+int64_t savingsShare(int32_t dailyBalance, int32_t savingsLevel) {
+    return saturate(std::llabs(int64_t{dailyBalance}) * savingsLevel) / 4;
+}
+
+int64_t dailyProfit(int32_t dailyBalance, int32_t savingsLevel) {
+    return dailyBalance - savingsShare(dailyBalance, savingsLevel);
+}
+
+bool isSubsidyDay(int32_t day) {
+    return int64_t{day} * 2 % kSubsidyPeriodHalfDays == 0;
+}
+
+int64_t subsidy(int32_t population, int32_t jobs) {
+    return 10 * int64_t{population / 100} + 51 * int64_t{jobs / 100};
+}
+
+int64_t debtRepayment(int32_t money) {
+    return money < 0 ? -int64_t{money} / kDebtRepaymentDivisor : 0;
+}
+
+int32_t eventOdds(int32_t savingsLevel) {
+    return saturate(kEventOddsBase + int64_t{kEventOddsPerSavingsLevel} * savingsLevel);
 }
 
 int popularityPercent(int32_t popOverallValue) {
     return static_cast<int>(roundHalfEven(64.0 * std::atan(popOverallValue / 30.0)));
 }
 
-void Game::setStatus(int panel, std::string text) {
+void Game::setStatus(StatusPanel panel, std::string text) {
     status_[panel] = std::move(text);
     view_.showStatus(panel, status_[panel]);
 }
@@ -26,32 +51,29 @@ void Game::updateDate(bool fromTimer) {
     if (fromTimer)
         s_.day = saturate(int64_t{s_.day} + 1);
     const Date date = dateOf(s_.day);
-    setStatus(0, "Datum: " + num(date.month) + " / " + num(date.year) + "   (" + num(date.week) +
-                     ". týden roku)");
+    setStatus(statusDate, "Datum: " + num(date.month) + " / " + num(date.year) + "   (" +
+                              num(date.week) + ". týden roku)");
     if (s_.day == 0) {
         zprava(DialogType::Information,
                "Vítejte v Valdorin! Pro jednoduchou nápovědu stiskněte požadované tlačítko na "
                "hlavním panelu, nebo stiskněte klávesu F1");
-    } else if (s_.day % 365 == 0) {
+    } else if (isNewYearsDay(s_.day)) {
         zprava(DialogType::Information, "Štastný nový rok " + num(date.year) + " !!!");
     }
 }
 
 void Game::updateMoney() {
-    const int64_t balance = s_.dailyBalance;
-    const int64_t savingsShare = saturate(std::llabs(balance) * s_.savingsLevel) / 4;
-    addMoney(balance - savingsShare);
-    if ((int64_t{s_.day} * 2) % 61 == 0)
-        addMoney(10 * int64_t{s_.population / 100} + 51 * int64_t{s_.jobs / 100});
-    if (s_.money < 0)
-        s_.money -= s_.money / 95;
+    addMoney(dailyProfit(s_.dailyBalance, s_.savingsLevel));
+    if (isSubsidyDay(s_.day))
+        addMoney(subsidy(s_.population, s_.jobs));
+    addMoney(debtRepayment(s_.money));
     std::string text =
         "Peníze: " + generalNumber(s_.money / 1000.0, view_.decimalSeparator()) + " mil. Kč";
     if (s_.money < 0) {
-        setStatus(1, text + " (Jste zadlužen)");
+        setStatus(statusMoney, text + " (Jste zadlužen)");
         zprava(DialogType::Warning, "Jste zadlužen!");
     } else {
-        setStatus(1, std::move(text));
+        setStatus(statusMoney, std::move(text));
     }
 }
 
@@ -74,7 +96,7 @@ void Game::updatePopulation() {
         text += num(int64_t{s_.population} * 100 / s_.housing) + "% )";
     else
         text += "žádné bydliště )";
-    setStatus(2, std::move(text));
+    setStatus(statusPopulation, std::move(text));
     if (s_.population > 0 && s_.population % 1000 == 0)
         zprava(DialogType::Information, "Blahopřeji, vaše předměstí má nyní " +
                                             num(s_.population / 1000) + " tisíc obyvatel!");
@@ -82,11 +104,12 @@ void Game::updatePopulation() {
 
 void Game::updatePopularity() {
     const int32_t p = s_.popularity[popOverall];
-    setStatus(3, "Popularita: " + num(popularityPercent(p)) + "% ( " + num(p) + " ) ");
-    if (p < -5)
+    setStatus(statusPopularity,
+              "Popularita: " + num(popularityPercent(p)) + "% ( " + num(p) + " ) ");
+    if (p < kLowPopularity)
         zprava(DialogType::Warning, "Vaše popularita je poměrně nízká, v dalším volebním období "
                                     "by jste nemusel být zvolen");
-    if (p < -15) {
+    if (p < kElectionThreshold) {
         setPauseDown(true);
         pauzaClick();
         const Answer answer = dialog(
@@ -103,11 +126,11 @@ void Game::updatePopularity() {
 
 void Game::shiftHistory() {
     for (auto& row : s_.history)
-        for (int i = 15; i > 0; --i)
+        for (int i = kHistoryYears - 1; i > 0; --i)
             row[i] = row[i - 1];
-    s_.history[0][0] = s_.money / 1000;
-    s_.history[1][0] = s_.population;
-    s_.history[2][0] = s_.popularity[popOverall];
+    s_.history[historyMoney][0] = s_.money / 1000;
+    s_.history[historyPopulation][0] = s_.population;
+    s_.history[historyPopularity][0] = s_.popularity[popOverall];
 }
 
 } // namespace valdorin

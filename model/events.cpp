@@ -11,29 +11,37 @@ void Game::compose(std::string_view piece) {
 }
 
 void Game::rollEvent() {
+    // A roll of Random(100) starts the first event whose bound lies above it; gaps start none.
+    struct Odds {
+        int32_t below;
+        void (Game::*start)();
+    };
+    static constexpr Odds kEvents[] = {
+        {10, &Game::eventFire},
+        {20, &Game::eventVandals},
+        {40, nullptr},
+        {50, &Game::eventStrike},
+        {65, &Game::eventModernise},
+        {80, &Game::eventInvest},
+        {98, nullptr},
+        {100, &Game::eventWife},
+    };
     const int32_t r = random_.next(100);
-    if (r < 10)
-        eventFire();
-    else if (r < 20)
-        eventVandals();
-    else if (r < 40)
-        return;
-    else if (r < 50)
-        eventStrike();
-    else if (r < 65)
-        eventModernise();
-    else if (r < 80)
-        eventInvest();
-    else if (r >= 98)
-        eventWife();
+    for (const Odds& odds : kEvents) {
+        if (r < odds.below) {
+            if (odds.start)
+                (this->*odds.start)();
+            return;
+        }
+    }
 }
 
 void Game::pickRandomLot() {
     s_.selCol = random_.next(13);
     s_.selRow = random_.next(8) + 1;
-    const std::string& tag = s_.lot(s_.selCol, s_.selRow).tag;
-    if (!tag.empty() && tag[0] == 'a')
-        databaze(tag[1] - '1', tag[2] - '1');
+    const LotTag tag(s_.lot(s_.selCol, s_.selRow).tag);
+    if (tag.isBuilt())
+        databaze(tag.category(), tag.item());
     else
         s_.currentBuilding.cost = 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue.h"
 #include "random.h"
 #include "types.h"
 #include "view.h"
@@ -18,7 +19,13 @@ struct Lot {
     std::string picture;
 };
 
-using History = std::array<std::array<int32_t, 16>, 3>;
+// Year-end values of the last sixteen years, newest first ([row][0]), one row per series.
+constexpr int kHistoryYears = 16;
+enum HistoryRow { historyMoney, historyPopulation, historyPopularity };
+using History = std::array<std::array<int32_t, kHistoryYears>, 3>;
+
+// The four panels of the main window's status bar.
+enum StatusPanel { statusDate, statusMoney, statusPopulation, statusPopularity };
 
 // The whole suburb. Values are 32-bit as the saved game stores them.
 struct GameState {
@@ -28,11 +35,11 @@ struct GameState {
     int32_t housing = 0;
     int32_t jobs = 0;
     std::array<int32_t, kPopularityCount> popularity{};
-    int32_t day = 0; // day 0 = 1 January 1993
+    int32_t day = 0; // see calendar.h
     int32_t selCol = 0;
     int32_t selRow = 0; // 0 names no lot
     std::array<Lot, kLotCount> lots;
-    History history{}; // rows: money in millions, population, overall popularity; [0] newest
+    History history{}; // money in millions, population, overall popularity
     int32_t savingsLevel = 0;
     int32_t speedLevel = 0;
     BuildingType currentBuilding;
@@ -166,7 +173,7 @@ private:
     BuildingType loadLotType(int col, int row);
     bool selectionValid() const { return isLot(s_.selCol, s_.selRow); }
     void compose(std::string_view piece); // appends to messageBuffer, keeping a short text
-    void setStatus(int panel, std::string text);
+    void setStatus(StatusPanel panel, std::string text);
     void addPopOverall(int64_t delta);
     void addMoney(int64_t delta);
 
@@ -174,7 +181,7 @@ private:
     Random& random_;
     Hooks hooks_;
     GameState s_;
-    std::array<bool, 31> checked_{};
+    std::array<bool, kBuildingCount> checked_{};
     std::array<std::string, 4> news_;
     std::vector<std::string> seenMessages_;
     std::array<std::string, 4> status_{"Datum", "Peníze: ", "Obyvatelé:", "Popularita:"};

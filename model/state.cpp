@@ -70,7 +70,7 @@ void Game::resetGame() {
 int Game::countLots(std::string_view key) const {
     int n = 0;
     for (const Lot& lot : s_.lots) {
-        const bool built = !lot.tag.empty() && lot.tag[0] == 'a';
+        const bool built = LotTag(lot.tag).isBuilt();
         if (key.empty()) {
             n += !built;
         } else if (built && lot.tag.size() >= 3 && key.size() >= 3 && lot.tag[1] == key[1] &&
@@ -84,7 +84,7 @@ int Game::countLots(std::string_view key) const {
 void Game::setSavingsLevel(int level) {
     const int d = level - s_.savingsLevel;
     if (d != 0) {
-        const int64_t q = roundHalfEven(s_.history[2][1] / 8.0);
+        const int64_t q = roundHalfEven(s_.history[historyPopularity][1] / 8.0);
         addPopOverall(q * d);
     }
     s_.savingsLevel = level;

@@ -1,6 +1,8 @@
 // The statistics window's tables, date label and graph, computed from the game state.
 #include "statistics.h"
 
+#include "calendar.h"
+#include "rules.h"
 #include "text.h"
 
 #include <cstdlib>
@@ -42,35 +44,31 @@ StatisticsTexts initialStatisticsTexts() {
 }
 
 std::string dateLabelText(int32_t day) {
-    // The day of the month comes from the day within the year, like the month, so that the
-    // three numbers always name the same date.
-    const int64_t inYear = day % 365;
-    const int64_t d = (2 * inYear) % 61 / 2 + 1;
-    const int64_t m = inYear * 2 / 61 + 1;
-    const int64_t y = int64_t{day} / 365 + 1993;
-    return "Přesné datum" + std::string(19, ' ') + num(d) + ". " + num(m) + ". " + num(y);
+    const Date date = dateOf(day);
+    return "Přesné datum" + std::string(19, ' ') + num(date.dayOfMonth) + ". " + num(date.month) +
+           ". " + num(date.year);
 }
 
 void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
     const int64_t money = s.money;
-    const int64_t balance = s.dailyBalance;
     const auto& pop = s.popularity;
 
     t.tblf[0] = "Hotovost=" + num(money) + " tis. Kč";
-    t.tblf[1] = money < 0 ? "Splátky=" + num(-money / 95) + " tis. Kč" : "Splátky=nejste zadlužen";
+    t.tblf[1] = money < 0 ? "Splátky=" + num(debtRepayment(s.money)) + " tis. Kč"
+                          : "Splátky=nejste zadlužen";
     // The day's change before subsidy and debt, as the daily money step computes it.
-    const int64_t profit = balance - saturate(std::llabs(balance) * s.savingsLevel) / 4;
-    t.tblf[2] = change(profit, "Zisk=", "Ztráty=") + " tis. Kč";
-    t.tblf[3] = change(money - 1000 * int64_t{s.history[0][0]}, "Zisk za rok=", "Ztráta za rok=") +
+    t.tblf[2] =
+        change(dailyProfit(s.dailyBalance, s.savingsLevel), "Zisk=", "Ztráty=") + " tis. Kč";
+    t.tblf[3] = change(money - 1000 * int64_t{s.history[historyMoney][0]},
+                       "Zisk za rok=", "Ztráta za rok=") +
                 " tis. Kč";
     // What the next subsidy day will really credit.
-    const int64_t subsidy = 10 * int64_t{s.population / 100} + 51 * int64_t{s.jobs / 100};
-    t.tblf[4] = "Měsíční dotace=" + num(subsidy) + " tis. Kč";
+    t.tblf[4] = "Měsíční dotace=" + num(subsidy(s.population, s.jobs)) + " tis. Kč";
 
     t.tblo[0] = "Počet obyvatel=" + num(s.population) + " obyvatel";
     t.tblo[1] = s.housing > 0 ? "Obydlenost=" + num(int64_t{s.population} * 100 / s.housing) + " %"
                               : "Obydlenost=žádná";
-    t.tblo[2] = change(int64_t{s.population} - s.history[1][0],
+    t.tblo[2] = change(int64_t{s.population} - s.history[historyPopulation][0],
                        "Přírustek obyvatel za rok=", "Úbytek obyvatel za rok=") +
                 " obyvatel";
     t.tblo[3] = "Počet pracovnívh míst=" + num(s.jobs);
@@ -85,7 +83,7 @@ void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
     t.tblp[7] = "  » dospělých=" + num(pop[popAdults]);
     t.tblp[8] = "  » důchodců=" + num(pop[popSeniors]);
     // Like the other tables: now against the latest year-end.
-    t.tblp[9] = change(int64_t{pop[popOverall]} - s.history[2][0],
+    t.tblp[9] = change(int64_t{pop[popOverall]} - s.history[historyPopularity][0],
                        "Vzrůst ppularity za rok=", "Pokles ppularity za rok=");
 
     t.tbld = dateLabelText(s.day);
@@ -97,7 +95,7 @@ StatisticsTexts statisticsTexts(const GameState& s) {
     return t;
 }
 
-Graph graphOfSeries(const std::array<int32_t, 16>& x, int32_t day, int series) {
+Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, int series) {
     Graph g;
     g.min = x[0];
     g.max = x[0];
@@ -150,13 +148,15 @@ Graph graphOfSeries(const std::array<int32_t, 16>& x, int32_t day, int series) {
         }
     }
 
-    g.newYear = day / 365 + 1993;
-    g.oldYear = day / 365 + 1978;
+    g.newYear = yearOf(day);
+    g.oldYear = yearOf(day) - (kHistoryYears - 1);
     return g;
 }
 
 Graph graphOf(const GameState& s, int series) {
-    const int row = series == 2 ? 1 : series == 3 ? 2 : 0;
+    const HistoryRow row = series == 2   ? historyPopulation
+                           : series == 3 ? historyPopularity
+                                         : historyMoney;
     return graphOfSeries(s.history[row], s.day, series);
 }
 

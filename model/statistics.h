@@ -49,7 +49,7 @@ struct Graph {
     int32_t newYear = 0; // year of bar 0, the newest
     int32_t oldYear = 0; // year of bar 15, the oldest
     Rgb colour;
-    std::array<GraphBar, 16> bars{};
+    std::array<GraphBar, kHistoryYears> bars{};
 };
 
 // Plot area of the graph box: bars stand between these tops.
@@ -61,7 +61,7 @@ constexpr int kGraphBarWidth = 20;
 
 // series is 1, 2 or 3; anything else draws the money series.
 Graph graphOf(const GameState& s, int series);
-Graph graphOfSeries(const std::array<int32_t, 16>& values, int32_t day, int series);
+Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& values, int32_t day, int series);
 
 // Lines of the headless driver: "tblf0: …" to "tblp13: …" and "tbld: …".
 std::vector<std::string> printStatsLines(const StatisticsTexts& texts);

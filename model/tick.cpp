@@ -1,5 +1,7 @@
 // The daily tick, game speed and pause, and the main window's commands.
+#include "calendar.h"
 #include "game.h"
+#include "rules.h"
 #include "text.h"
 
 namespace valdorin {
@@ -9,9 +11,9 @@ void Game::behTimer(bool fromTimer) {
     // finishes first, on the state it began with.
     if (dialogOpen())
         return;
-    if (countLots("") < kLotCount && random_.next(300 + 50 * s_.savingsLevel) == 0)
+    if (countLots("") < kLotCount && random_.next(eventOdds(s_.savingsLevel)) == 0)
         rollEvent();
-    if (s_.day % 365 == 0 && s_.day > 0)
+    if (isNewYearsDay(s_.day) && s_.day > 0)
         shiftHistory();
     updateDate(fromTimer);
     updateMoney();

@@ -1,25 +1,52 @@
 #include "fake_view.h"
 #include "model/calendar.h"
+#include "model/rules.h"
 
 #include <gtest/gtest.h>
 
 using namespace valdorin;
 using namespace valdorin::testing;
 
-TEST(Calendar, MonthsYearsAndWeeks) {
+TEST(Calendar, DaysMonthsYearsAndWeeks) {
     struct Case {
-        int32_t day, month, year, week;
+        int32_t day, dayOfMonth, month, year, week;
     } cases[] = {
-        {0, 1, 1993, 1},   {30, 1, 1993, 5},    {31, 2, 1993, 5},    {60, 2, 1993, 9},
-        {61, 3, 1993, 9},  {335, 11, 1993, 48}, {336, 12, 1993, 49}, {364, 12, 1993, 53},
-        {365, 1, 1994, 1}, {730, 1, 1995, 1},
+        {0, 1, 1, 1993, 1},     {30, 31, 1, 1993, 5},    {31, 1, 2, 1993, 5},
+        {60, 30, 2, 1993, 9},   {61, 1, 3, 1993, 9},     {335, 31, 11, 1993, 48},
+        {336, 1, 12, 1993, 49}, {364, 29, 12, 1993, 53}, {365, 1, 1, 1994, 1},
+        {730, 1, 1, 1995, 1},
     };
     for (const Case& c : cases) {
         const Date d = dateOf(c.day);
+        EXPECT_EQ(d.dayOfMonth, c.dayOfMonth) << c.day;
         EXPECT_EQ(d.month, c.month) << c.day;
         EXPECT_EQ(d.year, c.year) << c.day;
         EXPECT_EQ(d.week, c.week) << c.day;
     }
+}
+
+TEST(Economy, RulesShareTheirArithmetic) {
+    struct Case {
+        int32_t balance, savings, share, profit;
+    } cases[] = {
+        {100, 0, 0, 100},     {100, -3, -75, 175},
+        {-100, -3, -75, -25}, {100, 3, 75, 25},
+        {-100, 3, 75, -175},  {INT32_MAX, 3, INT32_MAX / 4, INT32_MAX - INT32_MAX / 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(savingsShare(c.balance, c.savings), c.share) << c.balance << " " << c.savings;
+        EXPECT_EQ(dailyProfit(c.balance, c.savings), c.profit) << c.balance << " " << c.savings;
+    }
+    EXPECT_EQ(subsidy(199, 99), 10);
+    EXPECT_EQ(subsidy(250, 300), 20 + 153);
+    EXPECT_TRUE(isSubsidyDay(0));
+    EXPECT_FALSE(isSubsidyDay(30));
+    EXPECT_TRUE(isSubsidyDay(61));
+    EXPECT_EQ(debtRepayment(1000), 0);
+    EXPECT_EQ(debtRepayment(-190), 2);
+    EXPECT_EQ(debtRepayment(INT32_MIN), -int64_t{INT32_MIN} / 95);
+    EXPECT_EQ(eventOdds(-3), 150);
+    EXPECT_EQ(eventOdds(3), 450);
 }
 
 TEST(Calendar, DateTextWelcomeAndNewYear) {
