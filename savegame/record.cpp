@@ -21,30 +21,88 @@ void writeInt32(std::uint8_t* at, int32_t value) {
     at[3] = static_cast<std::uint8_t>(u >> 24);
 }
 
+namespace {
+
+constexpr Int32Field kInt32Fields[] = {
+    {"money", saveOffset::money, 1, [](SavedGame& g) { return std::span(&g.money, 1); },
+     [](GameState& s) { return std::span(&s.money, 1); }},
+    {"dailyBalance", saveOffset::dailyBalance, 1,
+     [](SavedGame& g) { return std::span(&g.dailyBalance, 1); },
+     [](GameState& s) { return std::span(&s.dailyBalance, 1); }},
+    {"population", saveOffset::population, 1,
+     [](SavedGame& g) { return std::span(&g.population, 1); },
+     [](GameState& s) { return std::span(&s.population, 1); }},
+    {"jobs", saveOffset::jobs, 1, [](SavedGame& g) { return std::span(&g.jobs, 1); },
+     [](GameState& s) { return std::span(&s.jobs, 1); }},
+    {"housing", saveOffset::housing, 1, [](SavedGame& g) { return std::span(&g.housing, 1); },
+     [](GameState& s) { return std::span(&s.housing, 1); }},
+    {"popularity", saveOffset::popularity, kPopularityCount,
+     [](SavedGame& g) { return std::span<int32_t>(g.popularity); },
+     [](GameState& s) { return std::span<int32_t>(s.popularity); }},
+    {"history of money", saveOffset::historyValue(historyMoney, 0), kHistoryYears,
+     [](SavedGame& g) { return std::span<int32_t>(g.history[historyMoney]); },
+     [](GameState& s) { return std::span<int32_t>(s.history[historyMoney]); }},
+    {"history of population", saveOffset::historyValue(historyPopulation, 0), kHistoryYears,
+     [](SavedGame& g) { return std::span<int32_t>(g.history[historyPopulation]); },
+     [](GameState& s) { return std::span<int32_t>(s.history[historyPopulation]); }},
+    {"history of popularity", saveOffset::historyValue(historyPopularity, 0), kHistoryYears,
+     [](SavedGame& g) { return std::span<int32_t>(g.history[historyPopularity]); },
+     [](GameState& s) { return std::span<int32_t>(s.history[historyPopularity]); }},
+    {"savingsLevel", saveOffset::savingsLevel, 1,
+     [](SavedGame& g) { return std::span(&g.savingsLevel, 1); },
+     [](GameState& s) { return std::span(&s.savingsLevel, 1); }, false},
+};
+
+// The fields and the tag entries cover the record exactly, without gaps or overlaps.
+constexpr bool fieldsTileTheRecord() {
+    size_t next = 0;
+    for (const Int32Field& f : kInt32Fields) {
+        if (next == saveOffset::tags)
+            next += saveOffset::tagEntry * kLotCount;
+        if (f.offset != next)
+            return false;
+        next += 4 * f.count;
+    }
+    return next == kSaveRecordSize;
+}
+static_assert(fieldsTileTheRecord());
+
+// The accessors serve reading and writing alike; reading through them changes nothing.
+std::span<const int32_t> valuesOf(const SavedGame& g, const Int32Field& f) {
+    return f.inSaved(const_cast<SavedGame&>(g));
+}
+std::span<const int32_t> valuesOf(const GameState& s, const Int32Field& f) {
+    return f.inState(const_cast<GameState&>(s));
+}
+
+} // namespace
+
+std::span<const Int32Field> int32Fields() {
+    return kInt32Fields;
+}
+
 SavedGame savedGameOf(const GameState& s) {
     SavedGame g;
-    g.money = s.money;
-    g.dailyBalance = s.dailyBalance;
-    g.population = s.population;
-    g.jobs = s.jobs;
-    g.housing = s.housing;
-    g.popularity = s.popularity;
+    for (const Int32Field& f : kInt32Fields)
+        std::ranges::copy(valuesOf(s, f), f.inSaved(g).begin());
     for (int i = 0; i < kLotCount; ++i)
         g.tags[i] = s.lots[i].tag;
-    g.history = s.history;
-    g.savingsLevel = s.savingsLevel;
     return g;
+}
+
+void restoreStoredValues(const SavedGame& saved, GameState& state) {
+    for (const Int32Field& f : kInt32Fields)
+        if (f.loadedAsStored)
+            std::ranges::copy(valuesOf(saved, f), f.inState(state).begin());
 }
 
 void encodeRecord(const SavedGame& g, SaveRecord& buffer) {
     std::uint8_t* b = buffer.data();
-    writeInt32(b + saveOffset::money, g.money);
-    writeInt32(b + saveOffset::dailyBalance, g.dailyBalance);
-    writeInt32(b + saveOffset::population, g.population);
-    writeInt32(b + saveOffset::jobs, g.jobs);
-    writeInt32(b + saveOffset::housing, g.housing);
-    for (int i = 0; i < kPopularityCount; ++i)
-        writeInt32(b + saveOffset::popularity + 4 * i, g.popularity[i]);
+    for (const Int32Field& f : kInt32Fields) {
+        const auto values = valuesOf(g, f);
+        for (size_t i = 0; i < f.count; ++i)
+            writeInt32(b + f.offset + 4 * i, values[i]);
+    }
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
             const std::string& tag = g.tags[GameState::index(col, row)];
@@ -54,22 +112,16 @@ void encodeRecord(const SavedGame& g, SaveRecord& buffer) {
             std::copy_n(tag.data(), length, entry + 1);
         }
     }
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; i < 16; ++i)
-            writeInt32(b + saveOffset::historyValue(r, i), g.history[r][i]);
-    writeInt32(b + saveOffset::savingsLevel, g.savingsLevel);
 }
 
 SavedGame decodeRecord(const SaveRecord& buffer) {
     const std::uint8_t* b = buffer.data();
     SavedGame g;
-    g.money = readInt32(b + saveOffset::money);
-    g.dailyBalance = readInt32(b + saveOffset::dailyBalance);
-    g.population = readInt32(b + saveOffset::population);
-    g.jobs = readInt32(b + saveOffset::jobs);
-    g.housing = readInt32(b + saveOffset::housing);
-    for (int i = 0; i < kPopularityCount; ++i)
-        g.popularity[i] = readInt32(b + saveOffset::popularity + 4 * i);
+    for (const Int32Field& f : kInt32Fields) {
+        const auto values = f.inSaved(g);
+        for (size_t i = 0; i < f.count; ++i)
+            values[i] = readInt32(b + f.offset + 4 * i);
+    }
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
             const std::uint8_t* entry = b + saveOffset::tag(col, row);
@@ -77,10 +129,6 @@ SavedGame decodeRecord(const SaveRecord& buffer) {
                                                       entry[0]);
         }
     }
-    for (int r = 0; r < 3; ++r)
-        for (int i = 0; i < 16; ++i)
-            g.history[r][i] = readInt32(b + saveOffset::historyValue(r, i));
-    g.savingsLevel = readInt32(b + saveOffset::savingsLevel);
     return g;
 }
 
@@ -96,7 +144,7 @@ std::optional<TagProblem> findTagProblem(const SavedGame& g) {
             const std::string& tag = g.tags[GameState::index(col, row)];
             if (!std::all_of(tag.begin(), tag.end(), asciiLetterOrDigit))
                 return TagProblem{col, row, TagProblem::BadCharacter};
-            if (!tag.empty() && tag[0] == 'a' && !buildingItemOfCode(tag))
+            if (LotTag(tag).isBuilt() && !LotTag(tag).building())
                 return TagProblem{col, row, TagProblem::UnknownBuilding};
         }
     }

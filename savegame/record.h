@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace valdorin {
@@ -15,7 +16,7 @@ namespace valdorin {
 constexpr size_t kSaveRecordSize = 26'864;
 using SaveRecord = std::array<std::uint8_t, kSaveRecordSize>;
 
-// Byte offsets of the record's fields.
+// Byte offsets of the record's fields (docs/savegame.md describes the format).
 namespace saveOffset {
 constexpr size_t money = 0;
 constexpr size_t dailyBalance = 4;
@@ -32,7 +33,7 @@ constexpr size_t tag(int col, int row) {
     return tags + tagEntry * (static_cast<size_t>(col) * kRows + static_cast<size_t>(row - 1));
 }
 constexpr size_t historyValue(int rowOfHistory, int index) {
-    return history + 4 * static_cast<size_t>(rowOfHistory * 16 + index);
+    return history + 4 * static_cast<size_t>(rowOfHistory * kHistoryYears + index);
 }
 } // namespace saveOffset
 
@@ -52,11 +53,28 @@ struct SavedGame {
     bool operator==(const SavedGame&) const = default;
 };
 
+// The record's 32-bit fields in file order: where each lies, how many values it holds, and
+// those values in a SavedGame and in the game state. Encoding, decoding, taking a save from the
+// game and applying a load all walk this one table; the tags have their own layout above.
+struct Int32Field {
+    const char* name;
+    size_t offset;
+    size_t count;
+    std::span<int32_t> (*inSaved)(SavedGame&);
+    std::span<int32_t> (*inState)(GameState&);
+    // False for the savings level, which a load applies through the savings rule.
+    bool loadedAsStored = true;
+};
+std::span<const Int32Field> int32Fields();
+
 int32_t readInt32(const std::uint8_t* at);
 void writeInt32(std::uint8_t* at, int32_t value);
 
 // What a save stores of the game.
 SavedGame savedGameOf(const GameState& state);
+// The first step of a load: every 32-bit value that is taken as stored (all but the savings
+// level) into the state, in file order.
+void restoreStoredValues(const SavedGame& saved, GameState& state);
 
 // Writes every field into buffer. Past each tag's length the entry keeps what buffer held, as
 // the game's one save buffer does; a tag longer than 255 bytes keeps its first 255.

@@ -141,8 +141,8 @@ bool SaveGames::loadRecord(std::span<const std::uint8_t> data, const std::string
     std::array<std::string, kLotCount> pictures;
     for (int i = 0; i < kLotCount; ++i) {
         const std::string& tag = saved.tags[i];
-        pictures[i] = !tag.empty() && tag[0] == 'a' ? buildingPicture(tag.substr(0, 3))
-                                                    : game_.randomEmptyPicture();
+        pictures[i] = LotTag(tag).isBuilt() ? buildingPicture(LotTag(tag).code())
+                                            : game_.randomEmptyPicture();
     }
     std::vector<std::string> checked;
     for (const std::string& picture : pictures) {
@@ -164,13 +164,7 @@ bool SaveGames::loadRecord(std::span<const std::uint8_t> data, const std::string
 
 void SaveGames::apply(const SavedGame& saved, const std::array<std::string, kLotCount>& pictures) {
     GameState& s = game_.state();
-    s.money = saved.money;
-    s.dailyBalance = saved.dailyBalance;
-    s.population = saved.population;
-    s.jobs = saved.jobs;
-    s.housing = saved.housing;
-    s.popularity = saved.popularity;
-    s.history = saved.history;
+    restoreStoredValues(saved, s);
 
     // As if the savings slider were moved to the stored level: the popularity effect uses the
     // history just loaded.
@@ -185,12 +179,11 @@ void SaveGames::apply(const SavedGame& saved, const std::array<std::string, kLot
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
             const int index = GameState::index(col, row);
-            const std::string& stored = saved.tags[index];
-            game_.setLotTag(col, row, stored + "D" + num(col) + num(row));
-            if (!stored.empty() && stored[0] == 'a') {
-                const CatalogueEntry& item = *buildingItemOfCode(stored);
-                game_.checkBuilding(stored[1] - '1', stored[2] - '1');
-                game_.setLotHint(col, row, item.name);
+            const std::string& tag = saved.tags[index];
+            game_.setLotTag(col, row, tag + "D" + num(col) + num(row));
+            if (const LotTag stored(tag); stored.isBuilt()) {
+                game_.checkBuilding(stored.category(), stored.item());
+                game_.setLotHint(col, row, stored.building()->name);
             } else {
                 game_.setLotHint(col, row, "Prázdná parcela");
             }
