@@ -150,6 +150,8 @@ Graph graphOfSeries(const std::array<int32_t, 16>& x, int32_t day, int series) {
         }
     }
 
+    g.series = series == 2 || series == 3 ? series : 1;
+    g.values = x;
     g.newYear = day / 365 + 1993;
     g.oldYear = day / 365 + 1978;
     return g;
