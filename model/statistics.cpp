@@ -148,6 +148,8 @@ Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, in
         }
     }
 
+    g.series = series == 2 || series == 3 ? series : 1;
+    g.values = x;
     g.newYear = yearOf(day);
     g.oldYear = yearOf(day) - (kHistoryYears - 1);
     return g;

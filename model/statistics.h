@@ -50,6 +50,8 @@ struct Graph {
     int32_t oldYear = 0; // year of bar 15, the oldest
     Rgb colour;
     std::array<GraphBar, kHistoryYears> bars{};
+    int series = 1;                              // 1 money, 2 population, 3 popularity
+    std::array<int32_t, kHistoryYears> values{}; // the history drawn, newest first
 };
 
 // Plot area of the graph box: bars stand between these tops.

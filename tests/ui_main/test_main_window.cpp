@@ -1,5 +1,6 @@
 // The main window against the game model: controls, keys, mouse, menu, timer, dialogs and
 // pictures, with scripted dialogs so that nothing waits for a player.
+#include "model/building_facts.h"
 #include "model/catalogue.h"
 #include "savegame/savegames.h"
 #include "ui/main/main_window.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <deque>
 
 using namespace valdorin;
@@ -178,6 +180,7 @@ private slots:
 
     void windowAndControlsAtTheirPlaces();
     void menuFollowsTheCatalogue();
+    void buildingItemShowsItsFactsOnHover();
     void keys_data();
     void keys();
     void keyPassesOnToTheFocusedControl();
@@ -332,7 +335,10 @@ void MainWindowTest::menuFollowsTheCatalogue() {
         for (int i = 0; i < items.size(); ++i) {
             QCOMPARE(items[i], t.window.buildingAction(c, i));
             QCOMPARE(items[i]->text(), QString::fromUtf8(cats[c].items[i].caption));
-            QCOMPARE(items[i]->toolTip(), QString::fromUtf8(cats[c].items[i].name));
+            // The hint: the building's name, then what the building does.
+            QCOMPARE(items[i]->toolTip(), QString::fromStdString(buildingHint(cats[c].items[i])));
+            QCOMPARE(items[i]->toolTip().section('\n', 0, 0),
+                     QString::fromUtf8(cats[c].items[i].name));
             QVERIFY(items[i]->isCheckable());
             QVERIFY(!items[i]->isChecked());
         }
@@ -341,6 +347,31 @@ void MainWindowTest::menuFollowsTheCatalogue() {
     QCOMPARE(top[7]->text(), QStringLiteral("Z&bourat\tDel"));
     QVERIFY(top[7]->shortcut().isEmpty());
     QVERIFY(t.window.pravymenu()->toolTipsVisible());
+}
+
+void MainWindowTest::buildingItemShowsItsFactsOnHover() {
+    Table t;
+    struct Case {
+        int category, item;
+        const char* facts; // the second line of the hint
+    } cases[] = {
+        {0, 0, "Cena 30 mil. Kč · 24 bytů · 1 pracovní místo · −1 tis. Kč denně"},
+        {1, 0, "Cena 110 mil. Kč · 72 pracovních míst · −16 tis. Kč denně"},
+        {6, 2, "Cena 850 mil. Kč · 207 pracovních míst · +126 tis. Kč denně"},
+    };
+    for (const Case& c : cases) {
+        QMenu* sub = t.window.pravymenu()->actions()[c.category]->menu();
+        sub->popup(QPoint(10, 10));
+        QAction* action = t.window.buildingAction(c.category, c.item);
+        const QPoint at = sub->actionGeometry(action).center();
+        QHelpEvent event(QEvent::ToolTip, at, sub->mapToGlobal(at));
+        QApplication::sendEvent(sub, &event);
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), action->toolTip());
+        QCOMPARE(QToolTip::text().section('\n', 1, 1), QString::fromUtf8(c.facts));
+        QToolTip::hideText();
+        sub->close();
+    }
 }
 
 void MainWindowTest::keys_data() {

@@ -1,5 +1,6 @@
 // The statistics, welcome and help windows against the game model, with a scripted view.
 #include "../model/fake_view.h"
+#include "model/catalogue.h"
 #include "ui/help/help.h"
 #include "ui/stats/key_value_table.h"
 #include "ui/stats/stats_window.h"
@@ -12,6 +13,8 @@
 #include <QSlider>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextTable>
+#include <QToolTip>
 
 using namespace valdorin;
 using namespace valdorin::testing;
@@ -59,9 +62,11 @@ private slots:
     void escapeHidesEvenFromTheSlider();
     void sliderChangesPopularityOnce();
     void graphButtonsDrawTheSeries();
+    void graphBarsTellTheirValueOnHover();
     void welcomeClosesOnceInEveryWay();
     void loadButtonClosesThenAsksForLoad();
     void f1OpensTheTopicOfTheFocusedControl();
+    void helpTableOfBuildingsIsTheCatalogue();
 };
 
 void WindowsTest::statsWindowFrame() {
@@ -214,6 +219,65 @@ void WindowsTest::graphButtonsDrawTheSeries() {
     QCOMPARE(osaX->y(), 224);
 }
 
+void WindowsTest::graphBarsTellTheirValueOnHover() {
+    Setup t;
+    t.window.show();
+    QWidget* graf = t.window.findChild<QWidget*>("GRAF");
+    // What the pointer resting at a point of the graph box shows; the event starts at the widget
+    // under the pointer, as the platform sends it.
+    auto hover = [&](QPoint inGraph) {
+        QToolTip::hideText();
+        QWidget* under = graf->childAt(inGraph);
+        QWidget* receiver = under ? under : graf;
+        const QPoint local = receiver->mapFrom(graf, inGraph);
+        QHelpEvent event(QEvent::ToolTip, local, receiver->mapToGlobal(local));
+        QApplication::sendEvent(receiver, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QPoint barMiddle(170, 174), barColumnTop(170, 23), pastLastBar(640, 174);
+
+    // Before the first drawing the box keeps its own hint.
+    QCOMPARE(hover(barMiddle),
+             QString::fromUtf8("Zobrazí graf vývoje zvolené veličiny za posledních 15 let"));
+
+    t.s.history[0][1] = -25;
+    t.s.history[1][0] = 307;
+    t.s.history[1][1] = 3;
+    t.s.history[1][2] = 1;
+    t.s.day = 800;
+    QTest::mouseClick(t.window.findChild<QPushButton*>("G1peniz"), Qt::LeftButton);
+    struct Case {
+        QPoint at;
+        const char* text;
+    } money[] = {
+        {barMiddle, "1995: 1 000 mil. Kč"}, // on the bar itself
+        {barColumnTop, "1995: 1 000 mil. Kč"},
+        {{200, 300}, "1994: −25 mil. Kč"},
+        {{620, 320}, "1980: 0 mil. Kč"}, // an empty bar is read from its column
+    };
+    for (const Case& c : money)
+        QCOMPARE(hover(c.at), QString::fromUtf8(c.text));
+    // Between the bars and beside them the box's hint stays.
+    QVERIFY(!hover({185, 174}).contains(':'));
+    QVERIFY(!hover(pastLastBar).contains(':'));
+
+    QTest::mouseClick(t.window.findChild<QPushButton*>("G2obyv"), Qt::LeftButton);
+    // The graph shows the history of the last click, and so does its hover.
+    t.s.history[1][0] = 999;
+    const Case people[] = {
+        {barMiddle, "1995: 307 obyvatel"},
+        {{200, 174}, "1994: 3 obyvatelé"},
+        {{230, 174}, "1993: 1 obyvatel"},
+    };
+    for (const Case& c : people)
+        QCOMPARE(hover(c.at), QString::fromUtf8(c.text));
+
+    t.s.history[2][0] = -5;
+    QTest::mouseClick(t.window.findChild<QPushButton*>("G3pop"), Qt::LeftButton);
+    QCOMPARE(hover(barMiddle), QString::fromUtf8("1995: popularita −5"));
+    QToolTip::hideText();
+}
+
 void WindowsTest::welcomeClosesOnceInEveryWay() {
     ui::WelcomeWindow w;
     QSignalSpy closed(&w, &ui::WelcomeWindow::closed);
@@ -266,6 +330,8 @@ void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {
     posta->setObjectName("posta");
     posta->setProperty("helpKeyword", QString::fromUtf8(ui::kHelpNews));
     auto* other = new QPushButton(&main);
+    auto* menu = new QPushButton(&main); // stands for the building menu
+    menu->setProperty("helpKeyword", QString::fromUtf8(ui::kHelpBuildings));
     main.show();
     t.window.show();
 
@@ -278,6 +344,7 @@ void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {
         {&t.window, t.window.savingsSlider(), "statistiky", "Statistiky"},
         {&main, posta, "posta", "Zprávy"},
         {&main, other, "seznam temat", "seznam témat"},
+        {&main, menu, "budovy", "Budovy"},
     };
     for (const Case& c : cases) {
         c.window->activateWindow();
@@ -289,6 +356,53 @@ void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {
                  c.topic);
         help.window()->hide();
     }
+}
+
+void WindowsTest::helpTableOfBuildingsIsTheCatalogue() {
+    ui::HelpWindow help;
+    help.showTopic(QString::fromUtf8(ui::kHelpBuildings));
+    QTextTable* table = nullptr;
+    for (QTextFrame* frame : help.browser()->document()->rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(frame))
+            table = t;
+    QVERIFY(table);
+    QCOMPARE(table->columns(), 11);
+    QCOMPARE(table->rows(), 2 + kBuildingCount); // two heading rows, one row per building
+    auto text = [&](int row, int column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        QTextCursor cursor = cell.firstCursorPosition();
+        cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+        return cursor.selectedText();
+    };
+    // The numbers read back as the player reads them: a minus sign, spaces between thousands.
+    auto number = [&](int row, int column) {
+        QString n = text(row, column);
+        n.replace(QString::fromUtf8("−"), QStringLiteral("-")).remove(QChar::Nbsp).remove(' ');
+        bool ok = false;
+        const int value = n.toInt(&ok);
+        return ok ? value : INT32_MIN;
+    };
+    QCOMPARE(text(1, 0), QStringLiteral("Budova"));
+    int row = 2;
+    for (const CategoryEntry& category : categories())
+        for (const CatalogueEntry& e : category.items) {
+            const QString caption = QString::fromUtf8(e.caption).remove('&');
+            const QString name = text(row, 0).replace(QChar::Nbsp, ' ');
+            QVERIFY2(!name.isEmpty() && caption.startsWith(name + " ("), e.code);
+            const int values[] = {e.cost,       e.housing,    e.jobs,       e.balance,
+                                  e.effects[0], e.effects[1], e.effects[2], e.effects[3],
+                                  e.effects[4], e.effects[5]};
+            for (int c = 0; c < 10; ++c)
+                QVERIFY2(number(row, c + 1) == values[c],
+                         qPrintable(QStringLiteral("%1 column %2: %3")
+                                        .arg(e.code)
+                                        .arg(c + 1)
+                                        .arg(text(row, c + 1))));
+            ++row;
+        }
+    // The topic list leads to the table.
+    help.showTopic(QString::fromUtf8(ui::kHelpMain));
+    QVERIFY(help.browser()->toHtml().contains(QStringLiteral("budovy.html")));
 }
 
 QTEST_MAIN(WindowsTest)

@@ -1,5 +1,7 @@
 #include "help.h"
 
+#include "model/building_facts.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTextBrowser>
@@ -16,6 +18,7 @@ namespace valdorin::ui {
 const char* const kHelpMain = "seznam temat";
 const char* const kHelpNews = "posta";
 const char* const kHelpStatistics = "statistiky";
+const char* const kHelpBuildings = "budovy";
 
 namespace {
 
@@ -24,8 +27,50 @@ QUrl pageOf(const QString& keyword) {
         return QUrl(QStringLiteral("qrc:/help/posta.html"));
     if (keyword == QLatin1String(kHelpStatistics))
         return QUrl(QStringLiteral("qrc:/help/statistiky.html"));
+    if (keyword == QLatin1String(kHelpBuildings))
+        return QUrl(QStringLiteral("qrc:/help/budovy.html"));
     return QUrl(QStringLiteral("qrc:/help/seznam_temat.html"));
 }
+
+// The table of the buildings, made from the catalogue each time the page is read, so that it
+// always shows the figures the game plays by.
+QString buildingTable() {
+    // Names and numbers stay on one line; only the headings wrap.
+    auto cell = [](const std::string& text) {
+        return QString::fromStdString(text).toHtmlEscaped().replace(QLatin1Char(' '), QChar::Nbsp);
+    };
+    // The popularity columns share one heading above their groups.
+    QString html =
+        QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n"
+                       "<tr><th colspan=\"%1\"></th><th colspan=\"%2\">Popularita</th></tr>\n<tr>")
+            .arg(kBuildingTableColumns - kPopularityCount)
+            .arg(kPopularityCount);
+    for (const std::string& heading : buildingTableHeader())
+        html += QStringLiteral("<th>") + QString::fromStdString(heading).toHtmlEscaped() +
+                QStringLiteral("</th>");
+    html += QStringLiteral("</tr>\n");
+    for (const BuildingTableRow& row : buildingTableRows()) {
+        html += QStringLiteral("<tr><td>") + cell(row[0]) + QStringLiteral("</td>");
+        for (size_t i = 1; i < row.size(); ++i)
+            html += QStringLiteral("<td align=\"right\">") + cell(row[i]) + QStringLiteral("</td>");
+        html += QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+// Reads the pages from the resources and puts the generated table into the buildings page.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QVariant page = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::HtmlResource || name.fileName() != QLatin1String("budovy.html"))
+            return page;
+        QString html = QString::fromUtf8(page.toByteArray());
+        return html.replace(QStringLiteral("<!-- tabulka budov -->"), buildingTable());
+    }
+};
 
 } // namespace
 
@@ -42,12 +87,14 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     registerHelpResources();
     setObjectName(QStringLiteral("napoveda"));
     setWindowTitle(QStringLiteral("Valdorin - Nápověda"));
-    resize(620, 560);
+    resize(760, 560); // wide enough for the table of buildings
     // An open help window must not keep the program running after the main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowser(this);
     browser_->setObjectName(QStringLiteral("stranka"));
     browser_->setOpenLinks(true);
+    // Break lines only between words, so that a table keeps its names and numbers whole.
+    browser_->setWordWrapMode(QTextOption::WordWrap);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);

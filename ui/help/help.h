@@ -9,10 +9,11 @@ class QTextBrowser;
 namespace valdorin::ui {
 
 // The help topics: "seznam temat" (the main window and how to play), "posta" (the news list),
-// "statistiky" (the statistics window).
+// "statistiky" (the statistics window), "budovy" (the table of buildings).
 extern const char* const kHelpMain;
 extern const char* const kHelpNews;
 extern const char* const kHelpStatistics;
+extern const char* const kHelpBuildings;
 
 // The topic for a widget: the "helpKeyword" property of the widget or of the nearest parent
 // that has one; the main topic when none has.

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "model/building_facts.h"
 #include "model/catalogue.h"
 
 #include <QAction>
@@ -391,6 +392,8 @@ void MainWindow::buildMenu() {
     pravymenu_->setObjectName(QStringLiteral("pravymenu"));
     pravymenu_->setFont(font());
     pravymenu_->setToolTipsVisible(true);
+    // F1 on the open menu explains the buildings.
+    pravymenu_->setProperty("helpKeyword", QStringLiteral("budovy"));
     const QColor colours[] = {QColor(180, 90, 60),  QColor(90, 110, 160), QColor(200, 60, 120),
                               QColor(60, 150, 70),  QColor(50, 130, 200), QColor(210, 150, 30),
                               QColor(110, 100, 90), QColor(220, 80, 30)};
@@ -411,7 +414,8 @@ void MainWindow::buildMenu() {
             const CatalogueEntry& entry = category.items[i];
             QAction* action = sub->addAction(QString::fromUtf8(entry.caption));
             action->setObjectName(QString::fromLatin1(entry.code));
-            action->setToolTip(QString::fromUtf8(entry.name));
+            // The hint names the building and tells what it does, before the player builds it.
+            action->setToolTip(QString::fromStdString(buildingHint(entry)));
             action->setCheckable(true);
             connect(action, &QAction::triggered, this, [this, c, i] { chooseBuilding(c, i); });
             buildingActions_[flatIndex(c, i)] = action;

@@ -2,6 +2,8 @@
 
 #include "key_value_table.h"
 
+#include "model/building_facts.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -12,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QStyleOptionSlider>
+#include <QToolTip>
+#include <functional>
 
 namespace valdorin::ui {
 
@@ -96,6 +100,39 @@ private:
     }
 
     QSlider* slider_;
+};
+
+// Resting the pointer over a bar's column of the graph tells that bar's year and value; the
+// column counts, so that short and empty bars can be read too. Elsewhere the box's own hint.
+class GraphHover : public QObject {
+public:
+    GraphHover(QWidget* graph, std::function<QString(int)> barText)
+        : QObject(graph), graph_(graph), barText_(std::move(barText)) {
+        graph->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != graph_ || event->type() != QEvent::ToolTip)
+            return false;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (int i = 0; i < 16; ++i) {
+            const QRect column(kGraphBarLeft + kGraphBarStep * i, kGraphTop - 2, kGraphBarWidth,
+                               kGraphHeight + 4);
+            if (!column.contains(help->pos()))
+                continue;
+            const QString text = barText_(i);
+            if (text.isEmpty())
+                return false;
+            QToolTip::showText(help->globalPos(), text, graph_, column);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QWidget* graph_;
+    std::function<QString(int)> barText_;
 };
 
 QGroupBox* groupBox(QWidget* parent, const char* name, QRect geometry, const char* caption,
@@ -241,6 +278,7 @@ void StatsWindow::buildGraph() {
         bar->setGeometry(kGraphBarLeft + kGraphBarStep * i, 304, kGraphBarWidth, 0);
         bars_[i] = bar;
     }
+    new GraphHover(graf, [this](int bar) { return barHint(bar); });
 }
 
 void StatsWindow::buildSavings() {
@@ -297,8 +335,13 @@ void StatsWindow::showSavingsLevel(int level) {
     uspor_->setValue(level);
 }
 
+QString StatsWindow::barHint(int bar) const {
+    return graph_ ? qs(graphBarText(*graph_, bar)) : QString();
+}
+
 void StatsWindow::grfClick(int series) {
     const Graph g = graphOf(game_.state(), series);
+    graph_ = g;
     auto setNumber = [](QLabel* label, int32_t n) {
         label->setText(QString::number(n));
         label->adjustSize(); // grows to the right like an auto-sized label

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class QButtonGroup;
 class QFrame;
@@ -44,6 +45,8 @@ private:
     void buildGraph();
     void buildSavings();
     void showTexts();
+    // The year and value of a bar of the graph as last drawn; empty before the first drawing.
+    QString barHint(int index) const;
 
     valdorin::Game& game_;
     StatisticsTexts texts_;
@@ -57,6 +60,7 @@ private:
     QLabel* new_ = nullptr;
     QLabel* old_ = nullptr;
     std::array<QFrame*, 16> bars_{};
+    std::optional<Graph> graph_; // the graph as last drawn
     QSlider* uspor_ = nullptr;
 };
 
