@@ -1,15 +1,37 @@
-// Saved-game files on POSIX: atomic replacement on save, a plain read on load.
+// Saved-game files on Linux: atomic replacement on save, a non-blocking read on load; only
+// regular files are read or replaced.
 #include "file_io.h"
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace valdorin::savefile {
 
-namespace fs = std::filesystem;
+namespace {
+
+const char* const kNotRegular = "nejde o obyčejný soubor";
+const char* const kLinkLeadsNowhere = "symbolický odkaz nevede k žádnému souboru";
+
+std::string joined(std::string_view a, std::string_view b) {
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a);
+    s.append(b);
+    return s;
+}
+
+} // namespace
 
 std::string reasonOf(int error) {
     switch (error) {
@@ -39,112 +61,288 @@ std::string reasonOf(int error) {
         return "soubor je příliš velký";
     case EIO:
         return "chyba vstupu a výstupu zařízení";
+    case ENXIO:
+        return kNotRegular; // a socket, or a device with nothing behind it
     default:
-        return "chyba systému číslo " + std::to_string(error);
+        return joined("chyba systému číslo ", std::to_string(error));
     }
 }
 
 namespace {
 
-// Closes a descriptor and removes the half-written file unless released.
-struct TempFile {
-    int fd = -1;
-    std::string path;
-    ~TempFile() {
-        if (fd >= 0)
-            ::close(fd);
-        if (!path.empty())
-            ::unlink(path.c_str());
-    }
-};
-
 std::optional<std::string> failure(int error) {
     return reasonOf(error);
 }
 
-bool writeAll(int fd, std::span<const std::uint8_t> data, int& error) {
+// Why a file of this type can be neither loaded nor replaced, if it cannot.
+std::optional<std::string> refusal(const struct stat& st) {
+    if (S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (S_ISDIR(st.st_mode))
+        return failure(EISDIR);
+    return kNotRegular;
+}
+
+// A descriptor that is closed when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    explicit Descriptor(int f) : fd(f) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// A named temporary file in the target's folder, removed unless it was renamed.
+struct NamedTemp {
+    int folder = -1;
+    std::string name;
+    NamedTemp() = default;
+    NamedTemp(const NamedTemp&) = delete;
+    NamedTemp& operator=(const NamedTemp&) = delete;
+    ~NamedTemp() {
+        if (!name.empty())
+            ::unlinkat(folder, name.c_str(), 0);
+    }
+};
+
+// Where a save goes: the folder, the file's name in it, and the earlier file's permissions.
+struct Target {
+    std::string folder;
+    std::string name;
+    std::optional<mode_t> mode;
+};
+
+// The folder and the name of a path.
+std::pair<std::string, std::string> split(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {std::string("."), path};
+    return {path.substr(0, slash == 0 ? 1 : slash), path.substr(slash + 1)};
+}
+
+// Finds the file that a save to path replaces; a symbolic link leads to the file it names.
+std::optional<std::string> findTarget(const std::string& path, Target& target) {
+    struct stat st {};
+    const bool exists = ::lstat(path.c_str(), &st) == 0;
+    if (!exists) {
+        if (errno != ENOENT)
+            return failure(errno);
+        // A new file; a missing folder shows when the folder is opened.
+        std::tie(target.folder, target.name) = split(path);
+    } else if (S_ISLNK(st.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real)
+            return errno == ENOENT ? kLinkLeadsNowhere : failure(errno);
+        const std::string resolved(real);
+        std::free(real);
+        if (::stat(resolved.c_str(), &st) != 0)
+            return failure(errno);
+        std::tie(target.folder, target.name) = split(resolved);
+    } else {
+        std::tie(target.folder, target.name) = split(path);
+    }
+    if (target.name.empty() || target.name == "." || target.name == "..")
+        return failure(EISDIR);
+    if (target.name.size() > NAME_MAX)
+        return failure(ENAMETOOLONG);
+    if (!exists)
+        return std::nullopt;
+    if (const auto refused = refusal(st))
+        return refused;
+    // A write-protected game is the player's wish to keep it, though the folder would allow
+    // replacing it.
+    if (::access(path.c_str(), W_OK) != 0)
+        return failure(errno);
+    target.mode = st.st_mode & 07777;
+    return std::nullopt;
+}
+
+// A short name that no one else uses: the fixed prefix, twelve random letters and digits. It
+// stays far below the 255-byte limit on names whatever the target is called.
+constexpr size_t kRandomLength = 12;
+
+std::string temporaryName() {
+    static unsigned counter = 0;
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits)) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        bits = (uint64_t(::getpid()) << 40) ^ (uint64_t(now.tv_nsec) << 8) ^ ++counter;
+    }
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name(kTempPrefix);
+    for (size_t i = 0; i < kRandomLength; ++i) {
+        name.push_back(digits[bits % 36]);
+        bits /= 36;
+    }
+    name.append(kTempSuffix);
+    return name;
+}
+
+constexpr int kNameAttempts = 100;
+
+std::optional<std::string> writeAll(int fd, std::span<const std::uint8_t> data) {
     size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = errno;
-            return false;
+            return failure(errno);
         }
-        if (n == 0) { // no progress: treat as a full disk rather than loop forever
-            error = ENOSPC;
-            return false;
-        }
+        if (n == 0) // no progress: treat as a full disk rather than loop forever
+            return failure(ENOSPC);
         done += static_cast<size_t>(n);
     }
+    return std::nullopt;
+}
+
+// Writes data to fd with the earlier file's permissions and flushes it to the disk.
+std::optional<std::string> fill(int fd, std::span<const std::uint8_t> data,
+                                const std::optional<mode_t>& mode) {
+    if (mode)
+        (void)::fchmod(fd, *mode);
+    if (auto error = writeAll(fd, data))
+        return error;
+    if (::fsync(fd) != 0)
+        return failure(errno);
+    return std::nullopt;
+}
+
+// Puts the complete temporary file in place of the target. Its descriptor stays open, and so
+// its lock held, until then.
+std::optional<std::string> replace(NamedTemp& temp, const std::string& name) {
+    if (::renameat(temp.folder, temp.name.c_str(), temp.folder, name.c_str()) != 0)
+        return failure(errno);
+    temp.name.clear();
+    return std::nullopt;
+}
+
+// Gives the unnamed file fd a temporary name in the folder. Through /proc this needs no
+// privilege, unlike linking the descriptor itself.
+bool link(int fd, NamedTemp& temp) {
+    const std::string self = joined("/proc/self/fd/", std::to_string(fd));
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string name = temporaryName();
+        if (::linkat(AT_FDCWD, self.c_str(), temp.folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno != EEXIST && ::linkat(fd, "", temp.folder, name.c_str(), AT_EMPTY_PATH) == 0)) {
+            temp.name = std::move(name);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+// The file is written without a name, so a save killed before it is complete leaves nothing;
+// it gets a temporary name only to be renamed over the target at once. Sets unsupported and
+// writes nothing where the file system cannot do this.
+std::optional<std::string> saveUnnamed(int folder, const Target& target,
+                                       std::span<const std::uint8_t> data, bool& unsupported) {
+    const Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.fd < 0) {
+        unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
+        return unsupported ? std::nullopt : failure(errno);
+    }
+    (void)::flock(file.fd, LOCK_EX); // marks it as being saved, see removeAbandoned
+    if (auto error = fill(file.fd, data, target.mode))
+        return error;
+    NamedTemp temp;
+    temp.folder = folder;
+    if (!link(file.fd, temp)) {
+        unsupported = true; // no way to name it here (no /proc): write a named file instead
+        return std::nullopt;
+    }
+    return replace(temp, target.name);
+}
+
+std::optional<std::string> saveNamed(int folder, const Target& target,
+                                     std::span<const std::uint8_t> data) {
+    NamedTemp temp;
+    temp.folder = folder;
+    int fd = -1;
+    for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+        std::string name = temporaryName();
+        fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            temp.name = std::move(name);
+        else if (errno != EEXIST)
+            return failure(errno);
+    }
+    if (fd < 0)
+        return failure(EEXIST);
+    const Descriptor file(fd);
+    (void)::flock(file.fd, LOCK_EX);
+    if (auto error = fill(file.fd, data, target.mode))
+        return error;
+    return replace(temp, target.name);
+}
+
+bool isTemporaryName(std::string_view name) {
+    const std::string_view prefix(kTempPrefix), suffix(kTempSuffix);
+    if (name.size() != prefix.size() + kRandomLength + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix))
+        return false;
+    for (const char c : name.substr(prefix.size(), kRandomLength))
+        if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'a' || c > 'z'))
+            return false;
     return true;
+}
+
+// A save killed in the moment between naming its complete file and renaming it leaves that
+// file behind. The next save in the folder removes such files: those whose lock is free, so
+// that no save still running loses its file.
+void removeAbandoned(int folder) {
+    DIR* dir = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return; // a folder that cannot be listed keeps its files
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        const Descriptor file(::openat(folder, entry->d_name,
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {
+        }, named{};
+        if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            ::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
+            ::unlinkat(folder, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace
 
 std::optional<std::string> writeAtomically(const std::string& path,
-                                           std::span<const std::uint8_t> data) {
+                                           std::span<const std::uint8_t> data, TempFile temp) {
     if (path.empty())
         return failure(ENOENT);
-    fs::path target(path);
-    std::error_code ec;
-    // Replacing a symbolic link would cut it; write beside the file it points to instead.
-    if (fs::is_symlink(target, ec)) {
-        const fs::path real = fs::canonical(target, ec);
-        if (!ec)
-            target = real;
-    }
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists) {
-        if (S_ISDIR(existing.st_mode))
-            return failure(EISDIR);
-        if (::access(target.c_str(), W_OK) != 0)
-            return failure(errno);
-    }
+    Target target;
+    if (auto refused = findTarget(path, target))
+        return refused;
+    const Descriptor folder(::open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.fd < 0)
+        return failure(errno);
 
-    fs::path folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    static unsigned counter = 0;
-    TempFile temp;
-    for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
-        const fs::path name =
-            folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                      std::to_string(++counter));
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            temp.fd = fd;
-            temp.path = name.string();
-        } else if (errno != EEXIST) {
-            return failure(errno);
-        }
-    }
-    if (temp.fd < 0)
-        return failure(EEXIST);
-    if (exists && S_ISREG(existing.st_mode))
-        (void)::fchmod(temp.fd, existing.st_mode & 07777); // keep the earlier file's permissions
-
-    int error = 0;
-    if (!writeAll(temp.fd, data, error))
-        return failure(error);
-    if (::fsync(temp.fd) != 0)
-        return failure(errno);
-    const int fd = temp.fd;
-    temp.fd = -1;
-    if (::close(fd) != 0)
-        return failure(errno);
-    if (::rename(temp.path.c_str(), target.c_str()) != 0)
-        return failure(errno);
-    temp.path.clear();
+    removeAbandoned(folder.fd);
+    bool unsupported = temp == TempFile::Named;
+    if (!unsupported)
+        if (auto error = saveUnnamed(folder.fd, target, data, unsupported))
+            return error;
+    if (unsupported)
+        if (auto error = saveNamed(folder.fd, target, data))
+            return error;
 
     // Make the rename itself durable; the save is already in place, so this is best effort.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
+    const Descriptor sync(::openat(folder.fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (sync.fd >= 0)
+        (void)::fsync(sync.fd);
     return std::nullopt;
 }
 
@@ -153,18 +351,30 @@ std::optional<std::string> readPrefix(const std::string& path, size_t limit,
     out.clear();
     if (path.empty())
         return failure(ENOENT);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    // Refused before opening, since opening a device may already do something; checked again
+    // on the open file in case it was swapped meanwhile. Without blocking, a pipe with no
+    // writer cannot hold the game up.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
         return failure(errno);
+    if (auto refused = refusal(st))
+        return refused;
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd < 0)
+        return failure(errno);
+    if (::fstat(file.fd, &st) != 0)
+        return failure(errno);
+    if (auto refused = refusal(st))
+        return refused;
+
     out.resize(limit);
     size_t done = 0;
     while (done < limit) {
-        const ssize_t n = ::read(fd, out.data() + done, limit - done);
+        const ssize_t n = ::read(file.fd, out.data() + done, limit - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             const int error = errno;
-            ::close(fd);
             out.clear();
             return failure(error);
         }
@@ -173,10 +383,6 @@ std::optional<std::string> readPrefix(const std::string& path, size_t limit,
         done += static_cast<size_t>(n);
     }
     out.resize(done);
-    if (::close(fd) != 0) {
-        out.clear();
-        return failure(errno);
-    }
     return std::nullopt;
 }
 

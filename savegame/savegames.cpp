@@ -80,11 +80,14 @@ SaveGames::SaveResult SaveGames::save() {
         game_.dialog(DialogType::Error, failed + kPathTooLong + ".", Buttons::Ok);
         return SaveResult::Failed;
     }
-    encodeRecord(savedGameOf(game_.state()), buffer_);
-    if (const auto error = savefile::writeAtomically(*path, buffer_)) {
+    // The buffer keeps what it held when the file is refused or cannot be written.
+    SaveRecord record = buffer_;
+    encodeRecord(savedGameOf(game_.state()), record);
+    if (const auto error = savefile::writeAtomically(*path, record)) {
         game_.dialog(DialogType::Error, failed + *error + ".", Buttons::Ok);
         return SaveResult::Failed;
     }
+    buffer_ = record;
     game_.dialog(DialogType::Information, "Hra úspěšně uložena!", Buttons::Ok);
     game_.postNews("---Hra byla uložena.---");
     return SaveResult::Saved;

@@ -60,6 +60,17 @@ TEST(Tick, FirstTickOfAGameAndTheYearsEnd) {
     EXPECT_EQ(t.s.history[0][2], 1000);
 }
 
+TEST(Tick, DayStopsAtTheTopInsteadOfWrapping) {
+    Ticks t;
+    t.s.day = INT32_MAX - 2;
+    for (int i = 0; i < 5; ++i)
+        t.game.behTimer(true);
+    EXPECT_EQ(t.s.day, INT32_MAX);
+    // Day 2 147 483 647 is day 307 of its year: November, week 44.
+    EXPECT_EQ(t.view.status[0], "Datum: 11 / 5885509   (44. týden roku)");
+    EXPECT_EQ(t.s.history[0][1], 0); // no year's end on the way, and none repeated at the top
+}
+
 TEST(Tick, StatisticsRefreshOnlyWhileVisible) {
     Ticks t;
     t.game.behTimer(true);

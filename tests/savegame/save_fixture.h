@@ -79,10 +79,11 @@ struct Snapshot {
     std::array<bool, 31> checked{};
     std::array<std::string, 4> news;
     int32_t day = 0;
+    SaveRecord buffer;
 
     explicit Snapshot(const SaveFixture& f)
         : values(savedGameOf(f.game.state())), checked(f.view.checked), news(f.game.news()),
-          day(f.game.state().day) {
+          day(f.game.state().day), buffer(f.saves.buffer()) {
         for (const Lot& lot : f.game.state().lots) {
             hints.push_back(lot.hint);
             pictures.push_back(lot.picture);

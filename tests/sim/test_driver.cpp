@@ -2,15 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 using namespace valdorin::sim;
+using namespace std::string_literals;
 
 namespace {
 struct SimRun {
     int rc;
     std::string out, err;
 };
+// A fresh folder for the files a script saves, removed afterwards.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        path = (std::filesystem::temp_directory_path() / "valdorin-sim-XXXXXX").string();
+        if (!::mkdtemp(path.data()))
+            throw std::runtime_error("mkdtemp failed");
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 SimRun run(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out, err;
@@ -53,4 +71,59 @@ TEST(Driver, QueuedAnswerTheButtonsDoNotOfferClosesTheDialog) {
                          "answer close\n"),
               std::string::npos);
     EXPECT_NE(r.out.find("lot 0 1 a11A12 "), std::string::npos);
+}
+
+TEST(Driver, LinesOfAnyWhitespaceAreBlank) {
+    const std::string plain = run("new\nprint\n").out;
+    for (const char* blank : {"\v", "\f", "\r", "\r\r", " \t\v\f\r ", "\v\f# a comment"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(blank)));
+        const SimRun r = run(std::string("new\n") + blank + "\nprint\n");
+        EXPECT_EQ(r.rc, 0) << r.err;
+        EXPECT_EQ(r.out, plain);
+    }
+}
+
+TEST(Driver, WindowsLineEndsGiveTheSameGame) {
+    const ScratchFolder dir;
+    const std::string path = dir.path + "/hra.kdr";
+    const std::string script = "seed 5\nnew\npress 0 1 ctrl\nanswer yes\n\tfile " + path +
+                               "\nsave\nanswer no\nfile " + path + "\nload\ntick 3\nprint\n";
+    std::string windows;
+    for (const char c : script)
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const SimRun unix = run(script);
+    const SimRun crlf = run(windows);
+    EXPECT_EQ(crlf.rc, 0) << crlf.err;
+    EXPECT_EQ(crlf.out, unix.out);
+    EXPECT_NE(crlf.out.find("dialog information ok: Hra úspěšně načtena!"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(path), 26'864u); // saved under the name without CR
+}
+
+TEST(Driver, QuotedPathsMayHoldSpacesAndQuotes) {
+    const ScratchFolder dir;
+    const std::string folder = dir.path + "/";
+    const SimRun r = run("new\nfile \"" + folder + "moje hra.kdr\" - \"" + folder +
+                         "a \\\"b\\\" \\\\ c\\d.kdr\"\nsave\nsave\nsave\n");
+    EXPECT_EQ(r.rc, 0) << r.err;
+    EXPECT_NE(r.out.find("filedialog save: " + folder + "moje hra.kdr\n"), std::string::npos);
+    EXPECT_NE(r.out.find("filedialog save: cancelled\n"), std::string::npos);
+    EXPECT_NE(r.out.find("filedialog save: " + folder + "a \"b\" \\ c\\d.kdr\n"),
+              std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(folder + "moje hra.kdr"), 26'864u);
+    EXPECT_EQ(std::filesystem::file_size(folder + "a \"b\" \\ c\\d.kdr"), 26'864u);
+}
+
+TEST(Driver, BadQuotesAndNulBytesStopWithTheLineNumber) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"new\nfile \"moje hra.kdr\n", "line 2: missing closing quote"},
+        {"file \"a\"b\n", "line 1: closing quote not followed by a space"},
+        {"new\nfile hra\0.kdr\nsave\n"s, "line 2: NUL byte in the line"},
+        {"new\n# \0\n"s, "line 2: NUL byte in the line"},
+    };
+    for (const auto& [script, message] : cases) {
+        const SimRun r = run(script);
+        EXPECT_EQ(r.rc, 2) << script;
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("filedialog"), std::string::npos); // no shortened path was used
+    }
 }

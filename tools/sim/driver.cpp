@@ -2,18 +2,53 @@
 
 #include "model/catalogue.h"
 
+#include <algorithm>
 #include <charconv>
-#include <sstream>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace valdorin::sim {
 
 namespace {
+// Whitespace between words; a line of nothing else is blank.
+constexpr std::string_view kSpace = " \t\v\f\r\n";
+
+// Joins parts into one text.
+std::string cat(std::initializer_list<std::string_view> parts) {
+    std::string s;
+    for (const std::string_view p : parts)
+        s.append(p);
+    return s;
+}
+
+// The words of a line. A word in double quotes may hold whitespace; in it, \" stands for a
+// quote and \\ for a backslash.
 std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
     std::vector<std::string> out;
-    for (std::string w; in >> w;)
-        out.push_back(w);
+    for (size_t i = line.find_first_not_of(kSpace); i != std::string::npos;
+         i = line.find_first_not_of(kSpace, i)) {
+        if (line[i] != '"') {
+            const size_t end = std::min(line.find_first_of(kSpace, i), line.size());
+            out.push_back(line.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        std::string word;
+        for (++i; i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size() &&
+                (line[i + 1] == '"' || line[i + 1] == '\\'))
+                ++i;
+            word.push_back(line[i]);
+        }
+        if (i == line.size())
+            throw ScriptError("missing closing quote");
+        ++i;
+        if (i < line.size() && kSpace.find(line[i]) == std::string_view::npos)
+            throw ScriptError("closing quote not followed by a space");
+        out.push_back(std::move(word));
+    }
     return out;
 }
 
@@ -22,22 +57,25 @@ int64_t number(const std::string& word, int64_t lo, int64_t hi) {
     int64_t v = 0;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
     if (ec != std::errc() || end != word.data() + word.size())
-        throw ScriptError("'" + word + "' is not a whole number");
+        throw ScriptError(cat({"'", word, "' is not a whole number"}));
     if (v < lo || v > hi)
-        throw ScriptError(word + " is out of range " + std::to_string(lo) + " to " +
-                          std::to_string(hi));
+        throw ScriptError(
+            cat({word, " is out of range ", std::to_string(lo), " to ", std::to_string(hi)}));
     return v;
 }
 
 void expectCount(const std::vector<std::string>& w, size_t lo, size_t hi) {
     if (w.size() < lo || w.size() > hi)
-        throw ScriptError("wrong number of arguments for '" + w[0] + "'");
+        throw ScriptError(cat({"wrong number of arguments for '", w[0], "'"}));
 }
 
 template <typename Row> std::string joined(const Row& values) {
     std::string s;
-    for (const auto& v : values)
-        s += (s.empty() ? "" : " ") + std::to_string(v);
+    for (const auto& v : values) {
+        if (!s.empty())
+            s.push_back(' ');
+        s.append(std::to_string(v));
+    }
     return s;
 }
 } // namespace
@@ -64,9 +102,11 @@ int Driver::run(std::istream& in) {
         startUp();
         for (std::string line; std::getline(in, line);) {
             ++lineNumber;
-            if (!line.empty() && line.back() == '\r')
+            if (!line.empty() && line.back() == '\r') // Windows line ends
                 line.pop_back();
-            const auto first = line.find_first_not_of(" \t");
+            if (line.find('\0') != std::string::npos) // would cut a path short unseen
+                throw ScriptError("NUL byte in the line");
+            const auto first = line.find_first_not_of(kSpace);
             if (first == std::string::npos || line[first] == '#')
                 continue;
             execute(line);
@@ -100,7 +140,7 @@ void Driver::execute(const std::string& line) {
         for (size_t i = 1; i < w.size(); ++i) {
             const std::string& a = w[i];
             if (a != "yes" && a != "no" && a != "ok" && a != "cancel" && a != "close")
-                throw ScriptError("unknown answer '" + a + "'");
+                throw ScriptError(cat({"unknown answer '", a, "'"}));
             view_.answers.push_back(a);
         }
     } else if (cmd == "file") {
@@ -127,14 +167,14 @@ void Driver::execute(const std::string& line) {
             else if (w[i] == "alt")
                 held.alt = true;
             else
-                throw ScriptError("unknown key '" + w[i] + "'");
+                throw ScriptError(cat({"unknown key '", w[i], "'"}));
         }
         game_.statobrMouseDown(col, row, held);
     } else if (cmd == "build") {
         expectCount(w, 2, 2);
         const CatalogueEntry* item = buildingItemOfCode(w[1]);
         if (!item || w[1] != item->code)
-            throw ScriptError("no building '" + w[1] + "'");
+            throw ScriptError(cat({"no building '", w[1], "'"}));
         game_.menuklik(w[1][1] - '1', w[1][2] - '1');
     } else if (cmd == "demolish") {
         expectCount(w, 1, 1);
@@ -188,9 +228,9 @@ void Driver::execute(const std::string& line) {
             for (const std::string& l : printStatsLines(view_.stats))
                 out_ << l << '\n';
         else
-            throw ScriptError("unknown print '" + w[1] + "'");
+            throw ScriptError(cat({"unknown print '", w[1], "'"}));
     } else {
-        throw ScriptError("unknown command '" + cmd + "'");
+        throw ScriptError(cat({"unknown command '", cmd, "'"}));
     }
 }
 
@@ -218,9 +258,11 @@ void Driver::print() {
     std::string checked;
     for (int c = 0; c < kCategoryCount; ++c)
         for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
-            if (game_.isChecked(c, i))
-                checked +=
-                    (checked.empty() ? "" : " ") + std::string(categories()[c].items[i].code);
+            if (game_.isChecked(c, i)) {
+                if (!checked.empty())
+                    checked.push_back(' ');
+                checked.append(categories()[c].items[i].code);
+            }
     out_ << "checked: " << (checked.empty() ? "none" : checked) << '\n';
     const BuildingType& b = s.currentBuilding;
     out_ << "current: " << (b.code.empty() ? "-" : b.code) << ' ' << b.cost << ' ' << b.housing
