@@ -93,7 +93,9 @@ TEST(Record, FirstSaveOfANewGame) {
 TEST(Record, SaveLoadSaveAppendsTheLotNumberAndCutsAt255) {
     SaveFixture f;
     f.place(0, 1, "a11");
-    f.game.setLotTag(12, 8, "b" + std::string(250, 'x')); // 251 characters
+    // Built by append: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
+    const std::string longTag = std::string("b").append(250, 'x'); // 251 characters
+    f.game.setLotTag(12, 8, longTag);
     f.save(f.dir / "a.kdr");
     f.load(f.dir / "a.kdr");
     f.save(f.dir / "b.kdr");
@@ -108,11 +110,10 @@ TEST(Record, SaveLoadSaveAppendsTheLotNumberAndCutsAt255) {
                 EXPECT_EQ(tagAt(b, col, row),
                           tagAt(a, col, row) + "D" + std::to_string(col) + std::to_string(row));
             }
-    EXPECT_EQ(tagAt(b, 12, 8), "b" + std::string(250, 'x') + "D128");
+    EXPECT_EQ(tagAt(b, 12, 8), longTag + "D128");
     f.load(f.dir / "b.kdr");
     f.save(f.dir / "c.kdr");
-    EXPECT_EQ(tagAt(readBytes(f.dir / "c.kdr"), 12, 8),
-              ("b" + std::string(250, 'x') + "D128D128").substr(0, 255));
+    EXPECT_EQ(tagAt(readBytes(f.dir / "c.kdr"), 12, 8), (longTag + "D128D128").substr(0, 255));
     // Fields other than the tags do not change by going through the file.
     EXPECT_EQ(Bytes(a.begin(), a.begin() + 44), Bytes(b.begin(), b.begin() + 44));
     EXPECT_EQ(Bytes(a.begin() + 26'668, a.end()), Bytes(b.begin() + 26'668, b.end()));
