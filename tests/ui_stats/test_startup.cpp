@@ -440,8 +440,12 @@ void StartupTest::pictureErrorAtStartUpIsAboveTheWelcome() {
         owner = box->parentWidget();
         welcomeShown = s.welcome->isVisible();
         if (underWindowManager()) {
-            QTest::qWait(300); // the window manager has stacked the box
-            order = stackingOrder();
+            // Once the window manager has taken the box in, it stacks it at once.
+            QDeadlineTimer managed(5000);
+            do {
+                QTest::qWait(50);
+                order = stackingOrder();
+            } while (!order.contains(box->winId()) && !managed.hasExpired());
             above = order.indexOf(box->winId()) > order.indexOf(s.welcome->winId()) &&
                     order.indexOf(s.welcome->winId()) >= 0;
         }
