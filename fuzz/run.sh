@@ -8,6 +8,7 @@ root=$(dirname "$here")
 out=${1:-$root/build-fuzz}
 shift || true
 mkdir -p "$out/work"
+bash "$root/tools/deps.sh" fuzz
 clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Wall -Wextra -Werror -I"$root" \
   "$root"/model/*.cpp "$root"/savegame/*.cpp "$here/load_fuzzer.cpp" -o "$out/load_fuzzer"

@@ -1,22 +1,60 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, playing and testing need, only if missing.
+# Installs the Debian 12 packages that a task needs, only those that are missing.
+# Usage: tools/deps.sh [play|test|fuzz]...   (default: play)
+#   play  building and running the game
+#   test  play, and the tests, benchmarks, packaging checks and X tools
+#   fuzz  clang with libFuzzer, for fuzz/run.sh
 set -euo pipefail
-packages=(
+
+play=(
   build-essential cmake ninja-build pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  fonts-dejavu-core xvfb xauth
-  clang libclang-rt-14-dev
-  desktop-file-utils appstream x11-utils shared-mime-info dpkg-dev file
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-translations-l10n fonts-dejavu-core
 )
+test=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-svg-dev
+  xvfb xauth x11-utils openbox
+  desktop-file-utils appstream shared-mime-info dpkg-dev file
+)
+fuzz=(clang libclang-rt-14-dev)
+
+packages=()
+for task in "${@:-play}"; do
+  case $task in
+  play) packages+=("${play[@]}") ;;
+  test) packages+=("${play[@]}" "${test[@]}") ;;
+  fuzz) packages+=("${fuzz[@]}") ;;
+  *)
+    echo "tools/deps.sh: unknown task '$task' (play, test or fuzz)" >&2
+    exit 2
+    ;;
+  esac
+done
+
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  dpkg-query -W -f='${Status}' "$p" 2> /dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" = 0 ] || sudo=sudo
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+if [ "$(id -u)" != 0 ]; then
+  if ! command -v sudo > /dev/null; then
+    cat >&2 << EOF
+These Debian packages are missing: ${missing[*]}
+Installing them needs root, and sudo is not installed. Either install them as root:
+    su -c 'apt-get update && apt-get install ${missing[*]}'
+or install sudo once as root (su -c 'apt-get install sudo'), add yourself to the sudo group
+(su -c 'adduser $(id -un) sudo'), log in again and run this command again.
+EOF
+    exit 1
+  fi
+  sudo=(sudo)
+  echo "Installing with sudo (it may ask for your password): ${missing[*]}"
+else
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+"${sudo[@]}" apt-get update
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends "${missing[@]}"

@@ -58,6 +58,8 @@ launch() {
     sleep 1
     xwininfo -root -tree > "$2" 2>&1 || true
     xwininfo -name "Vítejte ve hře Valdorin LV!" >> "$2" 2>&1 || true
+    xprop -name "Valdorin Linux version" WM_CLASS >> "$2" 2>&1 || true
+    xprop -name "Valdorin Linux version" _NET_WM_ICON 2>&1 | grep -o "Icon ([0-9]* x [0-9]*)" >> "$2" || true
     kill $pid 2> /dev/null || true
     wait $pid 2> /dev/null || true
   ' _ "$1" "$2"
@@ -67,6 +69,13 @@ launch() {
 out=$(mktemp)
 launch 1 "$out"
 grep -q "Width: 1023" "$out" || { cat "$out"; fail "welcome window size"; }
+# Task bars and docks match the main window to the desktop entry by its class, and show the
+# icon the window carries.
+class=$(sed -n 's/^StartupWMClass=//p' "$share/applications/$id.desktop")
+grep -q "^WM_CLASS(STRING) = \"valdorin\", \"$class\"$" "$out" ||
+  { cat "$out"; fail "main window class is not the desktop entry's StartupWMClass=$class"; }
+grep -q "Icon (16 x 16)" "$out" && grep -q "Icon (128 x 128)" "$out" ||
+  { cat "$out"; fail "main window without the game's icon"; }
 # At a device scale of 2 the window keeps its logical size and place: twice the pixels.
 launch 2 "$out"
 grep -q "Width: 2046" "$out" && grep -q "Height: 1344" "$out" &&

@@ -37,15 +37,18 @@ struct ScriptedDialogs : DialogProvider {
         DialogType type;
         QString text;
         Buttons buttons;
+        QWidget* parent;
     };
     std::vector<Shown> shown;
     std::deque<Answer> answers;
     std::vector<FileDialogRequest> requests;
+    std::vector<QWidget*> parents; // of the file dialogs
     std::deque<std::optional<QString>> files;
     std::function<void()> during; // runs while a dialog is open
 
-    Answer message(QWidget*, DialogType type, const QString& text, Buttons buttons) override {
-        shown.push_back({type, text, buttons});
+    Answer message(QWidget* parent, DialogType type, const QString& text,
+                   Buttons buttons) override {
+        shown.push_back({type, text, buttons, parent});
         if (during)
             during();
         if (answers.empty())
@@ -54,8 +57,9 @@ struct ScriptedDialogs : DialogProvider {
         answers.pop_front();
         return a;
     }
-    std::optional<QString> file(QWidget*, const FileDialogRequest& request) override {
+    std::optional<QString> file(QWidget* parent, const FileDialogRequest& request) override {
         requests.push_back(request);
+        parents.push_back(parent);
         if (during)
             during();
         if (files.empty())
@@ -187,6 +191,8 @@ private slots:
     void mousePresses_data();
     void mousePresses();
     void menuChoiceBuildsOnThePressedLot();
+    void deleteInTheOpenLotMenuDemolishes_data();
+    void deleteInTheOpenLotMenuDemolishes();
     void menuChoiceCancelledKeepsTheCheckMark();
     void townStripPressChangesNothing();
     void pauseTogglesTimerAndSpeedControlsTogether();
@@ -200,6 +206,7 @@ private slots:
     void statisticsAndWelcomeWindows();
     void unattachedWindowsDoNothing();
     void fileDialogsRememberTheLastName();
+    void dialogsBelongToTheTopmostWindow();
     void qtMessageBoxesSpeakCzech_data();
     void qtMessageBoxesSpeakCzech();
     void qtFileDialogSettings();
@@ -617,16 +624,55 @@ void MainWindowTest::menuChoiceBuildsOnThePressedLot() {
     QCOMPARE(t.dialogs.shown.back().text,
              QString::fromUtf8("Opravdu si přejete tuto budovu zbourat?"));
     QVERIFY(!t.window.buildingAction(0, 0)->isChecked());
+}
 
-    // Delete with the menu open does nothing.
+void MainWindowTest::deleteInTheOpenLotMenuDemolishes_data() {
+    QTest::addColumn<bool>("inSubmenu"); // Del pressed in the open "Obytné budovy" submenu
+    QTest::addColumn<int>("answer");     // to the demolish question
+    QTest::addColumn<bool>("demolished");
+    QTest::newRow("menu, OK") << false << int(Answer::Ok) << true;
+    QTest::newRow("menu, Cancel") << false << int(Answer::Cancel) << false;
+    QTest::newRow("submenu, OK") << true << int(Answer::Ok) << true;
+}
+
+void MainWindowTest::deleteInTheOpenLotMenuDemolishes() {
+    QFETCH(bool, inSubmenu);
+    QFETCH(int, answer);
+    QFETCH(bool, demolished);
+    Table t;
+    QVERIFY(t.showActive());
+    t.dice.push(std::vector<int32_t>(64, 1));
     t.build(2, 2, 0, 0);
+    t.build(4, 4, 0, 0);
+    // With the menu closed Del does nothing, although a built lot is selected.
+    QTest::keyClick(&t.window, Qt::Key_Delete);
+    QVERIFY(t.dialogs.shown.empty());
+    QCOMPARE(t.lot(4, 4).tag.substr(0, 3), "a11");
+
+    QMenu* menu = t.window.pravymenu();
     QTest::mousePress(t.window.lot(2, 2), Qt::RightButton, {}, QPoint(5, 5));
-    QTRY_VERIFY(t.window.pravymenu()->isVisible());
-    const size_t dialogs = t.dialogs.shown.size();
-    QTest::keyClick(t.window.pravymenu(), Qt::Key_Delete);
-    t.window.pravymenu()->close();
-    QCOMPARE(t.lot(2, 2).tag.substr(0, 3), "a11");
-    QCOMPARE(t.dialogs.shown.size(), dialogs);
+    QTRY_VERIFY(menu->isVisible());
+    QMenu* target = menu;
+    if (inSubmenu) {
+        QTest::keyClick(menu, Qt::Key_Down);  // "Obytné budovy"
+        QTest::keyClick(menu, Qt::Key_Right); // opens its submenu
+        target = menu->findChild<QMenu*>(QStringLiteral("obytne"));
+        QVERIFY(target);
+        QTRY_VERIFY(target->isVisible());
+    }
+    // A random event moves the selection while the menu is open: the menu's lot still counts.
+    t.s.selCol = 4;
+    t.s.selRow = 4;
+    t.dialogs.answers = {Answer(answer)};
+    QTest::keyClick(target, Qt::Key_Delete);
+
+    QCOMPARE(t.dialogs.shown.size(), size_t{1});
+    QCOMPARE(t.dialogs.shown[0].text, QString::fromUtf8("Opravdu si přejete tuto budovu zbourat?"));
+    QCOMPARE(t.dialogs.shown[0].buttons, Buttons::OkCancel);
+    QCOMPARE(t.lot(2, 2).tag.substr(0, 2), demolished ? "bb" : "a1");
+    QCOMPARE(t.lot(4, 4).tag.substr(0, 3), "a11");
+    QVERIFY(!menu->isVisible());
+    QVERIFY(!target->isVisible());
 }
 
 void MainWindowTest::menuChoiceCancelledKeepsTheCheckMark() {
@@ -716,7 +762,7 @@ void MainWindowTest::speedLabelAndPeriod() {
 void MainWindowTest::newsListKeepsFourLines() {
     Table t;
     for (int i = 1; i <= 6; ++i)
-        t.game.postNews("L" + std::to_string(i));
+        t.game.postNews(std::string("L").append(std::to_string(i)));
     QListWidget* posta = t.window.posta();
     QCOMPARE(posta->count(), 4);
     const char* expected[] = {"L6", "L5", "L4", "L3"};
@@ -874,26 +920,54 @@ void MainWindowTest::unattachedWindowsDoNothing() {
 void MainWindowTest::fileDialogsRememberTheLastName() {
     Table t;
     const QString home = QDir::homePath();
-    t.dialogs.files = {QStringLiteral("/tmp/a/moje.kdr"), std::nullopt,
-                       QStringLiteral("/tmp/b/stara.kdr")};
-    QCOMPARE(t.game.saveFileDialog(), std::optional<std::string>("/tmp/a/moje.kdr"));
-    QCOMPARE(t.game.saveFileDialog(), std::nullopt);
-    QCOMPARE(t.game.openFileDialog(), std::optional<std::string>("/tmp/b/stara.kdr"));
-    t.game.openFileDialog();
-    const auto& r = t.dialogs.requests;
-    QCOMPARE(r.size(), size_t{4});
-    QVERIFY(r[0].save && r[1].save && !r[2].save && !r[3].save);
-    QCOMPARE(r[0].title, QString::fromUtf8("Valdorin - Uložení hry"));
-    QCOMPARE(r[2].title, QString::fromUtf8("Valdorin - Načetní uložené hry"));
-    for (const FileDialogRequest& q : r) {
+    // Each dialog opens in the folder of the last file saved or loaded, with its own last name.
+    const struct {
+        bool save;
+        std::optional<QString> chosen; // nullopt: cancelled
+        QString start;
+    } steps[] = {
+        {false, std::nullopt, home},
+        {true, QStringLiteral("/tmp/a/moje.kdr"), QDir(home).filePath(QStringLiteral("Hra"))},
+        {true, std::nullopt, QStringLiteral("/tmp/a/moje.kdr")},
+        {false, QStringLiteral("/tmp/b/stara.kdr"), QStringLiteral("/tmp/a")},
+        {true, std::nullopt, QStringLiteral("/tmp/b/moje.kdr")},
+        {false, std::nullopt, QStringLiteral("/tmp/b/stara.kdr")},
+        {true, QStringLiteral("/tmp/c/nova.kdr"), QStringLiteral("/tmp/b/moje.kdr")},
+        {false, std::nullopt, QStringLiteral("/tmp/c/stara.kdr")},
+    };
+    for (const auto& step : steps) {
+        t.dialogs.files = {step.chosen};
+        const auto got = step.save ? t.game.saveFileDialog() : t.game.openFileDialog();
+        QCOMPARE(got.has_value(), step.chosen.has_value());
+        if (got)
+            QCOMPARE(QString::fromStdString(*got), *step.chosen);
+        const FileDialogRequest& q = t.dialogs.requests.back();
+        QCOMPARE(q.save, step.save);
+        QCOMPARE(q.start, step.start);
+        QCOMPARE(q.title, QString::fromUtf8(step.save ? "Valdorin - Uložení hry"
+                                                      : "Valdorin - Načetní uložené hry"));
         QCOMPARE(q.filter,
                  QString::fromUtf8("Soubor uložené hry Valdorin (*.kdr);;Všechny soubory (*)"));
         QCOMPARE(q.defaultSuffix, QStringLiteral("kdr"));
     }
-    QCOMPARE(r[0].start, QDir(home).filePath(QStringLiteral("Hra")));
-    QCOMPARE(r[1].start, QStringLiteral("/tmp/a/moje.kdr"));
-    QCOMPARE(r[2].start, home);
-    QCOMPARE(r[3].start, QStringLiteral("/tmp/b/stara.kdr"));
+    QCOMPARE(t.dialogs.requests.size(), std::size(steps));
+}
+
+void MainWindowTest::dialogsBelongToTheTopmostWindow() {
+    Table t;
+    QVERIFY(t.showActive());
+    // The welcome window stays on top: while it shows, the game's boxes belong to it, so that
+    // they open above it and not hidden behind it.
+    t.welcome.show();
+    t.game.dialog(DialogType::Error, "over the welcome", Buttons::Ok);
+    t.game.openFileDialog();
+    t.welcome.hide();
+    t.game.dialog(DialogType::Information, "over the main window", Buttons::Ok);
+    t.game.saveFileDialog();
+    QCOMPARE(t.dialogs.shown.size(), size_t{2});
+    QCOMPARE(t.dialogs.shown[0].parent, &t.welcome);
+    QCOMPARE(t.dialogs.shown[1].parent, &t.window);
+    QCOMPARE(t.dialogs.parents, (std::vector<QWidget*>{&t.welcome, &t.window}));
 }
 
 void MainWindowTest::qtMessageBoxesSpeakCzech_data() {

@@ -2,14 +2,24 @@
 #include "ui/stats/key_value_table.h"
 #include "ui/welcome/startup.h"
 
+#include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <deque>
+#include <functional>
+#include <memory>
 
 using namespace valdorin;
 using namespace valdorin::ui;
@@ -63,6 +73,54 @@ struct Program {
     GameState& state() { return s.main->game().state(); }
 };
 
+// Texts of the visible buttons and labels of a window, without their access-key marks.
+QStringList shownTexts(const QWidget* window) {
+    QStringList texts;
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisible() && !b->text().isEmpty())
+            texts << b->text().remove(QLatin1Char('&'));
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty())
+            texts << l->text().remove(QLatin1Char('&'));
+    return texts;
+}
+
+// Runs check on the first modal dialog that opens within the next two seconds, then lets the
+// waiting code go on, so that nothing waits for a player.
+void onModalDialog(std::function<void(QWidget*)> check) {
+    auto* poll = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(2000);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, deadline, check] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->deleteLater();
+            poll->stop();
+            check(modal);
+        } else if (deadline->hasExpired()) {
+            poll->deleteLater();
+            poll->stop();
+        }
+    });
+    poll->start(10);
+}
+
+// The X windows of the desktop from the bottom to the top, as the window manager stacks them.
+QList<WId> stackingOrder() {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-notype"),
+                                          QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished(5000);
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    QList<WId> ids;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
+    for (auto it = id.globalMatch(out.section(QLatin1Char('#'), 1)); it.hasNext();)
+        ids << it.next().captured().toULongLong(nullptr, 16);
+    return ids;
+}
+
+bool underWindowManager() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -77,6 +135,10 @@ private slots:
     void fAndEscapeShowAndHideTheStatistics();
     void loadingMovesTheSliderWithoutASecondEffect();
     void f1FromTheNewsList();
+    void applicationNameIconAndDesktopEntry();
+    void qtOwnTextsAreCzech();
+    void statisticsWindowTakesTheKeyboard();
+    void pictureErrorAtStartUpIsAboveTheWelcome();
 };
 
 void StartupTest::startUpShowsTheWelcomeOverATinyMainWindow() {
@@ -244,6 +306,165 @@ void StartupTest::f1FromTheNewsList() {
     QCOMPARE(p.s.help->window()->topic(), QStringLiteral("posta"));
     QTest::keyClick(&p.main(), Qt::Key_F1);
     QCOMPARE(p.s.help->window()->topic(), QStringLiteral("seznam temat"));
+}
+
+void StartupTest::applicationNameIconAndDesktopEntry() {
+    Program p;
+    // Task bars group the windows by their class (the application name) and find the desktop
+    // entry's name and icon by it; the windows carry the icon for those that read it there.
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Valdorin"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("cz.valdorin.Valdorin"));
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    for (int size : {16, 32, 48, 256})
+        QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+    QCOMPARE(p.main().windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    // The captions stay the windows' own.
+    QCOMPARE(p.main().windowTitle(), QStringLiteral("Valdorin Linux version"));
+    QCOMPARE(p.s.stats->windowTitle(), QStringLiteral("Valdorin - Statistiky"));
+    QCOMPARE(p.s.welcome->windowTitle(), QString::fromUtf8("Vítejte ve hře Valdorin LV!"));
+}
+
+void StartupTest::qtOwnTextsAreCzech() {
+    Program p; // the start-up installs Qt's Czech translation, whatever the locale
+    const QStringList english{"Look in:", "File name:", "Files of type:", "Save",     "Cancel",
+                              "Open",     "Computer",   "Detail View",    "List View"};
+
+    FileDialogRequest request;
+    request.save = true;
+    request.title = QString::fromUtf8("Valdorin - Uložení hry");
+    request.filter = QString::fromUtf8("Soubor uložené hry Valdorin (*.kdr);;Všechny soubory (*)");
+    request.start = QDir::temp().filePath(QStringLiteral("Hra"));
+    QStringList texts;
+    onModalDialog([&](QWidget* dialog) {
+        texts = shownTexts(dialog);
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QtDialogProvider dialogs;
+    QCOMPARE(dialogs.file(&p.main(), request), std::nullopt);
+    QVERIFY2(texts.contains(QString::fromUtf8("Uložit")), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains(QString::fromUtf8("Zrušit")), qPrintable(texts.join('|')));
+    for (const QString& word : english)
+        QVERIFY2(!texts.contains(word), qPrintable(word));
+
+    // The context menu of the speed scroll bar.
+    QScrollBar* speed = p.main().rychlostp();
+    QStringList items;
+    QTimer::singleShot(50, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    items << a->text().remove(QLatin1Char('&'));
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            speed->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(speed, &event);
+    QVERIFY2(items.contains(QString::fromUtf8("Projíždět až sem")), qPrintable(items.join('|')));
+    for (const char* word : {"Scroll here", "Left edge", "Right edge", "Page left", "Page right"})
+        QVERIFY2(!items.contains(QLatin1String(word)), word);
+}
+
+void StartupTest::statisticsWindowTakesTheKeyboard() {
+    Program p;
+    p.s.welcome->close();
+    p.main().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &p.main());
+    StatsWindow* stats = p.s.stats;
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } ways[] = {
+        {"F", [&] { QTest::keyClick(&p.main(), Qt::Key_F); }},
+        {"tool button", [&] { QTest::mouseClick(p.main().toolButton("Staty"), Qt::LeftButton); }},
+        {"status bar", [&] { QTest::mouseClick(p.main().statusBar()->panel(1), Qt::LeftButton); }},
+    };
+    int n = 0;
+    for (const auto& way : ways) {
+        way.open();
+        QVERIFY2(stats->isVisible(), way.name);
+        // The application's active window, not only "active" as a tool window of the active one.
+        QTRY_COMPARE(QApplication::activeWindow(), stats);
+        QVERIFY(!p.main().mainWindowActive());
+        // While it is active the game's reports go to the news list, not into boxes. (The tick
+        // of the showing itself runs before it is active.)
+        p.dialogs.messages.clear();
+        std::string report = "Zpráva ";
+        report += std::to_string(++n);
+        p.main().game().zprava(DialogType::Information, report);
+        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
+        QCOMPARE(p.main().posta()->item(0)->text(), QString::fromStdString(report));
+        // Escape where the keyboard is closes it at once.
+        QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget()
+                                                        : QApplication::activeWindow();
+        QVERIFY(keyboard);
+        QCOMPARE(keyboard->window(), stats);
+        QTest::keyClick(keyboard, Qt::Key_Escape);
+        QVERIFY2(stats->isHidden(), way.name);
+        if (underWindowManager()) { // the window manager gives the keyboard back
+            QTRY_COMPARE(QApplication::activeWindow(), &p.main());
+        } else {
+            p.main().activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &p.main());
+        }
+    }
+}
+
+void StartupTest::pictureErrorAtStartUpIsAboveTheWelcome() {
+    // A data folder whose lot pictures lack b1, the picture that every empty lot gets here.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("budovy")));
+    const QDir pictures(QStringLiteral("budovy"));
+    for (const QString& name : pictures.entryList({QStringLiteral("*.bmp")}, QDir::Files))
+        if (name != QLatin1String("b1.bmp"))
+            QVERIFY(QFile::copy(pictures.filePath(name), dir.filePath("budovy/" + name)));
+    const QString oldDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    struct Back {
+        QString dir;
+        ~Back() { QDir::setCurrent(dir); }
+    } back{oldDir};
+
+    SystemRandom random(7);
+    random.rig(std::vector<int32_t>(kLotCount, 0));
+    Startup s;
+    startUp(s, random); // Qt's own boxes, as in the game
+    QString text;
+    QWidget* owner = nullptr;
+    bool welcomeShown = false;
+    bool above = true;
+    QList<WId> order;
+    onModalDialog([&](QWidget* box) {
+        text = static_cast<QMessageBox*>(box)->text();
+        owner = box->parentWidget();
+        welcomeShown = s.welcome->isVisible();
+        if (underWindowManager()) {
+            // Once the window manager has taken the box in, it stacks it at once.
+            QDeadlineTimer managed(5000);
+            do {
+                QTest::qWait(50);
+                order = stackingOrder();
+            } while (!order.contains(box->winId()) && !managed.hasExpired());
+            above = order.indexOf(box->winId()) > order.indexOf(s.welcome->winId()) &&
+                    order.indexOf(s.welcome->winId()) >= 0;
+        }
+        static_cast<QMessageBox*>(box)->buttons().front()->click();
+    });
+    QTRY_VERIFY(!text.isEmpty());
+    QVERIFY2(text.contains(QStringLiteral("budovy/b1.bmp")), qPrintable(text));
+    QVERIFY(welcomeShown);
+    // The box belongs to the welcome window, so that it stands above it, not hidden behind it.
+    QCOMPARE(owner, s.welcome);
+    QVERIFY2(above, qPrintable(QString::number(order.size())));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    // Once the box is closed the welcome window takes "Nová hra".
+    QVERIFY(s.welcome->isVisible());
+    QTest::mouseClick(s.welcome->findChild<QPushButton*>("hraj"), Qt::LeftButton);
+    QVERIFY(s.welcome->isHidden());
+    QCOMPARE(s.main->posta()->item(0)->text(), kNewGame);
+    QVERIFY(s.main->beh()->isActive());
 }
 
 QTEST_MAIN(StartupTest)

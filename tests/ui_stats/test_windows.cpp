@@ -316,6 +316,7 @@ void WindowsTest::loadButtonClosesThenAsksForLoad() {
     QObject::connect(&w, &ui::WelcomeWindow::loadRequested, [&] { order << "load"; });
     auto* pload = w.findChild<QPushButton*>("pload");
     QCOMPARE(pload->focusPolicy(), Qt::NoFocus);
+    QVERIFY(!pload->isFlat()); // raised, with its frame: it reads as a button, not as text
     w.show();
     QTest::mouseClick(pload, Qt::LeftButton);
     QCOMPARE(order, QStringList({"closed", "load"}));

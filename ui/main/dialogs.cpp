@@ -91,6 +91,9 @@ std::optional<QString> QtDialogProvider::file(QWidget* parent, const FileDialogR
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setSizeGripEnabled(true);
+    // Qt's own dialog speaks Czech with Qt's translation; a desktop's native one would follow
+    // the desktop's language instead.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -421,7 +422,8 @@ void MainWindow::buildMenu() {
             buildingActions_[flatIndex(c, i)] = action;
         }
     }
-    // Delete is only written beside the caption: the item has no working shortcut.
+    // Del chooses the item while the lot menu is open (see eventFilter); a real shortcut would
+    // act with the menu closed too.
     zbourat_ =
         pravymenu_->addAction(icon(kDemolishItem.icon),
                               QString::fromUtf8(kDemolishItem.caption) + QStringLiteral("\tDel"));
@@ -539,9 +541,30 @@ void MainWindow::formKeyDown(const QKeyEvent* event) {
         game_.formKeyDown(code, modifiersOf(event->modifiers()));
 }
 
+bool MainWindow::isLotMenu(const QObject* object) const {
+    // The lot menu or one of its submenus, each a window of its own.
+    for (; object; object = object->parent())
+        if (object == pravymenu_)
+            return true;
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
+        if (watched->isWidgetType() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+            isLotMenu(watched) && static_cast<QWidget*>(watched)->isVisible()) {
+            // Del chooses "Zbourat", as the menu shows: where the desktop takes Alt+click for
+            // itself, the menu is the way to demolish. The menus close first, as for a click.
+            for (QObject* o = watched; o; o = o->parent()) {
+                if (auto* menu = qobject_cast<QMenu*>(o))
+                    menu->close();
+                if (o == pravymenu_)
+                    break;
+            }
+            zbourat_->trigger();
+            return true;
+        }
         if (watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->window() != this)
@@ -596,8 +619,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 // --- View ---------------------------------------------------------------------------------
 
+QWidget* MainWindow::dialogParent() {
+    // The welcome window stays on top of the game's other windows: a box that belonged to the
+    // main window would open hidden behind it and block it unseen.
+    if (welcome_ && welcome_->isVisible())
+        return welcome_;
+    return this;
+}
+
 Answer MainWindow::messageDialog(DialogType type, const std::string& text, Buttons buttons) {
-    return dialogs_->message(this, type, qs(text), buttons);
+    return dialogs_->message(dialogParent(), type, qs(text), buttons);
 }
 
 std::optional<std::string> MainWindow::runFileDialog(bool save, QString& remembered) {
@@ -607,16 +638,18 @@ std::optional<std::string> MainWindow::runFileDialog(bool save, QString& remembe
         QString::fromUtf8(save ? "Valdorin - Uložení hry" : "Valdorin - Načetní uložené hry");
     request.filter = QString::fromUtf8("Soubor uložené hry Valdorin (*.kdr);;Všechny soubory (*)");
     request.defaultSuffix = QStringLiteral("kdr");
-    if (!remembered.isEmpty())
-        request.start = remembered;
-    else if (save)
-        request.start = QDir::home().filePath(QStringLiteral("Hra"));
-    else
-        request.start = QDir::homePath();
-    const std::optional<QString> chosen = dialogs_->file(this, request);
+    // Both dialogs open in the folder of the last file saved or loaded (the home folder before
+    // any), each with the name last chosen in it; the save dialog proposes "Hra" before that.
+    const QDir folder(lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_);
+    const QString name = !remembered.isEmpty() ? QFileInfo(remembered).fileName()
+                         : save                ? QStringLiteral("Hra")
+                                               : QString();
+    request.start = name.isEmpty() ? folder.path() : folder.filePath(name);
+    const std::optional<QString> chosen = dialogs_->file(dialogParent(), request);
     if (!chosen)
         return std::nullopt;
     remembered = *chosen;
+    lastFolder_ = QFileInfo(*chosen).absolutePath();
     return chosen->toStdString();
 }
 
@@ -733,12 +766,12 @@ void MainWindow::refreshStatistics() {
 void MainWindow::showStatistics() {
     if (!statistics_)
         return;
-    if (!statistics_->isVisible()) {
+    if (!statistics_->isVisible())
         statistics_->show(); // its show handler runs the extra tick
-    } else {
-        statistics_->raise();
-        statistics_->activateWindow();
-    }
+    // It takes the keyboard at once, as the main window does when it is shown: Escape closes it,
+    // and while it is active the game's reports go to the news list instead of dialogs.
+    statistics_->raise();
+    statistics_->activateWindow();
 }
 
 void MainWindow::showWelcome() {

@@ -154,6 +154,8 @@ private:
     void reportPictureProblem(const std::string& file, const BitmapProblem& problem);
     void showPictureProblems();
     std::optional<std::string> runFileDialog(bool save, QString& remembered);
+    QWidget* dialogParent();
+    bool isLotMenu(const QObject* object) const;
 
     Game game_;
     QtDialogProvider qtDialogs_;
@@ -190,6 +192,7 @@ private:
     int menuRow_ = -1;
     QString lastSaved_;
     QString lastOpened_;
+    QString lastFolder_; // of the last file saved or loaded
 
     // A key press reaches the filter once per widget it propagates through; handle it once.
     const QEvent* lastKey_ = nullptr;

@@ -1,6 +1,14 @@
 #include "startup.h"
 
 #include <QEvent>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+// Resources of a static library must be registered by name, outside any namespace.
+static void registerIconResources() {
+    Q_INIT_RESOURCE(icon);
+}
 
 namespace valdorin::ui {
 
@@ -27,9 +35,36 @@ private:
 
 } // namespace
 
+bool installQtCzech() {
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* loaded = new QTranslator(qApp);
+    if (!loaded->load(QStringLiteral("qtbase_cs"), folder)) {
+        delete loaded;
+        qWarning("Qt's Czech translation qtbase_cs is not in %s (Debian package "
+                 "qt6-translations-l10n): Qt's own dialogs stay in English.",
+                 qPrintable(folder));
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
+}
+
 void setUpApplication(Startup& s) {
+    // The class of every window (WM_CLASS "Valdorin") and the desktop entry, by which task bars
+    // and docks find the game's name and icon; the icon also for those that read the window's.
     QApplication::setApplicationName(QStringLiteral("Valdorin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.valdorin.Valdorin"));
+    registerIconResources();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icon/valdorin-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+    // The whole game is Czech, whatever the desktop's language.
+    installQtCzech();
     s.help = std::make_unique<HelpKey>();
 }
 

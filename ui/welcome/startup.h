@@ -21,9 +21,13 @@ struct Startup {
     std::unique_ptr<HelpKey> help;
 };
 
+// Qt's own texts (file dialogs, context menus) in Czech from Qt's "qtbase_cs" translation;
+// false when it is not installed. Installs it once however often it is called.
+bool installQtCzech();
+
 // The start-up in its order; each step is its own function so that a test can run them
 // without the event loop. dialogs: nullptr uses Qt's dialogs.
-void setUpApplication(Startup& s);                                          // title, F1
+void setUpApplication(Startup& s); // title, class, icon, Qt in Czech, F1
 void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs); // 80 × 60, the lots
 void createStatisticsWindow(Startup& s); // shown once: one tick without advancing the day
 void createWelcomeWindow(Startup& s);    // hides the statistics, shows itself on top
