@@ -57,7 +57,8 @@ std::string czechNumber(int64_t value) {
 }
 
 std::string signedNumber(int64_t value) {
-    return value > 0 ? "+" + czechNumber(value) : czechNumber(value);
+    // Appended rather than "+" + text: GCC 12 warns falsely (-Wrestrict) on that at -O3.
+    return value > 0 ? std::string("+").append(czechNumber(value)) : czechNumber(value);
 }
 
 const char* czechPlural(int64_t count, const char* one, const char* twoToFour, const char* other) {
