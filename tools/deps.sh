@@ -12,7 +12,7 @@ play=(
   qt6-translations-l10n fonts-dejavu-core
 )
 test=(
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
   qt6-svg-dev
   xvfb xauth x11-utils openbox
   desktop-file-utils appstream shared-mime-info dpkg-dev file
