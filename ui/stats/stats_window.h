@@ -2,6 +2,7 @@
 
 #include "model/game.h"
 #include "model/statistics.h"
+#include "ui/fit/design_layout.h"
 
 #include <QWidget>
 #include <array>
@@ -13,6 +14,7 @@ class QSlider;
 
 namespace valdorin::ui {
 
+class FrameWatch;
 class KeyValueTable;
 
 // The statistics window ("Form3"): the finance, population and popularity tables, the exact
@@ -34,9 +36,14 @@ public:
     KeyValueTable* table(int index) const { return tables_[index]; }
     QSlider* savingsSlider() const { return uspor_; }
     QFrame* bar(int index) const { return bars_[index]; }
+    // The factor by which the window's content is drawn (1: as designed).
+    double contentScale() const { return layout_.scale(); }
+    // The client area that the group boxes fill, as designed.
+    static constexpr QSize kDesignClient{665, 769};
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -44,6 +51,7 @@ private:
     void buildGraph();
     void buildSavings();
     void showTexts();
+    void placeOnScreen();
 
     valdorin::Game& game_;
     StatisticsTexts texts_;
@@ -58,6 +66,9 @@ private:
     QLabel* old_ = nullptr;
     std::array<QFrame*, 16> bars_{};
     QSlider* uspor_ = nullptr;
+    DesignLayout layout_;
+    FrameWatch* frameWatch_ = nullptr;
+    bool placed_ = false;
 };
 
 } // namespace valdorin::ui
