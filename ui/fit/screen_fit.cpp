@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -63,48 +64,79 @@ QRect availableArea(const QWidget* window) {
 }
 
 QMargins frameMargins(const QWidget* window) {
+    // The window asks the window manager; the widget's own idea of it is renewed only when the
+    // window moves.
+    if (const QWindow* handle = window->windowHandle())
+        return handle->frameMargins();
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     return QMargins(client.left() - frame.left(), client.top() - frame.top(),
                     frame.right() - client.right(), frame.bottom() - client.bottom());
 }
 
+QRect framedGeometry(const QWidget* window) {
+    return window->geometry().marginsAdded(frameMargins(window));
+}
+
 WindowFit placeOnPointerScreen(QWidget* window, const WindowDesign& design,
                                const std::function<void(const WindowFit&)>& apply) {
     if (QScreen* screen = pointerScreen(); screen && screen != window->screen())
         window->setScreen(screen);
-    const WindowFit fit = fitWindow(design, availableArea(window), frameMargins(window));
+    const QMargins frame = frameMargins(window);
+    const WindowFit fit = fitWindow(design, availableArea(window), frame);
     apply(fit);
-    // A top-level window's position is that of its frame.
-    window->move(fit.frameTop);
+    placeClient(window, fit.frameTop, frame);
     return fit;
 }
 
+void placeClient(QWidget* window, const QPoint& frameTop, const QMargins& frame) {
+    // A window's geometry is its client area; moving it as a whole would go by the frame that the
+    // widget last saw, which may be older than the window manager's.
+    window->setGeometry(QRect(frameTop + QPoint(frame.left(), frame.top()), window->size()));
+}
+
 FrameWatch::FrameWatch(QWidget* window, std::function<void()> placeAgain)
-    : QObject(window), window_(window), placeAgain_(std::move(placeAgain)) {
+    : QObject(window), window_(window), placeAgain_(std::move(placeAgain)),
+      timer_(new QTimer(this)) {
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &FrameWatch::look);
     window->installEventFilter(this);
 }
 
 void FrameWatch::placed() {
-    pending_ = true;
+    if (placing_)
+        return;
+    // Placed with its frame known, the window is where it belongs.
+    pending_ = frameMargins(window_).isNull();
+    looks_ = 0;
+    if (pending_ && window_->isVisible())
+        timer_->start();
 }
 
 bool FrameWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != window_ || !pending_ || placing_ || !window_->isVisible())
-        return false;
-    if (event->type() != QEvent::Move && event->type() != QEvent::Resize &&
-        event->type() != QEvent::Show)
-        return false;
-    if (frameMargins(window_).isNull())
-        return false; // not framed yet
-    pending_ = false;
-    if (!availableArea(window_).contains(window_->frameGeometry())) {
-        placing_ = true;
-        placeAgain_();
-        placing_ = false;
-        pending_ = false; // placed with the frame known: no second try
-    }
+    if (watched == window_ && event->type() == QEvent::Show && pending_)
+        timer_->start();
     return false;
+}
+
+void FrameWatch::look() {
+    if (!pending_ || !window_->isVisible()) {
+        timer_->stop();
+        return;
+    }
+    if (frameMargins(window_).isNull()) {
+        // Without a window manager no frame ever comes.
+        if (++looks_ >= 30) {
+            timer_->stop();
+            pending_ = false;
+        }
+        return;
+    }
+    timer_->stop();
+    pending_ = false;
+    placing_ = true;
+    placeAgain_();
+    placing_ = false;
 }
 
 } // namespace valdorin::ui

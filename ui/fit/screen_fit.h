@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 #include <functional>
 
 class QScreen;
@@ -46,6 +47,8 @@ QRect availableArea(const QWidget* window);
 
 // The frame that the window manager has put round a window; empty while it is not known.
 QMargins frameMargins(const QWidget* window);
+// The window with its frame, on the screen.
+QRect framedGeometry(const QWidget* window);
 
 // Puts a window on the screen with the mouse pointer, at its designed size and place if they fit
 // there (see fitWindow), and returns the fit. apply gives the window its client size (fixed or
@@ -53,21 +56,28 @@ QMargins frameMargins(const QWidget* window);
 WindowFit placeOnPointerScreen(QWidget* window, const WindowDesign& design,
                                const std::function<void(const WindowFit&)>& apply);
 
+// Puts a top-level window's frame, as it is known now, with its top-left corner at frameTop.
+void placeClient(QWidget* window, const QPoint& frameTop, const QMargins& frame);
+
 // Watches a top-level window whose frame is not known when it is placed (a window manager frames
-// it only once it is shown): when the frame becomes known and sticks out of the available area,
-// the window is placed again.
+// it only after it is shown, and tells no event of it): once the frame is known, the window is
+// placed again with it.
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget* window, std::function<void()> placeAgain);
-    // The window has just been placed: check it once its frame is known.
+    // The window has just been placed.
     void placed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void look();
+
     QWidget* window_;
     std::function<void()> placeAgain_;
+    QTimer* timer_;
+    int looks_ = 0;
     bool pending_ = false;
     bool placing_ = false;
 };

@@ -503,14 +503,15 @@ void MainWindow::attachWelcome(QWidget* window) {
 
 void MainWindow::enlargeForPlay() {
     // The frame is known only once the window is shown; without one the whole size is client.
-    const QSize frame = frameGeometry().size() - size();
+    const QMargins margins = frameMargins(this);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QRect area = availableArea(this);
     QSize client = QSize(1308, 968) - frame;
     if (client.width() + frame.width() > area.width() ||
         client.height() + frame.height() > area.height())
         client = scaledSize(kDesignContent, fitScale(kDesignContent, area.size() - frame));
     resize(client);
-    move(area.topLeft());
+    placeClient(this, area.topLeft(), margins);
     frameWatch_->placed();
 }
 

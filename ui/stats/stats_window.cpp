@@ -345,7 +345,8 @@ void StatsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Placed on its first showing; later showings keep the place the player gave it, as long
     // as it lies inside the screen.
-    if (!event->spontaneous() && (!placed_ || !availableArea(this).contains(frameGeometry()))) {
+    if (!event->spontaneous() &&
+        (!placed_ || !availableArea(this).contains(framedGeometry(this)))) {
         placed_ = true;
         placeOnScreen();
     }
