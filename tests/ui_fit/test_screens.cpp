@@ -5,6 +5,7 @@
 #include "ui/welcome/startup.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,6 +38,9 @@ struct Screen {
     Place main;      // only AsDesigned or smaller (at the area's top-left corner)
     Place stats;     // only AsDesigned or smaller (moved inside)
     Place welcome;
+    // When not empty, the primary screen, and the one above is a second screen that holds the
+    // mouse pointer: the windows open there.
+    QRect primary = {};
 };
 
 const Screen kScreens[] = {
@@ -59,6 +63,13 @@ const Screen kScreens[] = {
      Place::CentredSmaller,
      Place::CentredAsDesigned},
     {"1920x1080", {0, 0, 1920, 1080}, 1, Place::AsDesigned, Place::AsDesigned, Place::AsDesigned},
+    {"1366x768-panel-pointer-on-second",
+     {1920, 32, 1366, 736},
+     1,
+     Place::CentredSmaller,
+     Place::CentredSmaller,
+     Place::CentredAsDesigned,
+     {0, 0, 1920, 1080}},
     {"2560x1440", {0, 0, 2560, 1440}, 1, Place::AsDesigned, Place::AsDesigned, Place::AsDesigned},
     // Device scale 2: 1280 × 720 logical pixels with twice as many on the screen.
     {"2560x1440-scale2",
@@ -172,6 +183,8 @@ private:
 };
 
 void ScreenTest::init() {
+    if (!screen_.primary.isEmpty())
+        QCursor::setPos(area().center());
     random_.setFixedClock(true);
     s_ = std::make_unique<Startup>();
     startUp(*s_, random_, &dialogs_);
@@ -210,9 +223,14 @@ void ScreenTest::checkFillsTheArea(const QWidget* window, const QSize& design, d
 }
 
 void ScreenTest::theScreenIsTheOneAsked() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = pointerScreen();
     QCOMPARE(screen->availableGeometry(), area());
     QCOMPARE(screen->devicePixelRatio(), qreal(screen_.deviceScale));
+    QCOMPARE(QGuiApplication::screens().size(), screen_.primary.isEmpty() ? 1 : 2);
+    if (!screen_.primary.isEmpty()) {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), screen_.primary);
+        QVERIFY(screen != QGuiApplication::primaryScreen());
+    }
 }
 
 void ScreenTest::welcomeWindowFitsTheScreen() {
@@ -393,14 +411,22 @@ int main(int argc, char** argv) {
     QFile f(config);
     if (!f.open(QIODevice::WriteOnly))
         return 2;
-    const QRect& g = screen->geometry;
-    f.write(QStringLiteral("{\"screens\": [{\"name\": \"%1\", \"x\": %2, \"y\": %3, \"width\": %4, "
-                           "\"height\": %5}]}\n")
-                .arg(QLatin1String(screen->name))
-                .arg(g.x())
-                .arg(g.y())
-                .arg(g.width())
-                .arg(g.height())
+    // The platform adds its screens in the order of their names, the first one primary.
+    const auto entry = [](const char* name, const QRect& g) {
+        return QStringLiteral("{\"name\": \"%1\", \"x\": %2, \"y\": %3, \"width\": %4, "
+                              "\"height\": %5}")
+            .arg(QLatin1String(name))
+            .arg(g.x())
+            .arg(g.y())
+            .arg(g.width())
+            .arg(g.height());
+    };
+    QStringList screens;
+    if (!screen->primary.isEmpty())
+        screens << entry("a-primary", screen->primary);
+    screens << entry("b-tested", screen->geometry);
+    f.write((QStringLiteral("{\"screens\": [") + screens.join(QStringLiteral(", ")) +
+             QStringLiteral("]}\n"))
                 .toUtf8());
     f.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
