@@ -14,7 +14,7 @@ play=(
 test=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
   qt6-svg-dev
-  xvfb xauth x11-utils openbox
+  xvfb xauth x11-utils openbox xdotool
   desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 fuzz=(clang libclang-rt-14-dev)

@@ -169,6 +169,51 @@ TEST_F(Assets, OtherPicturesHaveTheirSizesAndFormats) {
     }
 }
 
+// The "@2x" pictures that scaled and HiDPI windows draw: twice the pixels of each design-size
+// picture, showing the same thing (halved, they come close to the design-size file).
+TEST_F(Assets, DoubleSizePicturesMatchTheirDesignSizeFiles) {
+    struct Case {
+        QString design;
+        QString doubled;
+        bool transparent;
+    };
+    std::vector<Case> cases = {{"title.jpg", "title@2x.jpg", false},
+                               {"town.png", "town@2x.png", false},
+                               {"grass.png", "grass@2x.png", false}};
+    for (const std::string& name : kLots) {
+        const QString base = "budovy/" + QString::fromStdString(name);
+        cases.push_back({base + ".bmp", base + "@2x.png", false});
+    }
+    for (int i = 0; i < 7; ++i)
+        cases.push_back(
+            {QString("toolbar%1.png").arg(i), QString("toolbar%1@2x.png").arg(i), true});
+    for (int i = 0; i < 8; ++i)
+        cases.push_back({QString("menu%1.png").arg(i), QString("menu%1@2x.png").arg(i), true});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doubled.toStdString());
+        const QImage design(kAssets + "/" + c.design);
+        const QImage doubled(kAssets + "/" + c.doubled);
+        ASSERT_FALSE(design.isNull());
+        ASSERT_FALSE(doubled.isNull()) << "missing";
+        EXPECT_EQ(doubled.size(), design.size() * 2);
+        EXPECT_EQ(doubled.hasAlphaChannel(), design.hasAlphaChannel());
+        const QImage halved =
+            doubled.scaled(design.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .convertToFormat(QImage::Format_ARGB32);
+        const QImage ref = design.convertToFormat(QImage::Format_ARGB32);
+        double sum = 0;
+        for (int y = 0; y < ref.height(); ++y)
+            for (int x = 0; x < ref.width(); ++x) {
+                const QRgb a = ref.pixel(x, y);
+                const QRgb b = halved.pixel(x, y);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                       std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+            }
+        // Per channel and pixel; a picture drawn at the wrong place or size differs by tens.
+        EXPECT_LT(sum / (4.0 * ref.width() * ref.height()), 10.0);
+    }
+}
+
 TEST_F(Assets, IconSourcesAreValidSvg) {
     for (const char* file : {"valdorin.svg", "valdorin-save.svg"}) {
         SCOPED_TRACE(file);

@@ -18,8 +18,12 @@ id=cz.valdorin.Valdorin
 [ -x "$prefix/libexec/valdorin/valdorin" ] || fail "no game binary"
 bmps=$(find "$share/valdorin/budovy" -name '*.bmp' | wc -l)
 [ "$bmps" = 42 ] || fail "expected 42 lot pictures, found $bmps"
+doubled=$(find "$share/valdorin/budovy" -name '*@2x.png' | wc -l)
+[ "$doubled" = 42 ] || fail "expected 42 @2x lot pictures, found $doubled"
 for f in b0 b1 b10 a11 a73; do
   [ -s "$share/valdorin/budovy/$f.bmp" ] || fail "missing budovy/$f.bmp"
+  file "$share/valdorin/budovy/$f@2x.png" | grep -q "PNG image data, 200 x 200" ||
+    fail "budovy/$f@2x.png is not a 200 x 200 picture"
 done
 desktop-file-validate "$share/applications/$id.desktop" || fail "desktop entry"
 appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" > /tmp/appstream.$$ 2>&1 ||

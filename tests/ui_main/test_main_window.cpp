@@ -269,11 +269,14 @@ void MainWindowTest::windowAndControlsAtTheirPlaces() {
         {"lot_0_1", {0, 100, 100, 100}},   {"lot_12_8", {1200, 800, 100, 100}},
         {"lot_5_3", {500, 300, 100, 100}},
     };
-    for (const auto& p : places) {
-        auto* child = w.findChild<QWidget*>(QLatin1String(p.name));
-        QVERIFY2(child, p.name);
-        QCOMPARE(child->geometry(), p.rect);
-    }
+    const auto atTheirPlaces = [&] {
+        for (const auto& p : places) {
+            auto* child = w.findChild<QWidget*>(QLatin1String(p.name));
+            QVERIFY2(child, p.name);
+            QCOMPARE(child->geometry(), p.rect);
+        }
+    };
+    atTheirPlaces();
     QCOMPARE(w.findChildren<LotImage*>().size(), kLotCount);
     QCOMPARE(w.rychlostl()->font().pixelSize(), 16);
     QCOMPARE(w.font().pixelSize(), 11);
@@ -315,6 +318,11 @@ void MainWindowTest::windowAndControlsAtTheirPlaces() {
     QCOMPARE(w.frameGeometry(), QRect(0, 0, 1308, 968));
     QCOMPARE(status->geometry().bottom(), w.height() - 1);
     QCOMPARE(status->width(), w.width());
+    // Shown at 80 × 60 the content was scaled down; at the playing size it is as designed again.
+    QCOMPARE(w.contentScale(), 1.0);
+    atTheirPlaces();
+    QCOMPARE(w.rychlostl()->font().pixelSize(), 16);
+    QCOMPARE(w.font().pixelSize(), 11);
 
     // Before the first tick: the credits, the thanks and two empty lines, under the new game.
     const auto credits = initialNews();

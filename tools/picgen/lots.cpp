@@ -1931,10 +1931,12 @@ void drawLot(QPainter& p, const QString& name) {
     }
 }
 
-QImage lotImage(const QString& name) {
-    QImage img(100, 100, QImage::Format_ARGB32_Premultiplied);
+QImage lotImage(const QString& name, int scale) {
+    QImage img(100 * scale, 100 * scale, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::black);
     QPainter p(&img);
+    if (scale != 1)
+        p.scale(scale, scale);
     drawLot(p, name);
     p.end();
     return img;

@@ -14,7 +14,7 @@ QStringList lotNames();
 // Works under any transform, so the title screen can reuse the lots.
 void drawLot(QPainter& p, const QString& name);
 
-// Convenience: the lot rendered at 100 x 100 pixels.
-QImage lotImage(const QString& name);
+// Convenience: the lot rendered at 100 x 100 pixels, or scale times as many.
+QImage lotImage(const QString& name, int scale = 1);
 
 } // namespace pg

@@ -77,16 +77,19 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
     return f.commit() || fail("cannot write " + path);
 }
 
-bool writeImage(const QString& path, const QImage& img, const char* format, int quality = -1) {
+bool writeImage(const QString& path, const QImage& img, const char* format, int quality = -1,
+                bool opaque = false) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return fail("cannot write " + path);
     QImageWriter w(&f, format);
     if (quality >= 0)
         w.setQuality(quality);
-    // JPEG has no alpha; PNG keeps it so tool-bar pictures stay transparent.
-    const QImage out = qstrcmp(format, "jpg") == 0 ? img.convertToFormat(QImage::Format_RGB888)
-                                                   : img.convertToFormat(QImage::Format_ARGB32);
+    // JPEG has no alpha; PNG keeps it so tool-bar pictures stay transparent, unless the picture
+    // is opaque anyway (the lots), which saves a quarter of the file.
+    const QImage out = qstrcmp(format, "jpg") == 0 || opaque
+                           ? img.convertToFormat(QImage::Format_RGB888)
+                           : img.convertToFormat(QImage::Format_ARGB32);
     if (!w.write(out))
         return fail("cannot encode " + path + ": " + w.errorString());
     return f.commit() || fail("cannot write " + path);
@@ -104,15 +107,25 @@ bool writeAssets(const QString& outDir) {
     if (!dir.mkpath("budovy") || !dir.mkpath("icons"))
         return fail("cannot create folders in " + outDir);
     bool ok = true;
-    for (const QString& name : pg::lotNames())
+    // The game's rules name the lot bitmaps; the "@2x" pictures beside them (Qt's naming for
+    // twice the pixels) are what a scaled or HiDPI window draws instead.
+    for (const QString& name : pg::lotNames()) {
         ok &= writeBytes(dir.filePath("budovy/" + name + ".bmp"), bmp24(pg::lotImage(name)));
-    ok &= writeImage(dir.filePath("title.jpg"), pg::titleImage(), "jpg", 90);
-    ok &= writeImage(dir.filePath("town.png"), pg::townImage(), "png");
-    ok &= writeImage(dir.filePath("grass.png"), pg::grassImage(), "png");
-    for (int i = 0; i < pg::kToolbarCount; ++i)
-        ok &= writeImage(dir.filePath(QString("toolbar%1.png").arg(i)), pg::toolbarImage(i), "png");
-    for (int i = 0; i < pg::kMenuCount; ++i)
-        ok &= writeImage(dir.filePath(QString("menu%1.png").arg(i)), pg::menuImage(i), "png");
+        ok &= writeImage(dir.filePath("budovy/" + name + "@2x.png"), pg::lotImage(name, 2), "png",
+                         -1, true);
+    }
+    for (int scale : {1, 2}) {
+        const QString at = scale == 1 ? QString() : QStringLiteral("@2x");
+        ok &= writeImage(dir.filePath("title" + at + ".jpg"), pg::titleImage(scale), "jpg", 90);
+        ok &= writeImage(dir.filePath("town" + at + ".png"), pg::townImage(scale), "png");
+        ok &= writeImage(dir.filePath("grass" + at + ".png"), pg::grassImage(scale), "png");
+        for (int i = 0; i < pg::kToolbarCount; ++i)
+            ok &= writeImage(dir.filePath(QString("toolbar%1%2.png").arg(i).arg(at)),
+                             pg::toolbarImage(i, scale), "png");
+        for (int i = 0; i < pg::kMenuCount; ++i)
+            ok &= writeImage(dir.filePath(QString("menu%1%2.png").arg(i).arg(at)),
+                             pg::menuImage(i, scale), "png");
+    }
     ok &= copyResource(":/picgen/icon.svg", dir.filePath("valdorin.svg"));
     ok &= copyResource(":/picgen/save-icon.svg", dir.filePath("valdorin-save.svg"));
     for (int size : {16, 24, 32, 48, 64, 128, 256})

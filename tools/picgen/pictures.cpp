@@ -23,6 +23,12 @@ QImage blank(int w, int h, const QColor& fill = Qt::transparent) {
     return img;
 }
 
+// A painter that draws in design pixels on a picture scale times as large.
+void designUnits(QPainter& p, int scale) {
+    if (scale != 1)
+        p.scale(scale, scale);
+}
+
 void cloud(QPainter& p, Rng& rng, const QPointF& c, double size) {
     p.save();
     p.setPen(Qt::NoPen);
@@ -235,10 +241,11 @@ QStringList sampleSuburb(int cols, int rows) {
     return out;
 }
 
-QImage titleImage() {
+QImage titleImage(int scale) {
     const int W = 1025, H = 577;
-    QImage img = blank(W, H, Qt::white);
+    QImage img = blank(W * scale, H * scale, Qt::white);
     QPainter p(&img);
+    designUnits(p, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     Rng rng(QStringLiteral("title"));
@@ -265,13 +272,14 @@ QImage titleImage() {
 
     // The suburb itself: the game's own lots, laid out and seen at an angle.
     const int cols = 13, rows = 8;
-    const double scale = 2.0;
-    QImage town = blank(static_cast<int>(cols * 100 * scale), static_cast<int>(rows * 100 * scale),
-                        pal::grass);
+    // Drawn finer than the picture, since the view enlarges the near rows.
+    const double townScale = 2.0 * scale;
+    QImage town = blank(static_cast<int>(cols * 100 * townScale),
+                        static_cast<int>(rows * 100 * townScale), pal::grass);
     {
         QPainter tp(&town);
         tp.setRenderHint(QPainter::Antialiasing);
-        tp.scale(scale, scale);
+        tp.scale(townScale, townScale);
         // Flats and shops in the middle, family houses toward the viewer, woods
         // along the sides and industry on the far edge of town.
         // Flats and shops in the middle, family houses and woods toward the viewer,
@@ -302,7 +310,7 @@ QImage titleImage() {
     QTransform persp;
     QTransform::quadToQuad(src, dst, persp);
     p.save();
-    p.setTransform(persp);
+    p.setTransform(persp, true);
     p.drawImage(QPointF(0, 0), town);
     p.restore();
     // Haze toward the horizon gives depth.
@@ -350,10 +358,11 @@ QImage titleImage() {
     return img;
 }
 
-QImage townImage() {
+QImage townImage(int scale) {
     const int W = 1300, H = 60;
-    QImage img = blank(W, H);
+    QImage img = blank(W * scale, H * scale);
     QPainter p(&img);
+    designUnits(p, scale);
     p.setRenderHint(QPainter::Antialiasing);
     Rng rng(QStringLiteral("town"));
     QLinearGradient sky(0, 0, 0, H);
@@ -426,10 +435,11 @@ QImage townImage() {
     return img;
 }
 
-QImage grassImage() {
+QImage grassImage(int scale) {
     const int W = 1300, H = 21;
-    QImage img = blank(W, H, pal::grassDark);
+    QImage img = blank(W * scale, H * scale, pal::grassDark);
     QPainter p(&img);
+    designUnits(p, scale);
     p.setRenderHint(QPainter::Antialiasing);
     Rng rng(QStringLiteral("grass"));
     QLinearGradient g(0, 0, 0, H);
@@ -455,9 +465,10 @@ QImage grassImage() {
     return img;
 }
 
-QImage toolbarImage(int index) {
-    QImage img = blank(40, 40);
+QImage toolbarImage(int index, int scale) {
+    QImage img = blank(40 * scale, 40 * scale);
     QPainter p(&img);
+    designUnits(p, scale);
     p.setRenderHint(QPainter::Antialiasing);
     switch (index) {
     case 0: { // new game: a fresh sheet with a bright star
@@ -553,9 +564,10 @@ QImage toolbarImage(int index) {
     return img;
 }
 
-QImage menuImage(int index) {
-    QImage img = blank(16, 16);
+QImage menuImage(int index, int scale) {
+    QImage img = blank(16 * scale, 16 * scale);
     QPainter p(&img);
+    designUnits(p, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     switch (index) {

@@ -2,6 +2,7 @@
 
 #include "model/building_facts.h"
 #include "model/catalogue.h"
+#include "ui/fit/screen_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,6 +71,29 @@ QPixmap storedPicture(const QString& name, QSize size, const QColor& colour,
             return pixmap;
     }
     return drawnStandIn(size, colour, symbol);
+}
+
+// The "@2x" twin of a stored picture (twice the pixels, for the same logical size), or a null
+// pixmap when none is stored.
+QPixmap storedDoubled(const QString& name) {
+    const QString path =
+        QStringLiteral(":/main/") + QString(name).replace(QStringLiteral(".png"), "@2x.png");
+    QPixmap pixmap;
+    if (QFile::exists(path) && pixmap.load(path))
+        pixmap.setDevicePixelRatio(2);
+    return pixmap;
+}
+
+// A tool-bar or menu icon from its stored pictures: the icon draws the one that suits the size
+// and the screen, smoothly scaled.
+QIcon storedIcon(const QString& name, QSize size, const QColor& colour, const QString& symbol) {
+    QIcon icon(storedPicture(name, size, colour, symbol));
+    QPixmap doubled = storedDoubled(name);
+    if (!doubled.isNull()) {
+        doubled.setDevicePixelRatio(1); // the icon tells its pictures apart by their pixel sizes
+        icon.addPixmap(doubled);
+    }
+    return icon;
 }
 
 QPixmap townStandIn() {
@@ -186,7 +210,15 @@ void LotImage::paintEvent(QPaintEvent*) {
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         return;
     }
-    if (pixmap_.width() < width() || pixmap_.height() < height() || pixmap_.hasAlpha())
+    const qreal dpr = devicePixelRatioF();
+    if (pixmap_.size() != size() || dpr != pixmap_.devicePixelRatio()) {
+        const QPixmap shown = window_->pictures().scaled(file_, pixmap_, size(), dpr);
+        if (shown.hasAlpha())
+            p.fillRect(rect(), palette().window());
+        p.drawPixmap(0, 0, shown);
+        return;
+    }
+    if (pixmap_.hasAlpha())
         p.fillRect(rect(), palette().window());
     p.drawPixmap(0, 0, pixmap_);
 }
@@ -236,9 +268,12 @@ MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
     statobr_->setObjectName(QStringLiteral("statobr"));
     statobr_->setGeometry(0, 40, 1300, 60);
     statobr_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    statobr_->setPixmap(QFile::exists(QStringLiteral(":/main/town.png"))
-                            ? QPixmap(QStringLiteral(":/main/town.png"))
-                            : townStandIn());
+    statobr_->setScaledContents(true);
+    town_.design = QFile::exists(QStringLiteral(":/main/town.png"))
+                       ? QPixmap(QStringLiteral(":/main/town.png"))
+                       : townStandIn();
+    town_.doubled = storedDoubled(QStringLiteral("town.png"));
+    statobr_->setPixmap(town_.design);
     statobr_->setToolTip(QString::fromUtf8("Město"));
     statobr_->installEventFilter(this);
 
@@ -289,9 +324,12 @@ MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
     travadole_->setObjectName(QStringLiteral("travadole"));
     travadole_->setGeometry(0, 900, 1300, 21);
     travadole_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    travadole_->setPixmap(QFile::exists(QStringLiteral(":/main/grass.png"))
-                              ? QPixmap(QStringLiteral(":/main/grass.png"))
-                              : grassStandIn());
+    travadole_->setScaledContents(true);
+    grass_.design = QFile::exists(QStringLiteral(":/main/grass.png"))
+                        ? QPixmap(QStringLiteral(":/main/grass.png"))
+                        : grassStandIn();
+    grass_.doubled = storedDoubled(QStringLiteral("grass.png"));
+    travadole_->setPixmap(grass_.design);
 
     statusBar_ = new StatusBar(this);
     statusBar_->setGeometry(0, 935, 1298, 25);
@@ -308,10 +346,16 @@ MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
     beh_->setInterval(game_.timerPeriod());
     connect(beh_, &QTimer::timeout, this, [this] { game_.behTimer(true); });
 
+    // Everything above is placed as designed; from here on the layout scales it to the window.
+    layout_.capture(this);
+    frameWatch_ = new FrameWatch(this, [this] { enlargeForPlay(); });
+
     // Created at 80 × 60 in the middle of the desktop; the welcome window's closing enlarges it.
     resize(80, 60);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    if (QScreen* screen = pointerScreen()) {
+        setScreen(screen);
         move(screen->availableGeometry().center() - QPoint(40, 30));
+    }
 
     game_.createGrid();
 }
@@ -351,8 +395,8 @@ void MainWindow::buildToolBar() {
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(40, 40));
-        button->setIcon(storedPicture(QStringLiteral("toolbar%1.png").arg(b.picture), QSize(40, 40),
-                                      b.colour, QString::fromUtf8(b.symbol)));
+        button->setIcon(storedIcon(QStringLiteral("toolbar%1.png").arg(b.picture), QSize(40, 40),
+                                   b.colour, QString::fromUtf8(b.symbol)));
         button->setToolTip(QString::fromUtf8(b.hint));
         buttons_[i] = button;
     }
@@ -399,8 +443,8 @@ void MainWindow::buildMenu() {
                               QColor(60, 150, 70),  QColor(50, 130, 200), QColor(210, 150, 30),
                               QColor(110, 100, 90), QColor(220, 80, 30)};
     const auto icon = [&](int index) {
-        return QIcon(storedPicture(QStringLiteral("menu%1.png").arg(index), QSize(16, 16),
-                                   colours[index], QString()));
+        return storedIcon(QStringLiteral("menu%1.png").arg(index), QSize(16, 16), colours[index],
+                          QString());
     };
     const auto cats = categories();
     for (int c = 0; c < static_cast<int>(cats.size()); ++c) {
@@ -465,16 +509,42 @@ void MainWindow::attachWelcome(QWidget* window) {
 
 void MainWindow::enlargeForPlay() {
     // The frame is known only once the window is shown; without one the whole size is client.
-    const QSize frame = frameGeometry().size() - size();
-    resize(QSize(1308, 968) - frame);
-    move(0, 0);
+    const QMargins margins = frameMargins(this);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QRect area = availableArea(this);
+    QSize client = QSize(1308, 968) - frame;
+    if (client.width() + frame.width() > area.width() ||
+        client.height() + frame.height() > area.height())
+        client = scaledSize(kDesignContent, fitScale(kDesignContent, area.size() - frame));
+    resize(client);
+    placeClient(this, area.topLeft(), margins);
+    frameWatch_->placed();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The tool bar is docked at the top and the status bar at the bottom.
-    toolBar_->setGeometry(0, 0, width(), 57);
-    statusBar_->setGeometry(0, height() - 25, width(), 25);
+    // Maximising, a player's resizing and the enlargement for play all come here.
+    applyScale(fitScale(kDesignContent, size()));
+}
+
+void MainWindow::applyScale(double s) {
+    const bool changed = s != layout_.scale();
+    layout_.apply(s);
+    // The tool bar is docked at the top and the status bar at the bottom, both as wide as the
+    // window; the spare room right of and below the content shows the window's background.
+    toolBar_->setGeometry(0, 0, width(), layout_.toScaled(57));
+    const int statusHeight = layout_.toScaled(25);
+    statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    if (changed)
+        for (int i = 0; i < posta_->count(); ++i)
+            posta_->item(i)->setSizeHint(QSize(layout_.toScaled(840), layout_.toScaled(13)));
+    const double deviceScale = s * devicePixelRatioF();
+    const QPixmap& town = town_.forScale(deviceScale);
+    if (statobr_->pixmap().cacheKey() != town.cacheKey())
+        statobr_->setPixmap(town);
+    const QPixmap& grass = grass_.forScale(deviceScale);
+    if (travadole_->pixmap().cacheKey() != grass.cacheKey())
+        travadole_->setPixmap(grass);
 }
 
 // --- Commands -----------------------------------------------------------------------------
@@ -592,7 +662,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         if (watched == statobr_) {
             // The town strip lies in row 0, where no lot is; the game ignores the press.
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            game_.statobrMouseDown(statobr_->x() / 100, statobr_->y() / 100,
+            const QRect design = layout_.designGeometry(statobr_);
+            game_.statobrMouseDown(design.x() / 100, design.y() / 100,
                                    modifiersOf(mouse->modifiers()));
         }
         break;

@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "picture_cache.h"
 
+#include "ui/fit/design_layout.h"
+
 #include "model/catalogue.h"
 #include "model/game.h"
 
@@ -26,10 +28,12 @@ class QToolButton;
 
 namespace valdorin::ui {
 
+class FrameWatch;
 class MainWindow;
 
-// One of the 104 lot images: shows its bitmap from the top-left corner, unscaled, or a plain
-// placeholder when the file could not be loaded.
+// One of the 104 lot images: shows its bitmap, or a plain placeholder when the file could not be
+// loaded. At the designed size the bitmap is drawn as it is; otherwise a smoothly scaled copy
+// (of the sharper "@2x" picture where there are more pixels to fill than the bitmap has).
 class LotImage : public QWidget {
     Q_OBJECT
 public:
@@ -89,8 +93,15 @@ public:
     void attachStatistics(QWidget* window, std::function<void()> refresh,
                           std::function<void(int)> showSavings = {});
     void attachWelcome(QWidget* window);
-    // Outer size 1308 × 968 at 0, 0: the playing size, taken when the welcome window closes.
+    // Outer size 1308 × 968 at the top-left corner of the screen's available area: the playing
+    // size, taken when the welcome window closes. Where it does not fit, the window takes the
+    // largest size of the same shape that does.
     void enlargeForPlay();
+    // The factor by which the window's content is drawn (1: as designed).
+    double contentScale() const { return layout_.scale(); }
+    // The content as designed: the client area of 1298 × 960, less the lot grid and the strips,
+    // which reach 2 pixels further to the right; the scale fits all of it into the window.
+    static constexpr QSize kDesignContent{1300, 960};
 
     // Commands of the tool bar.
     void novaClick();
@@ -143,6 +154,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A picture stored with the window, and its "@2x" twin when that is stored too.
+    struct StoredPicture {
+        QPixmap design;
+        QPixmap doubled;
+        const QPixmap& forScale(double deviceScale) const {
+            return deviceScale > 1.0 && !doubled.isNull() ? doubled : design;
+        }
+    };
+    void applyScale(double s);
     friend class LotImage;
     void buildToolBar();
     void buildMenu();
@@ -172,12 +192,16 @@ private:
     QListWidget* posta_ = nullptr;
     QLabel* statobr_ = nullptr;
     QLabel* travadole_ = nullptr;
+    StoredPicture town_;
+    StoredPicture grass_;
     StatusBar* statusBar_ = nullptr;
     QMenu* pravymenu_ = nullptr;
     std::array<QAction*, kBuildingCount> buildingActions_{};
     QAction* zbourat_ = nullptr;
     QTimer* beh_ = nullptr;
     std::array<LotImage*, kLotCount> lots_{};
+    DesignLayout layout_;
+    FrameWatch* frameWatch_ = nullptr;
 
     std::array<std::string, 4> newsShown_;
     std::array<std::string, 4> statusShown_;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <cmath>
 #include <cstdint>
 
 namespace valdorin::ui {
@@ -108,6 +109,53 @@ QPixmap PictureCache::picture(const std::string& file, BitmapProblem* problemOut
         return {};
     pictures_.emplace(file, pixmap);
     return pixmap;
+}
+
+std::string doubledFile(const std::string& file) {
+    const size_t dot = file.rfind('.');
+    const size_t slash = file.rfind('/');
+    const size_t end =
+        dot == std::string::npos || (slash != std::string::npos && dot < slash) ? file.size() : dot;
+    return file.substr(0, end) + "@2x.png";
+}
+
+const QPixmap& PictureCache::doubled(const std::string& file) {
+    auto it = doubled_.find(file);
+    if (it == doubled_.end()) {
+        // Only a help for sharper drawing: a missing or unreadable one is no error.
+        QPixmap pixmap;
+        pixmap.load(QString::fromStdString(doubledFile(file)), "PNG");
+        it = doubled_.emplace(file, pixmap).first;
+    }
+    return it->second;
+}
+
+QPixmap PictureCache::scaled(const std::string& file, const QPixmap& bitmap, QSize size,
+                             qreal dpr) {
+    if (bitmap.isNull() || size.isEmpty())
+        return {};
+    const QSize device(static_cast<int>(std::lround(size.width() * dpr)),
+                       static_cast<int>(std::lround(size.height() * dpr)));
+    const std::string key = file + '|' + std::to_string(device.width()) + 'x' +
+                            std::to_string(device.height()) + '|' +
+                            std::to_string(bitmap.cacheKey());
+    if (const auto it = scaled_.find(key); it != scaled_.end())
+        return it->second;
+    QPixmap source = bitmap;
+    if (device.width() > bitmap.width() || device.height() > bitmap.height()) {
+        const QPixmap& sharp = doubled(file);
+        if (!sharp.isNull())
+            source = sharp;
+    }
+    QPixmap out = source.size() == device
+                      ? source
+                      : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    out.setDevicePixelRatio(dpr);
+    // A window shows a few sizes at a time; a new scale makes the old ones useless.
+    if (scaled_.size() >= 512)
+        scaled_.clear();
+    scaled_.emplace(key, out);
+    return out;
 }
 
 bool PictureCache::available(const std::string& file) {

@@ -26,9 +26,22 @@ public:
     // Number of files decoded so far.
     size_t decodedCount() const { return pictures_.size(); }
 
+    // The picture of a file (whose bitmap is given) to draw over size logical pixels at a device
+    // pixel ratio: the bitmap smoothly scaled, or, where it has fewer pixels than are to be
+    // filled, the "@2x" picture beside it ("budovy/a11@2x.png" for "budovy/a11.bmp") when that
+    // can be read. Each size is scaled once.
+    QPixmap scaled(const std::string& file, const QPixmap& bitmap, QSize size, qreal dpr);
+
 private:
+    const QPixmap& doubled(const std::string& file);
+
     std::unordered_map<std::string, QPixmap> pictures_;
+    std::unordered_map<std::string, QPixmap> doubled_; // null: no @2x picture
+    std::unordered_map<std::string, QPixmap> scaled_;
 };
+
+// The "@2x" file beside a picture file: "budovy/a11.bmp" gives "budovy/a11@2x.png".
+std::string doubledFile(const std::string& file);
 
 // The error text for a picture file that cannot be shown.
 QString pictureErrorText(const std::string& file, const BitmapProblem& problem);

@@ -3,6 +3,7 @@
 #include "key_value_table.h"
 
 #include "model/building_facts.h"
+#include "ui/fit/screen_fit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -166,6 +167,9 @@ StatsWindow::StatsWindow(valdorin::Game& game, QWidget* parent)
     buildGraph();
     buildSavings();
     showTexts();
+    // Everything above is placed as designed; from here on the layout scales it to the window.
+    layout_.capture(this);
+    frameWatch_ = new FrameWatch(this, [this] { placeOnScreen(); });
 
     // The window sees every key first (Escape closes it whichever control has the focus).
     qApp->installEventFilter(this);
@@ -350,19 +354,44 @@ void StatsWindow::grfClick(int series) {
     setNumber(max_, g.max);
     setNumber(new_, g.newYear);
     setNumber(old_, g.oldYear);
-    osaX_->move(osaX_->x(), g.axisTop);
+    for (QLabel* label : {min_, max_, new_, old_})
+        layout_.keepNaturalSize(label);
+    QRect axis = layout_.designGeometry(osaX_);
+    axis.moveTop(g.axisTop);
+    layout_.setDesignGeometry(osaX_, axis);
     osaX_->setVisible(g.axisVisible);
     const QColor colour(g.colour.red, g.colour.green, g.colour.blue);
     for (size_t i = 0; i < bars_.size(); ++i) {
         QPalette pal = bars_[i]->palette();
         pal.setColor(QPalette::Window, colour);
         bars_[i]->setPalette(pal);
-        bars_[i]->setGeometry(bars_[i]->x(), g.bars[i].top, kGraphBarWidth, g.bars[i].height);
+        layout_.setDesignGeometry(bars_[i], QRect(layout_.designGeometry(bars_[i]).x(),
+                                                  g.bars[i].top, kGraphBarWidth, g.bars[i].height));
     }
+}
+
+void StatsWindow::placeOnScreen() {
+    // The outer size 673 × 796 at 347, 134 holds this client area in the frame it was designed
+    // with; on a smaller screen the window shrinks and moves just far enough to lie inside.
+    placeOnPointerScreen(this, {kDesignClient, QPoint(347, 134), false},
+                         [this](const WindowFit& fit) { resize(fit.client); });
+    frameWatch_->placed();
+}
+
+void StatsWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layout_.apply(fitScale(kDesignClient, size()));
 }
 
 void StatsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Placed on its first showing; later showings keep the place the player gave it, as long
+    // as it lies inside the screen.
+    if (!event->spontaneous() &&
+        (!placed_ || !availableArea(this).contains(framedGeometry(this)))) {
+        placed_ = true;
+        placeOnScreen();
+    }
     // Each showing from hidden is one extra tick that does not advance the day; a restore
     // by the window manager is not a showing.
     if (!event->spontaneous())

@@ -2,6 +2,7 @@
 
 #include "model/game.h"
 #include "model/statistics.h"
+#include "ui/fit/design_layout.h"
 
 #include <QWidget>
 #include <array>
@@ -14,6 +15,7 @@ class QSlider;
 
 namespace valdorin::ui {
 
+class FrameWatch;
 class KeyValueTable;
 
 // The statistics window ("Form3"): the finance, population and popularity tables, the exact
@@ -35,9 +37,14 @@ public:
     KeyValueTable* table(int index) const { return tables_[index]; }
     QSlider* savingsSlider() const { return uspor_; }
     QFrame* bar(int index) const { return bars_[index]; }
+    // The factor by which the window's content is drawn (1: as designed).
+    double contentScale() const { return layout_.scale(); }
+    // The client area that the group boxes fill, as designed.
+    static constexpr QSize kDesignClient{665, 769};
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -47,6 +54,7 @@ private:
     void showTexts();
     // The year and value of a bar of the graph as last drawn; empty before the first drawing.
     QString barHint(int index) const;
+    void placeOnScreen();
 
     valdorin::Game& game_;
     StatisticsTexts texts_;
@@ -62,6 +70,9 @@ private:
     std::array<QFrame*, 16> bars_{};
     std::optional<Graph> graph_; // the graph as last drawn
     QSlider* uspor_ = nullptr;
+    DesignLayout layout_;
+    FrameWatch* frameWatch_ = nullptr;
+    bool placed_ = false;
 };
 
 } // namespace valdorin::ui

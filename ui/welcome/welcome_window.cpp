@@ -1,5 +1,7 @@
 #include "welcome_window.h"
 
+#include "ui/fit/screen_fit.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -57,6 +59,16 @@ QPixmap titlePicture(QSize size) {
     return standInTitle(size);
 }
 
+// The title picture at twice the pixels, for a scaled or HiDPI window; null when not stored.
+QPixmap titlePictureDoubled() {
+    QPixmap picture;
+#ifdef VALDORIN_TITLE_PICTURE
+    if (picture.load(QStringLiteral(":/welcome/title@2x.jpg")))
+        picture.setDevicePixelRatio(2);
+#endif
+    return picture;
+}
+
 } // namespace
 
 WelcomeWindow::WelcomeWindow(QWidget* parent)
@@ -65,13 +77,16 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Vítejte ve hře Valdorin LV!"));
     setFont(pixelFont(QFont(QStringLiteral("DejaVu Sans Condensed")), 11));
-    setFixedSize(1023, 672);
+    setFixedSize(kDesignClient);
     move(193, 190);
 
     image_ = new QLabel(this);
     image_->setObjectName(QStringLiteral("Image1"));
     image_->setGeometry(0, 0, 1025, 577);
-    image_->setPixmap(titlePicture(image_->size()));
+    image_->setScaledContents(true);
+    title_ = titlePicture(image_->size());
+    titleDoubled_ = titlePictureDoubled();
+    image_->setPixmap(title_);
     image_->setToolTip(QStringLiteral("Valdorin logo. Created by Gimp, soubor logo.jpg"));
 
     hraj_ = new QPushButton(QStringLiteral("Nová hra"), this);
@@ -122,6 +137,32 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     hraj_->setFocus();
     // The window sees every key first: Enter starts the game whichever control has the focus.
     qApp->installEventFilter(this);
+
+    // Everything above is placed as designed; from here on the layout scales it to the window.
+    layout_.capture(this);
+    frameWatch_ = new FrameWatch(this, [this] { placeOnScreen(); });
+}
+
+void WelcomeWindow::placeOnScreen() {
+    // At its designed place where it fits there, otherwise in the middle of the screen, and as
+    // large as fits.
+    const WindowFit fit = placeOnPointerScreen(this, {kDesignClient, QPoint(193, 190), true},
+                                               [this](const WindowFit& f) {
+                                                   setFixedSize(f.client);
+                                                   layout_.apply(f.scale);
+                                               });
+    const QPixmap& title =
+        fit.scale * devicePixelRatioF() > 1.0 && !titleDoubled_.isNull() ? titleDoubled_ : title_;
+    if (image_->pixmap().cacheKey() != title.cacheKey())
+        image_->setPixmap(title);
+    frameWatch_->placed();
+}
+
+void WelcomeWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Every showing (at start-up and by the I key) opens it on the screen with the pointer.
+    if (!event->spontaneous())
+        placeOnScreen();
 }
 
 void WelcomeWindow::hrajClick() {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "ui/fit/design_layout.h"
+
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
 class QPushButton;
 
 namespace valdorin::ui {
+
+class FrameWatch;
 
 // The welcome window ("Form2"): the title picture, "Nová hra" and "Načti hru". However it is
 // closed, it says so with closed(); the load button then asks for the Load command as well.
@@ -19,6 +24,11 @@ public:
     // "Načti hru": closes the window, then asks for the Load command.
     void ploadClick();
 
+    // The factor by which the window is drawn (1: as designed).
+    double contentScale() const { return layout_.scale(); }
+    // The client area as designed.
+    static constexpr QSize kDesignClient{1023, 672};
+
 signals:
     // The window has closed (any way): the main window grows and a new game starts.
     void closed();
@@ -26,11 +36,18 @@ signals:
     void loadRequested();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeOnScreen();
+
     QLabel* image_ = nullptr;
+    QPixmap title_;
+    QPixmap titleDoubled_;
+    DesignLayout layout_;
+    FrameWatch* frameWatch_ = nullptr;
     QPushButton* hraj_ = nullptr;
     QPushButton* pload_ = nullptr;
 };

@@ -1,0 +1,347 @@
+// The rules that fit the windows to a screen: the scale factor, the place of a window, the
+// layout of a window's controls from their designed rectangles, the pictures drawn at a scale,
+// and the main window resized by the player.
+#include "model/random.h"
+#include "ui/fit/design_layout.h"
+#include "ui/fit/screen_fit.h"
+#include "ui/main/main_window.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <cmath>
+
+using namespace valdorin;
+using namespace valdorin::ui;
+
+namespace {
+
+struct NoDialogs : DialogProvider {
+    Answer message(QWidget*, DialogType, const QString&, Buttons) override {
+        return Answer::Closed;
+    }
+    std::optional<QString> file(QWidget*, const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+};
+
+// Writes a picture of one colour, in the format its name says (the lots: 24-bit bitmaps).
+void writePicture(const QString& path, QSize size, const QColor& colour) {
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(colour);
+    QVERIFY(image.save(path));
+}
+
+QColor centreColour(const QPixmap& pixmap) {
+    const QImage image = pixmap.toImage();
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+class FitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scaleFitsTheDesignIntoTheRoom_data();
+    void scaleFitsTheDesignIntoTheRoom();
+    void windowGoesToItsPlaceOrInside_data();
+    void windowGoesToItsPlaceOrInside();
+    void neighboursTouchAtEveryScale();
+    void scaleOneGivesTheDesignBack();
+    void layoutLeavesChildWindowsAndListInnardsAlone();
+    void designChangesAndNaturalSizesFollowTheScale();
+    void doubledFileNames_data();
+    void doubledFileNames();
+    void picturesComeFromTheSharperFileWhenMorePixelsAreFilled_data();
+    void picturesComeFromTheSharperFileWhenMorePixelsAreFilled();
+    void resizedMainWindowScalesItsContent_data();
+    void resizedMainWindowScalesItsContent();
+};
+
+void FitTest::scaleFitsTheDesignIntoTheRoom_data() {
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<double>("scale");
+    const QSize design(1298, 960);
+    QTest::newRow("exactly") << design << 1.0;
+    QTest::newRow("larger") << QSize(2000, 2000) << 1.0;
+    QTest::newRow("too low") << QSize(1298, 480) << 0.5;
+    QTest::newRow("too narrow") << QSize(649, 960) << 0.5;
+    QTest::newRow("both, height limits") << QSize(1024, 600) << 600.0 / 960;
+    QTest::newRow("both, width limits") << QSize(649, 700) << 0.5;
+    QTest::newRow("one pixel short") << QSize(1297, 960) << 1297.0 / 1298;
+}
+
+void FitTest::scaleFitsTheDesignIntoTheRoom() {
+    QFETCH(QSize, room);
+    QFETCH(double, scale);
+    QCOMPARE(fitScale(QSize(1298, 960), room), scale);
+    const QSize fitted = scaledSize(QSize(1298, 960), scale);
+    QVERIFY(fitted.width() <= room.width() && fitted.height() <= room.height());
+}
+
+void FitTest::windowGoesToItsPlaceOrInside_data() {
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<bool>("centre");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QPoint>("frameTop");
+    const QMargins none;
+    const QMargins framed(4, 24, 4, 4);
+    // The welcome window's design: 1023 × 672 at 193, 190.
+    QTest::newRow("fits at its place")
+        << QRect(0, 0, 1920, 1080) << none << true << 1.0 << QSize(1023, 672) << QPoint(193, 190);
+    QTest::newRow("place counted from a top panel")
+        << QRect(0, 32, 1920, 1048) << none << true << 1.0 << QSize(1023, 672) << QPoint(193, 222);
+    QTest::newRow("second screen") << QRect(1920, 0, 1920, 1080) << none << true << 1.0
+                                   << QSize(1023, 672) << QPoint(2113, 190);
+    QTest::newRow("fits only centred")
+        << QRect(0, 0, 1280, 720) << none << true << 1.0 << QSize(1023, 672) << QPoint(128, 24);
+    QTest::newRow("moved just inside")
+        << QRect(0, 0, 1280, 720) << none << false << 1.0 << QSize(1023, 672) << QPoint(193, 48);
+    QTest::newRow("frame counts") << QRect(0, 0, 1280, 700) << framed << true << 672.0 / 672
+                                  << QSize(1023, 672) << QPoint(124, 0);
+    QTest::newRow("smaller, centred")
+        << QRect(0, 0, 1024, 600) << framed << true << 572.0 / 672
+        << QSize(int(std::lround(1023 * 572.0 / 672)), 572) << QPoint(72, 0);
+}
+
+void FitTest::windowGoesToItsPlaceOrInside() {
+    QFETCH(QRect, area);
+    QFETCH(QMargins, frame);
+    QFETCH(bool, centre);
+    QFETCH(double, scale);
+    QFETCH(QSize, client);
+    QFETCH(QPoint, frameTop);
+    const WindowFit fit = fitWindow({QSize(1023, 672), QPoint(193, 190), centre}, area, frame);
+    QCOMPARE(fit.scale, scale);
+    QCOMPARE(fit.client, client);
+    QCOMPARE(fit.frameTop, frameTop);
+    const QRect framed(fit.frameTop, fit.client.grownBy(frame));
+    QVERIFY(area.contains(framed));
+}
+
+// Lots, tool buttons and status panels touch their neighbours in the design: scaled, they must
+// neither overlap nor leave a gap, and the row keeps its scaled length.
+void FitTest::neighboursTouchAtEveryScale() {
+    QWidget root;
+    std::vector<QWidget*> row;
+    for (int i = 0; i < 13; ++i) {
+        auto* w = new QWidget(&root);
+        w->setGeometry(i * 100, 100, 100, 100);
+        row.push_back(w);
+    }
+    DesignLayout layout;
+    layout.capture(&root);
+    for (double s = 0.30; s <= 1.0; s += 0.0137) {
+        layout.apply(s);
+        QCOMPARE(row.front()->x(), 0);
+        for (int i = 1; i < 13; ++i)
+            QCOMPARE(row[i]->x(), row[i - 1]->geometry().right() + 1);
+        QCOMPARE(row.back()->geometry().right() + 1, int(std::lround(1300 * s)));
+        QCOMPARE(row[5]->y(), int(std::lround(100 * s)));
+    }
+}
+
+void FitTest::scaleOneGivesTheDesignBack() {
+    QWidget root;
+    QFont rootFont(QStringLiteral("DejaVu Sans"));
+    rootFont.setPixelSize(11);
+    root.setFont(rootFont);
+    auto* box = new QWidget(&root);
+    box->setGeometry(344, 232, 257, 65);
+    auto* label = new QLabel(QStringLiteral("Datum"), box);
+    label->setGeometry(40, 32, 185, 13);
+    QFont big = rootFont;
+    big.setPixelSize(16);
+    label->setFont(big);
+    auto* inherits = new QLabel(QStringLiteral("x"), &root);
+    inherits->setGeometry(1, 2, 3, 4);
+    auto* button = new QToolButton(&root);
+    button->setGeometry(47, 2, 47, 51);
+    QPixmap icon(40, 40);
+    icon.fill(Qt::red);
+    button->setIcon(icon);
+    button->setIconSize(QSize(40, 40));
+
+    DesignLayout layout;
+    layout.capture(&root);
+    layout.apply(0.5);
+    // Edges, rounded half away from zero: 172 to 301 and 116 to 149; 20 to 113 and 16 to 23.
+    QCOMPARE(box->geometry(), QRect(172, 116, 129, 33));
+    QCOMPARE(label->geometry(), QRect(20, 16, 93, 7));
+    QCOMPARE(label->font().pixelSize(), 8);
+    QCOMPARE(inherits->font().pixelSize(), 6); // follows the window's font: 5.5 rounds to 6
+    QCOMPARE(button->iconSize(), QSize(20, 20));
+    layout.apply(0.13);
+    layout.apply(1.0);
+    QCOMPARE(box->geometry(), QRect(344, 232, 257, 65));
+    QCOMPARE(label->geometry(), QRect(40, 32, 185, 13));
+    QCOMPARE(label->font(), big);
+    QCOMPARE(root.font(), rootFont);
+    QCOMPARE(inherits->font().pixelSize(), 11);
+    QCOMPARE(inherits->geometry(), QRect(1, 2, 3, 4));
+    QCOMPARE(button->iconSize(), QSize(40, 40));
+}
+
+void FitTest::layoutLeavesChildWindowsAndListInnardsAlone() {
+    QWidget root;
+    auto* list = new QListWidget(&root);
+    list->setGeometry(440, 2, 849, 55);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* menu = new QMenu(&root);
+    QFont menuFont = menu->font();
+    menuFont.setPixelSize(11);
+    menu->setFont(menuFont);
+    DesignLayout layout;
+    layout.capture(&root);
+    root.resize(1298, 960);
+    root.show();
+    layout.apply(0.5);
+    QCOMPARE(list->geometry(), QRect(220, 1, 425, 28));
+    // The list lays out its own viewport, which fills it at any size.
+    QCOMPARE(list->viewport()->geometry(), list->contentsRect());
+    QCOMPARE(menu->font().pixelSize(), 11); // menus keep their natural size
+}
+
+void FitTest::designChangesAndNaturalSizesFollowTheScale() {
+    QWidget root;
+    auto* bar = new QWidget(&root);
+    bar->setGeometry(160, 304, 20, 0);
+    auto* label = new QLabel(QStringLiteral("max"), &root);
+    label->setGeometry(104, 24, 31, 20);
+    DesignLayout layout;
+    layout.capture(&root);
+    layout.apply(0.5);
+    QCOMPARE(bar->geometry(), QRect(80, 152, 10, 0)); // no height stays no height
+    layout.setDesignGeometry(bar, QRect(160, 24, 20, 300));
+    QCOMPARE(bar->geometry(), QRect(80, 12, 10, 150));
+    QCOMPARE(layout.designGeometry(bar), QRect(160, 24, 20, 300));
+    label->setText(QStringLiteral("1000000"));
+    layout.keepNaturalSize(label);
+    QCOMPARE(label->pos(), QPoint(52, 12));
+    QCOMPARE(label->size(), label->sizeHint());
+    layout.apply(1.0);
+    QCOMPARE(bar->geometry(), QRect(160, 24, 20, 300));
+    QCOMPARE(label->pos(), QPoint(104, 24));
+    QCOMPARE(label->size(), label->sizeHint());
+}
+
+void FitTest::doubledFileNames_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("doubled");
+    QTest::newRow("lot") << "budovy/a11.bmp"
+                         << "budovy/a11@2x.png";
+    QTest::newRow("empty lot") << "budovy/b10.bmp"
+                               << "budovy/b10@2x.png";
+    QTest::newRow("dot in the folder") << "./my.dir/b1"
+                                       << "./my.dir/b1@2x.png";
+    QTest::newRow("no extension") << "b1"
+                                  << "b1@2x.png";
+}
+
+void FitTest::doubledFileNames() {
+    QFETCH(QString, file);
+    QFETCH(QString, doubled);
+    QCOMPARE(QString::fromStdString(doubledFile(file.toStdString())), doubled);
+}
+
+void FitTest::picturesComeFromTheSharperFileWhenMorePixelsAreFilled_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("dpr");
+    QTest::addColumn<bool>("withDoubled");
+    QTest::addColumn<QColor>("colour");
+    const QColor bitmap(200, 30, 30);
+    const QColor doubled(30, 30, 200);
+    QTest::newRow("smaller") << QSize(76, 76) << 1.0 << true << bitmap;
+    QTest::newRow("smaller, HiDPI") << QSize(76, 76) << 2.0 << true << doubled;
+    QTest::newRow("designed size, HiDPI") << QSize(100, 100) << 2.0 << true << doubled;
+    QTest::newRow("not square") << QSize(77, 76) << 1.5 << true << doubled;
+    QTest::newRow("no @2x file") << QSize(76, 76) << 2.0 << false << bitmap;
+}
+
+void FitTest::picturesComeFromTheSharperFileWhenMorePixelsAreFilled() {
+    QFETCH(QSize, size);
+    QFETCH(double, dpr);
+    QFETCH(bool, withDoubled);
+    QFETCH(QColor, colour);
+    QTemporaryDir dir;
+    const QString bmp = dir.filePath(QStringLiteral("b1.bmp"));
+    writePicture(bmp, QSize(100, 100), QColor(200, 30, 30));
+    if (withDoubled)
+        writePicture(dir.filePath(QStringLiteral("b1@2x.png")), QSize(200, 200),
+                     QColor(30, 30, 200));
+    PictureCache cache;
+    const std::string file = bmp.toStdString();
+    const QPixmap bitmap = cache.picture(file);
+    QVERIFY(!bitmap.isNull());
+    const QPixmap shown = cache.scaled(file, bitmap, size, dpr);
+    QCOMPARE(shown.devicePixelRatio(), dpr);
+    QCOMPARE(shown.size(),
+             QSize(int(std::lround(size.width() * dpr)), int(std::lround(size.height() * dpr))));
+    QCOMPARE(centreColour(shown), colour);
+    // The second time it comes from the cache: the very same pixmap.
+    QCOMPARE(cache.scaled(file, bitmap, size, dpr).cacheKey(), shown.cacheKey());
+}
+
+void FitTest::resizedMainWindowScalesItsContent_data() {
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("designed") << QSize(1300, 960);
+    QTest::newRow("designed client") << QSize(1298, 960);
+    QTest::newRow("wide and low") << QSize(1298, 500);
+    QTest::newRow("narrow and high") << QSize(700, 960);
+    QTest::newRow("larger than designed") << QSize(1600, 1100);
+    QTest::newRow("small") << QSize(640, 400);
+}
+
+// The player resizes the main window: the content keeps its shape at the largest scale that
+// fits, the bars stay docked, and a press on a lot still selects the lot under the pointer.
+void FitTest::resizedMainWindowScalesItsContent() {
+    QFETCH(QSize, client);
+    NoDialogs dialogs;
+    ScriptedRandom dice(std::vector<int32_t>(2 * kLotCount, 0));
+    MainWindow w(dice, &dialogs);
+    w.game().novaClick();
+    w.show();
+    w.resize(client);
+    QCOMPARE(w.size(), client);
+    const double s = fitScale(MainWindow::kDesignContent, client);
+    QCOMPARE(w.contentScale(), s);
+
+    const QRect content(QPoint(0, 0), scaledSize(MainWindow::kDesignContent, s));
+    QCOMPARE(w.statusBar()->geometry().bottom(), w.height() - 1);
+    QCOMPARE(w.statusBar()->width(), w.width());
+    QCOMPARE(w.findChild<QWidget*>("ToolBar")->width(), w.width());
+    const QRect grass = w.findChild<QWidget*>("travadole")->geometry();
+    QVERIFY(grass.bottom() < w.statusBar()->y());
+    for (int col = 0; col < kColumns; ++col)
+        for (int row = 1; row <= kRows; ++row) {
+            LotImage* lot = w.lot(col, row);
+            const QRect r = lot->geometry();
+            QVERIFY(content.contains(r));
+            QVERIFY(!r.intersects(w.statusBar()->geometry()));
+            QVERIFY(!r.intersects(grass));
+            if (col + 1 < kColumns)
+                QCOMPARE(w.lot(col + 1, row)->x(), r.right() + 1);
+            if (row + 1 <= kRows)
+                QCOMPARE(w.lot(col, row + 1)->y(), r.bottom() + 1);
+            QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, r.center());
+            QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, r.center());
+            QCOMPARE(w.game().state().selCol, col);
+            QCOMPARE(w.game().state().selRow, row);
+        }
+    QCOMPARE(w.font().pixelSize(), std::max(1, int(std::lround(11 * s))));
+    QCOMPARE(w.toolButton("nova")->iconSize(),
+             QSize(int(std::lround(40 * s)), int(std::lround(40 * s))));
+    // The menu keeps its natural size.
+    QCOMPARE(w.pravymenu()->font().pixelSize(), 11);
+}
+
+QTEST_MAIN(FitTest)
+#include "test_fit.moc"

@@ -1,0 +1,439 @@
+// The program on one virtual screen, named by VALDORIN_TEST_SCREEN (one process per screen, since
+// the platform reads its screens once): every window opens inside the available area, every
+// control can be seen and reached, nothing overlaps, and a press on a lot selects that lot.
+#include "ui/fit/screen_fit.h"
+#include "ui/welcome/startup.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+using namespace valdorin;
+using namespace valdorin::ui;
+
+namespace {
+
+enum class Place { AsDesigned, CentredAsDesigned, CentredSmaller };
+
+struct Screen {
+    const char* name;
+    // In device pixels. The offscreen platform's screens have no panels: a screen whose top is
+    // below 0 stands for one with a panel of that height along its top.
+    QRect geometry;
+    int deviceScale; // QT_SCALE_FACTOR
+    Place main;      // only AsDesigned or smaller (at the area's top-left corner)
+    Place stats;     // only AsDesigned or smaller (moved inside)
+    Place welcome;
+    // When not empty, the primary screen, and the one above is a second screen that holds the
+    // mouse pointer: the windows open there.
+    QRect primary = {};
+};
+
+const Screen kScreens[] = {
+    {"1024x600",
+     {0, 0, 1024, 600},
+     1,
+     Place::CentredSmaller,
+     Place::CentredSmaller,
+     Place::CentredSmaller},
+    {"1280x720",
+     {0, 0, 1280, 720},
+     1,
+     Place::CentredSmaller,
+     Place::CentredSmaller,
+     Place::CentredAsDesigned},
+    {"1366x768-panel",
+     {0, 32, 1366, 736},
+     1,
+     Place::CentredSmaller,
+     Place::CentredSmaller,
+     Place::CentredAsDesigned},
+    {"1920x1080", {0, 0, 1920, 1080}, 1, Place::AsDesigned, Place::AsDesigned, Place::AsDesigned},
+    {"1366x768-panel-pointer-on-second",
+     {1920, 32, 1366, 736},
+     1,
+     Place::CentredSmaller,
+     Place::CentredSmaller,
+     Place::CentredAsDesigned,
+     {0, 0, 1920, 1080}},
+    {"2560x1440", {0, 0, 2560, 1440}, 1, Place::AsDesigned, Place::AsDesigned, Place::AsDesigned},
+    // Device scale 2: 1280 × 720 logical pixels with twice as many on the screen.
+    {"2560x1440-scale2",
+     {0, 0, 2560, 1440},
+     2,
+     Place::CentredSmaller,
+     Place::CentredSmaller,
+     Place::CentredAsDesigned},
+    {"3840x2160-scale2",
+     {0, 0, 3840, 2160},
+     2,
+     Place::AsDesigned,
+     Place::AsDesigned,
+     Place::AsDesigned},
+};
+
+const Screen* screenNamed(const QByteArray& name) {
+    for (const Screen& s : kScreens)
+        if (name == s.name)
+            return &s;
+    return nullptr;
+}
+
+struct NoDialogs : DialogProvider {
+    Answer message(QWidget*, DialogType, const QString&, Buttons) override {
+        return Answer::Closed;
+    }
+    std::optional<QString> file(QWidget*, const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+};
+
+QRect onScreen(const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+struct Control {
+    QString name;
+    QRect rect; // on the screen
+};
+
+Control control(const QWidget* w) {
+    return {w->objectName(), onScreen(w)};
+}
+
+Control named(const QWidget* window, const char* name) {
+    const auto* w = window->findChild<QWidget*>(QLatin1String(name));
+    if (!w)
+        return {QLatin1String(name) + QStringLiteral(" (missing)"), QRect()};
+    return control(w);
+}
+
+QString text(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Mean difference per channel between two pictures of the same size.
+double difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 1e9;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j);
+            const QRgb q = y.pixel(i, j);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+} // namespace
+
+class ScreenTest : public QObject {
+    Q_OBJECT
+public:
+    explicit ScreenTest(const Screen& screen) : screen_(screen) {}
+
+private slots:
+    void init();
+    void cleanup();
+    void theScreenIsTheOneAsked();
+    void welcomeWindowFitsTheScreen();
+    void mainWindowFitsTheScreen();
+    void aPressOnALotSelectsIt();
+    void maximisedMainWindowKeepsTheLastRowFree();
+    void statisticsWindowFitsTheScreen();
+    void lotPicturesAreDrawnFromTheFileThatSuitsTheScale();
+
+private:
+    QRect area() const {
+        const QRect& g = screen_.geometry;
+        const int d = screen_.deviceScale;
+        return QRect(g.x() / d, g.y() / d, g.width() / d, g.height() / d);
+    }
+    void enterOnTheWelcome() {
+        QTest::keyClick(s_->welcome->findChild<QPushButton*>("hraj"), Qt::Key_Return);
+    }
+    // Every control lies inside the window's client area and the screen's available area, and
+    // no two of them overlap.
+    void checkControls(const QWidget* window, const std::vector<Control>& controls);
+    // The window's frame fills the available area in the direction that limits its scale.
+    void checkFillsTheArea(const QWidget* window, const QSize& design, double scale);
+
+    const Screen& screen_;
+    NoDialogs dialogs_;
+    SystemRandom random_{7};
+    std::unique_ptr<Startup> s_;
+};
+
+void ScreenTest::init() {
+    if (!screen_.primary.isEmpty())
+        QCursor::setPos(area().center());
+    random_.setFixedClock(true);
+    s_ = std::make_unique<Startup>();
+    startUp(*s_, random_, &dialogs_);
+}
+
+void ScreenTest::cleanup() {
+    s_.reset();
+}
+
+void ScreenTest::checkControls(const QWidget* window, const std::vector<Control>& controls) {
+    const QRect client = onScreen(window);
+    for (const Control& c : controls) {
+        QVERIFY2(!c.rect.isEmpty(), qPrintable(c.name));
+        QVERIFY2(client.contains(c.rect),
+                 qPrintable(c.name + " " + text(c.rect) + " outside the window " + text(client)));
+        QVERIFY2(area().contains(c.rect),
+                 qPrintable(c.name + " " + text(c.rect) + " outside the screen " + text(area())));
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(!controls[i].rect.intersects(controls[j].rect),
+                     qPrintable(controls[i].name + " " + text(controls[i].rect) + " overlaps " +
+                                controls[j].name + " " + text(controls[j].rect)));
+}
+
+void ScreenTest::checkFillsTheArea(const QWidget* window, const QSize& design, double scale) {
+    const QRect frame = window->frameGeometry();
+    const QSize frameSize = frame.size() - window->size();
+    // The window's size is rounded to whole pixels, and its scale follows the size.
+    const double expected = fitScale(design, area().size() - frameSize);
+    QVERIFY2(std::abs(scale - expected) < 1.0 / design.height(),
+             qPrintable(QStringLiteral("scale %1, expected %2").arg(scale).arg(expected)));
+    QVERIFY(scale < 1.0);
+    QVERIFY2(frame.width() == area().width() || frame.height() == area().height(),
+             qPrintable(text(frame) + " in " + text(area())));
+}
+
+void ScreenTest::theScreenIsTheOneAsked() {
+    const QScreen* screen = pointerScreen();
+    QCOMPARE(screen->availableGeometry(), area());
+    QCOMPARE(screen->devicePixelRatio(), qreal(screen_.deviceScale));
+    QCOMPARE(QGuiApplication::screens().size(), screen_.primary.isEmpty() ? 1 : 2);
+    if (!screen_.primary.isEmpty()) {
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), screen_.primary);
+        QVERIFY(screen != QGuiApplication::primaryScreen());
+    }
+}
+
+void ScreenTest::welcomeWindowFitsTheScreen() {
+    WelcomeWindow* w = s_->welcome;
+    QVERIFY(w->isVisible());
+    const QRect frame = w->frameGeometry();
+    QVERIFY2(area().contains(frame), qPrintable(text(frame)));
+    const QPoint centreOffset = frame.center() - area().center();
+    switch (screen_.welcome) {
+    case Place::AsDesigned:
+        QCOMPARE(w->contentScale(), 1.0);
+        QCOMPARE(w->size(), WelcomeWindow::kDesignClient);
+        QCOMPARE(frame.topLeft(), area().topLeft() + QPoint(193, 190));
+        break;
+    case Place::CentredAsDesigned:
+        QCOMPARE(w->contentScale(), 1.0);
+        QCOMPARE(w->size(), WelcomeWindow::kDesignClient);
+        QVERIFY2(std::abs(centreOffset.x()) <= 1 && std::abs(centreOffset.y()) <= 1,
+                 qPrintable(text(frame)));
+        break;
+    case Place::CentredSmaller:
+        checkFillsTheArea(w, WelcomeWindow::kDesignClient, w->contentScale());
+        QCOMPARE(w->size(), scaledSize(WelcomeWindow::kDesignClient, w->contentScale()));
+        QVERIFY2(std::abs(centreOffset.x()) <= 1 && std::abs(centreOffset.y()) <= 1,
+                 qPrintable(text(frame)));
+        break;
+    }
+    checkControls(w, {named(w, "hraj"), named(w, "pload")});
+    // The title picture reaches 2 pixels past the window's right edge, as designed.
+    const QRect title = named(w, "Image1").rect;
+    QVERIFY(title.bottom() < named(w, "hraj").rect.top());
+    QVERIFY(title.bottom() < named(w, "pload").rect.top());
+}
+
+void ScreenTest::mainWindowFitsTheScreen() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    QVERIFY(s_->welcome->isHidden());
+    const QRect frame = w.frameGeometry();
+    QVERIFY2(area().contains(frame), qPrintable(text(frame)));
+    QCOMPARE(frame.topLeft(), area().topLeft());
+    if (screen_.main == Place::AsDesigned) {
+        QCOMPARE(frame.size(), QSize(1308, 968));
+        QCOMPARE(w.contentScale(), 1.0);
+    } else {
+        checkFillsTheArea(&w, MainWindow::kDesignContent, w.contentScale());
+    }
+
+    std::vector<Control> controls;
+    for (const char* name : {"nova", "Uloz", "Nacti", "Staty", "pauza", "Konec"})
+        controls.push_back(control(w.toolButton(name)));
+    for (const QWidget* c : {static_cast<QWidget*>(w.rychlostp()), static_cast<QWidget*>(w.posta()),
+                             static_cast<QWidget*>(w.statusBar())})
+        controls.push_back(control(c));
+    controls.push_back(named(&w, "travadole"));
+    for (int col = 0; col < kColumns; ++col)
+        for (int row = 1; row <= kRows; ++row)
+            controls.push_back(control(w.lot(col, row)));
+    checkControls(&w, controls);
+    // The town strip lies partly under the tool bar, as designed, but never under a lot.
+    const QRect town = onScreen(w.statobr());
+    for (int col = 0; col < kColumns; ++col)
+        QVERIFY(!town.intersects(onScreen(w.lot(col, 1))));
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(onScreen(w.statusBar()).contains(onScreen(w.statusBar()->panel(i))));
+}
+
+void ScreenTest::aPressOnALotSelectsIt() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    for (int col = 0; col < kColumns; ++col)
+        for (int row = 1; row <= kRows; ++row) {
+            const QPoint centre = w.lot(col, row)->geometry().center();
+            QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, centre);
+            QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, centre);
+            QCOMPARE(w.game().state().selCol, col);
+            QCOMPARE(w.game().state().selRow, row);
+        }
+}
+
+// Maximised, the window fills the available area; the status bar must not cover the last row
+// of lots (or that row could never be built and the game never won).
+void ScreenTest::maximisedMainWindowKeepsTheLastRowFree() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    w.showMaximized();
+    QTRY_VERIFY(w.isMaximized());
+    QVERIFY(area().contains(w.frameGeometry()));
+    const QRect status = onScreen(w.statusBar());
+    for (int col = 0; col < kColumns; ++col) {
+        const QRect lot = onScreen(w.lot(col, kRows));
+        QVERIFY2(!lot.intersects(status), qPrintable(text(lot) + " under " + text(status)));
+        QVERIFY(onScreen(&w).contains(lot));
+    }
+    const QPoint centre = w.lot(12, kRows)->geometry().center();
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, centre);
+    QCOMPARE(w.game().state().selRow, kRows);
+}
+
+void ScreenTest::statisticsWindowFitsTheScreen() {
+    enterOnTheWelcome();
+    QTest::keyClick(&*s_->main, Qt::Key_F);
+    StatsWindow* w = s_->stats;
+    QVERIFY(w->isVisible());
+    w->grfClick(1);
+    const QRect frame = w->frameGeometry();
+    QVERIFY2(area().contains(frame), qPrintable(text(frame)));
+    if (screen_.stats == Place::AsDesigned) {
+        QCOMPARE(w->contentScale(), 1.0);
+        QCOMPARE(w->size(), StatsWindow::kDesignClient);
+        QCOMPARE(frame.topLeft(), area().topLeft() + QPoint(347, 134));
+    } else {
+        checkFillsTheArea(w, StatsWindow::kDesignClient, w->contentScale());
+    }
+    std::vector<Control> boxes;
+    for (const QGroupBox* box : w->findChildren<QGroupBox*>())
+        boxes.push_back(control(box));
+    QCOMPARE(boxes.size(), size_t(6));
+    checkControls(w, boxes);
+
+    std::vector<Control> graph = {named(w, "G1peniz"), named(w, "G2obyv"), named(w, "G3pop")};
+    for (int i = 0; i < 16; ++i)
+        if (w->bar(i)->height() > 0)
+            graph.push_back(control(w->bar(i)));
+    QVERIFY(graph.size() > 3);
+    checkControls(w, graph);
+    checkControls(w, {control(w->savingsSlider()), named(w, "Label9")});
+    // The slider lies in its box, and all its positions can be reached.
+    QVERIFY(onScreen(w->findChild<QWidget*>("usporY")).contains(onScreen(w->savingsSlider())));
+    for (const char* name : {"Label8", "tbld"})
+        QVERIFY(onScreen(w).contains(named(w, name).rect));
+}
+
+// Each lot shows its bitmap where the window has as many pixels as the bitmap, a smooth copy of
+// it where fewer, and the sharper @2x picture where more.
+void ScreenTest::lotPicturesAreDrawnFromTheFileThatSuitsTheScale() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    LotImage* lot = w.lot(3, 4);
+    const QImage shown = lot->grab().toImage();
+    const QSize device = lot->size() * screen_.deviceScale;
+    QCOMPARE(shown.size(), device);
+    const QString file = QString::fromStdString(lot->pictureFile());
+    const QImage bitmap(file);
+    const QImage doubled(QString::fromStdString(doubledFile(lot->pictureFile())));
+    QVERIFY2(!bitmap.isNull() && !doubled.isNull(), qPrintable(file));
+    const auto smooth = [&](const QImage& source) {
+        return source.size() == device
+                   ? source
+                   : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const bool sharper = device.width() > bitmap.width();
+    const double toExpected = difference(shown, smooth(sharper ? doubled : bitmap));
+    const double toOther = difference(shown, smooth(sharper ? bitmap : doubled));
+    QVERIFY2(toExpected < 1.0 && toExpected < toOther,
+             qPrintable(QStringLiteral("%1: %2 from the expected picture, %3 from the other")
+                            .arg(file)
+                            .arg(toExpected)
+                            .arg(toOther)));
+    if (device == bitmap.size())
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+                 bitmap.convertToFormat(QImage::Format_RGB32));
+}
+
+int main(int argc, char** argv) {
+    const QByteArray name = qgetenv("VALDORIN_TEST_SCREEN");
+    const Screen* screen = screenNamed(name);
+    if (!screen) {
+        std::fprintf(stderr,
+                     "VALDORIN_TEST_SCREEN=%s names none of the screens:", name.constData());
+        for (const Screen& s : kScreens)
+            std::fprintf(stderr, " %s", s.name);
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 2;
+    // The platform adds its screens in the order of their names, the first one primary.
+    const auto entry = [](const char* name, const QRect& g) {
+        return QStringLiteral("{\"name\": \"%1\", \"x\": %2, \"y\": %3, \"width\": %4, "
+                              "\"height\": %5}")
+            .arg(QLatin1String(name))
+            .arg(g.x())
+            .arg(g.y())
+            .arg(g.width())
+            .arg(g.height());
+    };
+    QStringList screens;
+    if (!screen->primary.isEmpty())
+        screens << entry("a-primary", screen->primary);
+    screens << entry("b-tested", screen->geometry);
+    f.write((QStringLiteral("{\"screens\": [") + screens.join(QStringLiteral(", ")) +
+             QStringLiteral("]}\n"))
+                .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(screen->deviceScale));
+    QApplication app(argc, argv);
+    ScreenTest test(*screen);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_screens.moc"

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# check_screen_fit.sh BUILD_DIR [SHOTS_DIR]
+# Starts the game in Xvfb at 1366 × 768 with openbox as the window manager, requires the welcome
+# window inside the screen, presses Enter there and requires the main window's frame (and, after
+# F, the statistics window's) inside the screen too. Then the same at device scale 2 on a screen
+# big enough for the designed size. With SHOTS_DIR, builds a few houses first and saves
+# screenshots there: screen-1366x768.png, statistics-1366x768.png and main-window-scale2.png (the
+# top-left part of the window).
+set -euo pipefail
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ "${1:-}" = --session ]; then
+  shift
+  scale=$1 build=$2 shots=$3 root=$4
+  log=$(mktemp)
+  openbox > /dev/null 2>&1 &
+  wm=$!
+  game=
+  trap 'kill $game $wm 2> /dev/null || true; wait 2> /dev/null || true; rm -f "$log"' EXIT
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+
+  # wait_window TITLE: the id of the visible window with exactly this title.
+  wait_window() {
+    for _ in $(seq 1 100); do
+      id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true)
+      [ -n "$id" ] && { echo "$id"; return 0; }
+      sleep 0.1
+    done
+    cat "$log" >&2
+    fail "no window \"$1\" appeared"
+  }
+  # frame ID: x y width height of the window with its frame, on the screen.
+  frame() {
+    local x y w h l r t b
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4}
+      /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+    echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
+  }
+  # inside ID WHAT: the window's frame lies inside the screen (which has no panel here).
+  inside() {
+    local x y w h
+    read -r x y w h < <(frame "$1")
+    echo "$2 at scale $scale: frame $x,$y ${w}x$h on a ${screen_w}x$screen_h screen"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$screen_w" ] &&
+      [ $((y + h)) -le "$screen_h" ] || fail "$2 sticks out of the screen"
+  }
+  # settle ID: waits until the window's frame stays put for a moment.
+  settle() {
+    local last= now
+    for _ in $(seq 1 30); do
+      sleep 0.2
+      now=$(frame "$1")
+      [ "$now" = "$last" ] && return 0
+      last=$now
+    done
+  }
+
+  cd "$root/assets" # the lot pictures are read from budovy/
+  env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$scale" "$build/valdorin" > "$log" 2>&1 &
+  game=$!
+  welcome=$(wait_window "Vítejte ve hře Valdorin LV!")
+  settle "$welcome"
+  inside "$welcome" "welcome window"
+  xdotool windowactivate --sync "$welcome" key Return
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^Vítejte ve hře Valdorin LV!\$" > /dev/null 2>&1 || break
+    sleep 0.1
+  done
+  main=$(wait_window "Valdorin Linux version")
+  for _ in $(seq 1 50); do
+    [ "$(xwininfo -id "$main" | awk '/Width:/ {print $2}')" -gt 80 ] && break
+    sleep 0.1
+  done
+  settle "$main"
+  inside "$main" "main window"
+
+  if [ -n "$shots" ]; then
+    # A few houses and blocks of flats, so that the pictures show a suburb: Ctrl and Shift with
+    # a press on a lot build them.
+    read -r cx cy cw ch < <(xwininfo -id "$main" | awk '/Absolute upper-left X:/ {x=$4}
+      /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    # Screen pixels per designed pixel: the content's scale (at most 1) times the device scale.
+    s=$(awk -v w="$cw" -v h="$ch" -v d="$scale" 'BEGIN {s = w / 1300; if (h / 960 < s) s = h / 960;
+      if (s > d) s = d; print s}')
+    for lot in "1 2 ctrl" "2 2 ctrl" "3 2 ctrl" "1 3 ctrl" "5 3 shift" "6 3 shift" "7 5 shift" \
+               "9 6 ctrl" "10 6 ctrl" "11 6 ctrl" "4 7 shift" "12 8 ctrl"; do
+      set -- $lot
+      px=$(awk -v c="$1" -v s="$s" -v x="$cx" 'BEGIN {printf "%d", x + (c + 0.5) * 100 * s}')
+      py=$(awk -v r="$2" -v s="$s" -v y="$cy" 'BEGIN {printf "%d", y + (r + 0.5) * 100 * s}')
+      xdotool mousemove "$px" "$py" keydown "$3" click 1 keyup "$3"
+    done
+    xdotool mousemove 0 0
+    sleep 1.5 # the next tick shows the new figures
+    if [ "$scale" = 1 ]; then
+      env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
+        "$shots/screen-1366x768.png"
+    else
+      # The top-left part of the window: the whole of it would make a very large picture.
+      read -r x y w h < <(frame "$main")
+      env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
+        "$shots/main-window-scale2.png" "$x" "$y" $((w / 2)) $((h * 3 / 8))
+    fi
+  fi
+
+  if [ "$scale" = 1 ]; then
+    # A key pressed at once after the activation can come before the window takes the keyboard;
+    # F again while the window is up does nothing.
+    xdotool windowactivate --sync "$main"
+    for _ in 1 2 3 4 5; do
+      sleep 0.3
+      xdotool key f
+      sleep 0.3
+      xdotool search --onlyvisible --name '^Valdorin - Statistiky$' > /dev/null 2>&1 && break
+    done
+    stats=$(wait_window "Valdorin - Statistiky")
+    settle "$stats"
+    inside "$stats" "statistics window"
+    if [ -n "$shots" ]; then
+      env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
+        "$shots/statistics-1366x768.png"
+    fi
+  fi
+  # A picture that could not be read would have shown an error box.
+  if xdotool search --onlyvisible --name '^Chyba$' > /dev/null 2>&1; then
+    cat "$log"
+    fail "an error box came up"
+  fi
+  exit 0
+fi
+
+build=$(cd "${1:?usage: check_screen_fit.sh BUILD_DIR [SHOTS_DIR]}" && pwd)
+shots=
+if [ -n "${2:-}" ]; then mkdir -p "$2" && shots=$(cd "$2" && pwd); fi
+root=$(cd "$(dirname "$0")/../.." && pwd)
+for tool in xvfb-run Xvfb openbox xdotool xprop xwininfo; do
+  command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -x "$build/valdorin" ] && [ -x "$build/tests/x11/grab_screen" ] || fail "build $build first"
+
+# A laptop screen, then device scale 2 on a screen that holds the designed size twice over.
+xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" --session 1 "$build" "$shots" "$root"
+xvfb-run -a -s "-screen 0 2800x2000x24" bash "$0" --session 2 "$build" "$shots" "$root"
+echo "screen fit check passed"
