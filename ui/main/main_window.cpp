@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "frame_pacer.h"
+
 #include "model/catalogue.h"
 
 #include <QAction>
@@ -209,6 +211,11 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     }
 }
 
+void StatusBar::setPanelsOpaque(bool opaque) {
+    for (QLabel* panel : panels_)
+        panel->setAutoFillBackground(opaque);
+}
+
 void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
@@ -312,6 +319,9 @@ MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
         move(screen->availableGeometry().center() - QPoint(40, 30));
 
     game_.createGrid();
+    // The status bar and the news change with every tick: one paint per display frame.
+    pacer_ = new FramePacer(this);
+    pacer_->pace(this);
 }
 
 MainWindow::~MainWindow() {
@@ -449,6 +459,7 @@ void MainWindow::setDialogProvider(DialogProvider* dialogs) {
 void MainWindow::attachStatistics(QWidget* window, std::function<void()> refresh,
                                   std::function<void(int)> showSavings) {
     statistics_ = window;
+    pacer_->pace(window); // its tables and date change with every tick as well
     refreshStatistics_ = std::move(refresh);
     showSavings_ = std::move(showSavings);
 }
@@ -469,6 +480,17 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     // The tool bar is docked at the top and the status bar at the bottom.
     toolBar_->setGeometry(0, 0, width(), 57);
     statusBar_->setGeometry(0, height() - 25, width(), 25);
+    // Panels filled with the window's colour repaint alone when their text changes (every tick
+    // at the top speed), without the window behind them; that looks the same only while no
+    // other control lies under the status bar, which a small window puts over the lots.
+    bool bare = true;
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && w != statusBar_ && !w->isWindow() && !w->isHidden() &&
+            w->geometry().intersects(statusBar_->geometry()))
+            bare = false;
+    }
+    statusBar_->setPanelsOpaque(bare);
 }
 
 // --- Commands -----------------------------------------------------------------------------

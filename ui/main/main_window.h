@@ -26,6 +26,7 @@ class QToolButton;
 
 namespace valdorin::ui {
 
+class FramePacer;
 class MainWindow;
 
 // One of the 104 lot images: shows its bitmap from the top-left corner, unscaled, or a plain
@@ -59,6 +60,8 @@ class StatusBar : public QWidget {
 public:
     explicit StatusBar(QWidget* parent);
     QLabel* panel(int i) const { return panels_[i]; }
+    // Opaque panels paint their own background, the window's colour.
+    void setPanelsOpaque(bool opaque);
 
 signals:
     void clicked();
@@ -175,6 +178,7 @@ private:
     std::array<QAction*, kBuildingCount> buildingActions_{};
     QAction* zbourat_ = nullptr;
     QTimer* beh_ = nullptr;
+    FramePacer* pacer_ = nullptr; // paints this window and the statistics once per frame
     std::array<LotImage*, kLotCount> lots_{};
 
     std::array<std::string, 4> newsShown_;

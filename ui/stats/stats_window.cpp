@@ -1,5 +1,6 @@
 #include "stats_window.h"
 
+#include "backdrop_label.h"
 #include "key_value_table.h"
 
 #include <QApplication>
@@ -181,7 +182,8 @@ void StatsWindow::buildTables() {
 
     QGroupBox* datum = groupBox(this, "DATUM", {344, 232, 257, 65}, "Datum",
                                 "Statistiky vašeho předměstí ohledně času - datum");
-    tbld_ = new QLabel(datum);
+    // The date changes with every tick: only the label repaints, not the box behind it.
+    tbld_ = new BackdropLabel(datum);
     tbld_->setObjectName(QStringLiteral("tbld"));
     // Wider than designed: the 19 spaces of the text take more room in our font.
     tbld_->setGeometry(40, 32, 209, 13);
@@ -277,18 +279,25 @@ void StatsWindow::buildSavings() {
     label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
-void StatsWindow::showTexts() {
-    const std::array<const std::string*, 3> firstRows{texts_.tblf.data(), texts_.tblo.data(),
-                                                      texts_.tblp.data()};
+void StatsWindow::showTexts(const StatisticsTexts* shown) {
+    const auto rowsOf = [](const StatisticsTexts& t) {
+        return std::array<const std::string*, 3>{t.tblf.data(), t.tblo.data(), t.tblp.data()};
+    };
+    const auto rows = rowsOf(texts_);
     for (size_t t = 0; t < 3; ++t)
         for (int r = 0; r < tables_[t]->rowCount(); ++r)
-            tables_[t]->setRowText(r, qs(firstRows[t][r]));
-    tbld_->setText(qs(texts_.tbld));
+            if (!shown || rowsOf(*shown)[t][r] != rows[t][r])
+                tables_[t]->setRowText(r, qs(rows[t][r]));
+    if (!shown || shown->tbld != texts_.tbld)
+        tbld_->setText(qs(texts_.tbld));
 }
 
 void StatsWindow::refreshStatistics() {
+    // Only the texts that changed since they were shown go to the tables (most stay as they
+    // are from one tick to the next).
+    StatisticsTexts shown = texts_;
     refreshStatisticsTexts(texts_, game_.state());
-    showTexts();
+    showTexts(&shown);
 }
 
 void StatsWindow::showSavingsLevel(int level) {

@@ -43,7 +43,8 @@ private:
     void buildTables();
     void buildGraph();
     void buildSavings();
-    void showTexts();
+    // Shows texts_; with shown, only the texts that differ from it.
+    void showTexts(const StatisticsTexts* shown = nullptr);
 
     valdorin::Game& game_;
     StatisticsTexts texts_;
