@@ -107,6 +107,7 @@ private slots:
     void theScreenShowsWhatAFreshPaintDraws();
     void theDateFollowsItsBoxWhenBoxOrLabelChange();
     void statusPanelsOverTheLotsOfTheSmallWindowStayTransparent();
+    void theWelcomeWindowIsReleasedWhenClosedAndBuiltAgain();
 };
 
 void PaintingTest::aTickRepaintsTheChangedControlsAlone() {
@@ -251,6 +252,39 @@ void PaintingTest::statusPanelsOverTheLotsOfTheSmallWindowStayTransparent() {
     settle();
     QVERIFY(main.statusBar()->panel(0)->autoFillBackground());
     QVERIFY2(sameAsFreshPaint(main.statusBar()), "window at the playing size");
+}
+
+void PaintingTest::theWelcomeWindowIsReleasedWhenClosedAndBuiltAgain() {
+    Dialogs dialogs;
+    SystemRandom random{9};
+    Startup s;
+    startUp(s, random, &dialogs);
+    QVERIFY(QTest::qWaitForWindowExposed(s.welcome));
+    auto* title = s.welcome->findChild<QLabel*>("Image1");
+    QVERIFY(!title->pixmap().isNull());
+    const QImage before = s.welcome->grab().toImage();
+    const QRect geometry = s.welcome->geometry();
+    QVERIFY(!s.help->window()); // the help is built at the first F1 only
+
+    s.welcome->close();
+    QCoreApplication::processEvents();
+    QVERIFY(s.welcome->isHidden());
+    QVERIFY(!s.welcome->windowHandle()); // no native window, no backing store
+    QVERIFY(title->pixmap().isNull());
+
+    QTest::keyClick(s.main.get(), Qt::Key_I);
+    QVERIFY(QTest::qWaitForWindowExposed(s.welcome));
+    settle();
+    QCOMPARE(title->pixmap().size(), QSize(1025, 577));
+    QCOMPARE(s.welcome->pos(), QPoint(193, 190));
+    QCOMPARE(s.welcome->geometry(), geometry);
+    QCOMPARE(s.welcome->grab().toImage(), before);
+    QVERIFY2(sameAsFreshPaint(title), "title picture shown again");
+    // Enter still closes it, and it is released again.
+    QTest::keyClick(s.welcome, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(s.welcome->isHidden());
+    QVERIFY(!s.welcome->windowHandle());
 }
 
 QTEST_MAIN(PaintingTest)

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QStyleOptionSlider>
 
@@ -54,6 +53,30 @@ private:
     Qt::Orientation orientation_;
 };
 
+// The parts of a line of text that runs of two or more spaces separate. (By hand: a regular
+// expression would load and compile a whole engine for this one split.)
+QStringList partsBetweenGaps(const QString& text) {
+    QStringList parts;
+    QString part;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype run = 0;
+        while (i + run < text.size() && text.at(i + run).isSpace())
+            ++run;
+        if (run >= 2) {
+            if (!part.isEmpty())
+                parts << part;
+            part.clear();
+            i += run;
+        } else {
+            part += text.at(i);
+            ++i;
+        }
+    }
+    if (!part.isEmpty())
+        parts << part;
+    return parts;
+}
+
 // The captions under the savings slider: one line of text whose six parts (separated by runs
 // of spaces) are each drawn centred under their slider position, so that they line up in any
 // font. Position 0 is left to the "Kompromis" label.
@@ -64,8 +87,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
-        const QStringList parts = text().split(gap, Qt::SkipEmptyParts);
+        const QStringList parts = partsBetweenGaps(text());
         static constexpr std::array<int, 6> positions{-3, -2, -1, 1, 2, 3};
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));

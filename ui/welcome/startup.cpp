@@ -28,6 +28,7 @@ private:
 } // namespace
 
 void setUpApplication(Startup& s) {
+    prepareTitlePicture(); // decoded while the main and statistics windows are built
     QApplication::setApplicationName(QStringLiteral("Valdorin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.valdorin.Valdorin"));
     s.help = std::make_unique<HelpKey>();

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
+#include <future>
 
 #ifdef VALDORIN_TITLE_PICTURE
 // Resources of a static library must be registered by name, outside any namespace.
@@ -47,10 +50,23 @@ QPixmap standInTitle(QSize size) {
     return pixmap;
 }
 
+#ifdef VALDORIN_TITLE_PICTURE
+const QString kTitlePicture = QStringLiteral(":/welcome/title.jpg");
+
+// The title picture being decoded on another thread (see prepareTitlePicture).
+std::future<QImage>& pendingTitle() {
+    static std::future<QImage> pending;
+    return pending;
+}
+#endif
+
 QPixmap titlePicture(QSize size) {
 #ifdef VALDORIN_TITLE_PICTURE
     registerWelcomeResources();
-    QPixmap picture(QStringLiteral(":/welcome/title.jpg"));
+    // Through QImage: a pixmap loaded from a file would stay in Qt's pixmap cache after the
+    // window lets it go.
+    QImage image = pendingTitle().valid() ? pendingTitle().get() : QImage(kTitlePicture);
+    QPixmap picture = QPixmap::fromImage(std::move(image));
     if (!picture.isNull())
         return picture;
 #endif
@@ -58,6 +74,13 @@ QPixmap titlePicture(QSize size) {
 }
 
 } // namespace
+
+void prepareTitlePicture() {
+#ifdef VALDORIN_TITLE_PICTURE
+    registerWelcomeResources();
+    pendingTitle() = std::async(std::launch::async, [] { return QImage(kTitlePicture); });
+#endif
+}
 
 WelcomeWindow::WelcomeWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -71,7 +94,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     image_ = new QLabel(this);
     image_->setObjectName(QStringLiteral("Image1"));
     image_->setGeometry(0, 0, 1025, 577);
-    image_->setPixmap(titlePicture(image_->size()));
+    // The title picture is decoded when the window shows (see showEvent).
     image_->setToolTip(QStringLiteral("Valdorin logo. Created by Gimp, soubor logo.jpg"));
 
     hraj_ = new QPushButton(QStringLiteral("Nová hra"), this);
@@ -136,6 +159,12 @@ void WelcomeWindow::ploadClick() {
     emit loadRequested();
 }
 
+void WelcomeWindow::showEvent(QShowEvent* event) {
+    if (image_->pixmap().isNull())
+        image_->setPixmap(titlePicture(image_->size()));
+    QWidget::showEvent(event);
+}
+
 void WelcomeWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     // close() on the hidden window is no closing of it.
@@ -143,7 +172,20 @@ void WelcomeWindow::closeEvent(QCloseEvent* event) {
         return;
     // Hidden first, so that the questions of the new game are not covered by this window.
     hide();
+    // Released once this event is over (the native window may be the one delivering it), yet
+    // before the enlarged main window paints: the two need not take memory at the same time.
+    QTimer::singleShot(0, this, [this] {
+        if (isHidden())
+            release();
+    });
     emit closed();
+}
+
+void WelcomeWindow::release() {
+    // Some 5 MB while the game runs and the window is closed; showing it again (the I key)
+    // builds them anew.
+    image_->clear();
+    destroy();
 }
 
 bool WelcomeWindow::eventFilter(QObject* watched, QEvent* event) {

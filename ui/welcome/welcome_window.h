@@ -7,6 +7,10 @@ class QPushButton;
 
 namespace valdorin::ui {
 
+// Starts decoding the title picture on another thread, so that the welcome window finds it
+// ready when it first shows: the start-up calls it before it builds the other windows.
+void prepareTitlePicture();
+
 // The welcome window ("Form2"): the title picture, "Nová hra" and "Načti hru". However it is
 // closed, it says so with closed(); the load button then asks for the Load command as well.
 class WelcomeWindow : public QWidget {
@@ -26,10 +30,14 @@ signals:
     void loadRequested();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lets go of the title picture, the native window and its backing store while hidden.
+    void release();
+
     QLabel* image_ = nullptr;
     QPushButton* hraj_ = nullptr;
     QPushButton* pload_ = nullptr;
