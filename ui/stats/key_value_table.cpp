@@ -21,6 +21,7 @@ KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QWidget(parent) {
         rows_.append(QString());
     keyWidths_.assign(static_cast<size_t>(rows), 0);
     cells_.resize(static_cast<size_t>(rows));
+    measureKeys();
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 }
@@ -41,7 +42,7 @@ void KeyValueTable::setRowText(int row, const QString& text) {
             return;
         }
     }
-    update(0, row * rowHeight(), width(), rowHeight());
+    update(0, row * rowHeight_, width(), rowHeight_);
 }
 
 QString KeyValueTable::key(int row) const {
@@ -54,10 +55,6 @@ QString KeyValueTable::value(int row) const {
     return eq < 0 ? QString() : t.mid(eq + 1);
 }
 
-int KeyValueTable::rowHeight() const {
-    return fontMetrics().height() + 3;
-}
-
 int KeyValueTable::keyColumnWidth() const {
     // The values keep at least a third of the width.
     return std::min(widestKey_ + 8, width() * 2 / 3);
@@ -65,6 +62,7 @@ int KeyValueTable::keyColumnWidth() const {
 
 void KeyValueTable::measureKeys() {
     const QFontMetrics fm = fontMetrics();
+    rowHeight_ = fm.height() + 3;
     for (int i = 0; i < rows_.size(); ++i)
         keyWidths_[i] = fm.horizontalAdvance(key(i));
     widestKey_ = keyWidths_.empty() ? 0 : *std::max_element(keyWidths_.begin(), keyWidths_.end());
@@ -97,7 +95,7 @@ void KeyValueTable::paintEvent(QPaintEvent* event) {
     // The table takes no input, yet its figures must stay as legible as enabled text.
     p.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     const int keyWidth = keyColumnWidth();
-    const int h = rowHeight();
+    const int h = rowHeight_;
     // Only the rows in the repainted area: each row's texts stay inside its own cells.
     const QRect area = event->rect();
     const int first = std::max(0, area.top() / h);

@@ -19,7 +19,7 @@ public:
     QString rowText(int row) const { return rows_.value(row); }
     QString key(int row) const;
     QString value(int row) const;
-    int rowHeight() const;
+    int rowHeight() const { return rowHeight_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,9 +41,11 @@ private:
 
     QStringList rows_;
     std::vector<Cells> cells_;
-    // The width of each row's key in the current font, and the widest of them.
+    // The width of each row's key in the current font, and the widest of them. (A font's
+    // metrics cost more to look up than a row costs to paint.)
     std::vector<int> keyWidths_;
     int widestKey_ = 0;
+    int rowHeight_ = 0; // of the current font
 };
 
 } // namespace valdorin::ui
