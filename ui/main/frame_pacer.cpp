@@ -8,6 +8,7 @@
 #include <QTimerEvent>
 #include <QWidget>
 #include <cmath>
+#include <utility>
 
 namespace valdorin::ui {
 

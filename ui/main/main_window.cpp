@@ -211,9 +211,20 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     }
 }
 
-void StatusBar::setPanelsOpaque(bool opaque) {
+void StatusBar::fitPanelsToWhatLiesBehind() {
+    // Panels filled with the window's colour repaint alone when their text changes (every tick
+    // at the top speed), without the window behind them; that looks the same only while no
+    // other control lies under the status bar, as one does in a small window.
+    bool bare = true;
+    if (const QWidget* window = parentWidget())
+        for (const QObject* child : window->children()) {
+            const auto* w = qobject_cast<const QWidget*>(child);
+            if (w && w != this && !w->isWindow() && !w->isHidden() &&
+                w->geometry().intersects(geometry()))
+                bare = false;
+        }
     for (QLabel* panel : panels_)
-        panel->setAutoFillBackground(opaque);
+        panel->setAutoFillBackground(bare);
 }
 
 void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
@@ -480,17 +491,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     // The tool bar is docked at the top and the status bar at the bottom.
     toolBar_->setGeometry(0, 0, width(), 57);
     statusBar_->setGeometry(0, height() - 25, width(), 25);
-    // Panels filled with the window's colour repaint alone when their text changes (every tick
-    // at the top speed), without the window behind them; that looks the same only while no
-    // other control lies under the status bar, which a small window puts over the lots.
-    bool bare = true;
-    for (QObject* child : children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && w != statusBar_ && !w->isWindow() && !w->isHidden() &&
-            w->geometry().intersects(statusBar_->geometry()))
-            bare = false;
-    }
-    statusBar_->setPanelsOpaque(bare);
+    statusBar_->fitPanelsToWhatLiesBehind();
 }
 
 // --- Commands -----------------------------------------------------------------------------

@@ -60,8 +60,9 @@ class StatusBar : public QWidget {
 public:
     explicit StatusBar(QWidget* parent);
     QLabel* panel(int i) const { return panels_[i]; }
-    // Opaque panels paint their own background, the window's colour.
-    void setPanelsOpaque(bool opaque);
+    // Makes the panels paint their own background, the window's colour, when nothing else of
+    // the window lies under the status bar; to be called whenever the window's controls move.
+    void fitPanelsToWhatLiesBehind();
 
 signals:
     void clicked();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 
 namespace valdorin::ui {
 
@@ -23,7 +24,7 @@ private:
     void takeBackdrop();
 
     QPixmap backdrop_;
-    QWidget* watched_ = nullptr;
+    QPointer<QWidget> watched_; // the parent, whose paints renew the copy
     bool taking_ = false;
 };
 
