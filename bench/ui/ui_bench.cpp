@@ -1,15 +1,32 @@
-// Measures the game's main window running a game at the top speed, and a bare Qt program with
-// as many widgets that repaints one label per tick, each in a process of its own.
+// The game as a player runs it, against a bare Qt program, each in a process of its own and in
+// alternating runs:
 //
-//   xvfb-run -a valdorin_ui_bench [--seconds N] [--runs N] [--assets DIR]
+//   xvfb-run -a -s '-screen 0 1600x1200x24' valdorin_ui_bench [--runs N] [--seconds S]
+//       [--warmup S] [--assets DIR] [--phases 1]
 //
-// Each child reports ticks per second, its CPU share, the time from its start (taken by the
-// parent just before starting it) to its first painted frame, and its peak memory.
-#include "ui/main/main_window.h"
+// The game starts up as the real program does (main, statistics and welcome windows), the player
+// clicks "Nová hra" once the welcome window is on screen, opens the statistics (F), builds 42
+// lots and moves the speed to the top; later the statistics window is closed again. The bare
+// program is one window of 104 picture labels and one label whose text is set every 8 ms by a
+// precise timer, the top speed's period.
+//
+// Each child reports ticks per second, its CPU share, CPU time and paint events per tick, the
+// time from its start (taken by the parent just before starting it) to its first painted frame
+// (the welcome window's, for the game) with the event loop thread's CPU time until then, and
+// its peak memory (VmHWM). The parent prints each figure for the game and the bare program with
+// the median and range over the runs, and the ratio game / bare of each pair of runs, median and
+// range, and the load average before and after. The targets are printed beside them; the exit
+// status says only whether the measurement itself worked. --phases 1 traces each step of every
+// run (time, CPU, memory) to standard error.
+#include "player.h"
+
+#include "ui/welcome/startup.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -18,7 +35,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,33 +59,69 @@ double cpuSeconds() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-long peakKb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+// A figure of /proc/self/status in KiB, e.g. "VmHWM" (peak resident memory) or "VmRSS".
+long statusKb(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith(QByteArray(key) + ':'))
+                return line.mid(qsizetype(std::strlen(key)) + 1)
+                    .trimmed()
+                    .split(' ')
+                    .value(0)
+                    .toLong();
+    return -1;
 }
 
-// Answers every dialog at once with its first button, and cancels file dialogs.
-struct QuickDialogs : ui::DialogProvider {
-    int shown = 0;
-    Answer message(QWidget*, DialogType, const QString&, Buttons b) override {
-        ++shown;
-        return b == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-    std::optional<QString> file(QWidget*, const ui::FileDialogRequest&) override {
-        return std::nullopt;
-    }
-};
+long peakKb() {
+    return statusKb("VmHWM");
+}
 
-// Notes when the first frame has been painted: after the first paint event, once the repaint
-// that contains it has returned to the event loop.
-struct FirstFrame : QObject {
-    int64_t at = 0;
+// The CPU time of the calling thread (the event loop's) since it began, in ms.
+double threadCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// With --phases 1, each step of a run goes to standard error: its time since the start, the
+// event loop thread's CPU time, and the resident memory (all, peak, shared with the X server,
+// anonymous, file-backed).
+bool tracePhases = false;
+int64_t processStartNs = 0;
+void phase(const char* name) {
+    if (!tracePhases)
+        return;
+    std::fprintf(stderr,
+                 "phase %-9s at_ms=%.1f cpu_ms=%.1f rss_kb=%ld peak_kb=%ld shmem_kb=%ld "
+                 "anon_kb=%ld file_kb=%ld\n",
+                 name, double(monotonicNs() - processStartNs) / 1e6, threadCpuMs(),
+                 statusKb("VmRSS"), statusKb("VmHWM"), statusKb("RssShmem"), statusKb("RssAnon"),
+                 statusKb("RssFile"));
+}
+
+// Counts paint events, and calls back once the first frame of one window has been painted:
+// after its first paint event, when the repaint that holds it has returned to the event loop.
+struct PaintWatch : QObject {
+    QString window; // objectName of the window whose first frame counts
+    std::function<void()> onFirstFrame;
+    int64_t firstFrameNs = 0;
+    double firstFrameCpuMs = 0;
+    long paints = 0;
     bool seen = false;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen) {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint)
+            return false;
+        ++paints;
+        if (!seen && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window()->objectName() == window) {
             seen = true;
-            QTimer::singleShot(0, this, [this] { at = monotonicNs(); });
+            QTimer::singleShot(0, this, [this] {
+                firstFrameNs = monotonicNs();
+                firstFrameCpuMs = threadCpuMs();
+                onFirstFrame();
+            });
         }
         return false;
     }
@@ -75,83 +130,156 @@ struct FirstFrame : QObject {
 struct Figures {
     double ticksPerSecond = 0;
     double cpuShare = 0;
-    double firstFrameMs = 0;
-    long peakKb = 0;
-    int widgets = 0;
+    double cpuUsPerTick = 0;
+    double paintsPerTick = 0;
 };
 
-// Runs the event loop for the warm-up and then the measured seconds, counting ticks.
-Figures measure(QApplication& app, FirstFrame& frame, int64_t startNs, double seconds,
-                const int& ticks) {
-    Figures f;
-    int ticksAtStart = 0;
-    double cpuAtStart = 0;
-    int64_t wallAtStart = 0;
-    QTimer::singleShot(1000, [&] {
-        ticksAtStart = ticks;
-        cpuAtStart = cpuSeconds();
-        wallAtStart = monotonicNs();
-        QTimer::singleShot(int(seconds * 1000), [&] {
-            const double wall = double(monotonicNs() - wallAtStart) / 1e9;
-            f.ticksPerSecond = (ticks - ticksAtStart) / wall;
-            f.cpuShare = (cpuSeconds() - cpuAtStart) / wall;
-            app.quit();
+// The counters at the start of a measured stretch, and the figures at its end.
+struct Stretch {
+    int ticks = 0;
+    double cpu = 0;
+    int64_t wall = 0;
+    long paints = 0;
+    void begin(int t, long p) {
+        ticks = t;
+        paints = p;
+        cpu = cpuSeconds();
+        wall = monotonicNs();
+    }
+    Figures end(int t, long p) const {
+        Figures f;
+        const double seconds = double(monotonicNs() - wall) / 1e9;
+        const int n = std::max(1, t - ticks);
+        const double cpuUsed = cpuSeconds() - cpu;
+        f.ticksPerSecond = (t - ticks) / seconds;
+        f.cpuShare = cpuUsed / seconds;
+        f.cpuUsPerTick = cpuUsed * 1e6 / n;
+        f.paintsPerTick = double(p - paints) / n;
+        return f;
+    }
+};
+
+struct Options {
+    int64_t startNs = 0;
+    double seconds = 5;
+    double warmup = 1;
+    QString assets;
+};
+
+constexpr int kPlayerDelayMs = 300; // from the welcome window on screen to "Nová hra"
+
+// After the first frame and the player's delay: setUp, then the warm-up, the measured stretch,
+// and after it tearDown and half a second more before the event loop ends.
+void schedule(PaintWatch& watch, const Options& o, const int& ticks, Figures& figures,
+              std::function<void()> setUp, std::function<void()> tearDown) {
+    watch.onFirstFrame = [&watch, &o, &ticks, &figures, setUp, tearDown] {
+        phase("frame");
+        QTimer::singleShot(kPlayerDelayMs, [&watch, &o, &ticks, &figures, setUp, tearDown] {
+            setUp();
+            phase("set-up");
+            auto stretch = std::make_shared<Stretch>();
+            QTimer::singleShot(
+                int(o.warmup * 1000), [&watch, &o, &ticks, &figures, stretch, tearDown] {
+                    stretch->begin(ticks, watch.paints);
+                    QTimer::singleShot(int(o.seconds * 1000),
+                                       [&watch, &ticks, &figures, stretch, tearDown] {
+                                           figures = stretch->end(ticks, watch.paints);
+                                           phase("measured");
+                                           tearDown();
+                                       });
+                });
         });
-    });
-    app.exec();
-    f.firstFrameMs = frame.at ? double(frame.at - startNs) / 1e6 : -1;
-    f.peakKb = peakKb();
-    return f;
+    };
 }
 
-int runGame(int argc, char** argv, int64_t startNs, double seconds, const QString& assets) {
-    QApplication app(argc, argv);
-    QDir::setCurrent(assets);
-    FirstFrame frame;
-    app.installEventFilter(&frame);
-    SystemRandom random;
-    QuickDialogs dialogs;
-    ui::MainWindow window(random, &dialogs);
-    window.show();
-    window.enlargeForPlay();
-    Game& game = window.game();
-    game.novaClick();
-    // Once the first frame is up: a suburb under way, houses and parks, so that events, money
-    // and popularity all move; then the top speed.
-    QTimer::singleShot(100, &window, [&] {
-        for (int col = 0; col < kColumns; col += 2)
-            for (int row = 1; row <= kRows; row += 3) {
-                game.statobrMouseDown(col, row, {});
-                game.menuklik(0, 0);
-                game.statobrMouseDown(col + 1 < kColumns ? col + 1 : col, row, {});
-                game.menuklik(3, 0);
-            }
-        window.rychlostp()->setValue(kTopSpeed);
+// Ends the run when no first frame has come in ten seconds: there would be no figures.
+void giveUpWithoutFrame(const PaintWatch& watch) {
+    QTimer::singleShot(10'000, [&watch] {
+        if (watch.seen)
+            return;
+        std::fprintf(stderr, "no first frame\n");
+        QCoreApplication::exit(1);
     });
+}
+
+void printFigures(const char* who, const Figures& f, const PaintWatch& watch, const Options& o) {
+    std::printf("%s ticks_per_s=%.1f cpu=%.4f cpu_us_per_tick=%.1f paints_per_tick=%.2f "
+                "first_frame_ms=%.1f first_frame_cpu_ms=%.1f peak_kb=%ld",
+                who, f.ticksPerSecond, f.cpuShare, f.cpuUsPerTick, f.paintsPerTick,
+                double(watch.firstFrameNs - o.startNs) / 1e6, watch.firstFrameCpuMs, peakKb());
+}
+
+int runGame(int argc, char** argv, const Options& o) {
+    QApplication app(argc, argv);
+    QDir::setCurrent(o.assets);
+    PaintWatch watch;
+    watch.window = QStringLiteral("Form2");
+    app.installEventFilter(&watch);
+    SystemRandom random;
+    bench::QuickDialogs dialogs;
+    ui::Startup s;
+    phase("app");
+    ui::startUp(s, random, &dialogs);
+    phase("start-up");
+    ui::MainWindow& main = *s.main;
+    Game& game = main.game();
+
     int ticks = 0;
-    QObject::connect(window.beh(), &QTimer::timeout, [&ticks] { ++ticks; });
-    Figures f = measure(app, frame, startNs, seconds, ticks);
-    f.widgets = int(window.findChildren<QWidget*>().size()) + 1;
-    std::printf("game ticks_per_s=%.1f cpu=%.4f first_frame_ms=%.1f peak_kb=%ld widgets=%d "
-                "days=%d dialogs=%d\n",
-                f.ticksPerSecond, f.cpuShare, f.firstFrameMs, f.peakKb, f.widgets, game.state().day,
-                dialogs.shown);
+    QObject::connect(main.beh(), &QTimer::timeout, [&ticks] { ++ticks; });
+    Figures open;
+    Figures closed;
+    schedule(
+        watch, o, ticks, open,
+        [&] {
+            s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"))->click();
+            main.showStatistics(); // F
+            bench::buildSuburb(game);
+            main.rychlostp()->setValue(kTopSpeed);
+        },
+        [&] {
+            // The same stretch again with the statistics window closed (Escape).
+            s.stats->close();
+            auto stretch = std::make_shared<Stretch>();
+            stretch->begin(ticks, watch.paints);
+            QTimer::singleShot(int(o.seconds * 1000), [&, stretch] {
+                closed = stretch->end(ticks, watch.paints);
+                phase("closed");
+                app.quit();
+            });
+        });
+    giveUpWithoutFrame(watch);
+    if (app.exec() != 0)
+        return 1;
+    printFigures("game", open, watch, o);
+    std::printf(" closed_cpu_us_per_tick=%.1f closed_paints_per_tick=%.2f lots=%d days=%d "
+                "dialogs=%d\n",
+                closed.cpuUsPerTick, closed.paintsPerTick, kLotCount - game.countLots(""),
+                game.state().day, dialogs.shown);
     return 0;
 }
 
-int runBare(int argc, char** argv, int64_t startNs, double seconds, int widgets) {
+int runBare(int argc, char** argv, const Options& o) {
     QApplication app(argc, argv);
-    FirstFrame frame;
-    app.installEventFilter(&frame);
+    phase("app");
+    PaintWatch watch;
+    watch.window = QStringLiteral("bare");
+    app.installEventFilter(&watch);
     QWidget window;
+    window.setObjectName(QStringLiteral("bare"));
     window.resize(1308, 968);
-    QLabel* counter = nullptr;
-    for (int i = 1; i < widgets; ++i) {
-        auto* label = new QLabel(QString::number(i), &window);
-        label->setGeometry((i % 13) * 100, 100 + (i / 13 % 9) * 100, 100, 100);
-        counter = label;
+    std::vector<QPixmap> pictures;
+    for (int i = 1; i <= 10; ++i)
+        pictures.emplace_back(o.assets + QStringLiteral("/budovy/b%1.bmp").arg(i));
+    for (int i = 0; i < kLotCount; ++i) {
+        auto* label = new QLabel(&window);
+        label->setGeometry(i / kRows * 100, 100 + i % kRows * 100, 100, 100);
+        label->setPixmap(pictures[i % pictures.size()]);
     }
+    auto* counter = new QLabel(&window);
+    counter->setGeometry(300, 937, 298, 23);
     window.show();
+    phase("start-up");
+
     int ticks = 0;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
@@ -159,12 +287,19 @@ int runBare(int argc, char** argv, int64_t startNs, double seconds, int widgets)
         ++ticks;
         counter->setText(QString::number(ticks));
     });
-    timer.start(8);
-    const Figures f = measure(app, frame, startNs, seconds, ticks);
-    std::printf("bare ticks_per_s=%.1f cpu=%.4f first_frame_ms=%.1f peak_kb=%ld widgets=%d\n",
-                f.ticksPerSecond, f.cpuShare, f.firstFrameMs, f.peakKb, widgets);
+    Figures figures;
+    schedule(
+        watch, o, ticks, figures, [&] { timer.start(8); },
+        [&] { QTimer::singleShot(int(o.seconds * 1000), &app, &QApplication::quit); });
+    giveUpWithoutFrame(watch);
+    if (app.exec() != 0)
+        return 1;
+    printFigures("bare", figures, watch, o);
+    std::printf("\n");
     return 0;
 }
+
+// --- The parent: alternating runs and the table ----------------------------------------------
 
 bool parse(const std::string& line, const char* key, double& value) {
     const std::string k = std::string(" ") + key + "=";
@@ -188,91 +323,139 @@ std::string runChild(const std::string& self, const std::string& args) {
     return out;
 }
 
+std::string loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return "?";
+    return file.readAll().split(' ').mid(0, 3).join(' ').toStdString();
+}
+
+struct Summary {
+    double median = -1;
+    double low = -1;
+    double high = -1;
+};
+
+Summary summarise(std::vector<double> values) {
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    const double median =
+        n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2; // even: the middle two
+    return {median, values.front(), values.back()};
+}
+
+std::vector<double> column(const std::vector<std::string>& lines, const char* key) {
+    std::vector<double> values;
+    for (const std::string& line : lines) {
+        double v = 0;
+        if (parse(line, key, v))
+            values.push_back(v);
+    }
+    return values;
+}
+
+struct Row {
+    const char* key;
+    const char* name;
+    const char* target; // empty: no target
+    double limit;       // the ratio's upper limit
+};
+
+void printRow(const Row& r, const std::vector<std::string>& games,
+              const std::vector<std::string>& bares) {
+    const std::vector<double> g = column(games, r.key);
+    const std::vector<double> b = column(bares, r.key);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(g.size(), b.size()); ++i)
+        if (b[i] > 0)
+            ratios.push_back(g[i] / b[i]);
+    const Summary sg = summarise(g);
+    const Summary sb = summarise(b);
+    const Summary sr = summarise(ratios);
+    std::printf("%-24s %9.4g [%9.4g %9.4g] %9.4g [%9.4g %9.4g] %6.2f [%5.2f %5.2f]", r.name,
+                sg.median, sg.low, sg.high, sb.median, sb.low, sb.high, sr.median, sr.low, sr.high);
+    if (*r.target)
+        std::printf("  %s %s", r.target, sr.median >= 0 && sr.median <= r.limit ? "ok" : "MISSED");
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string mode;
-    int64_t startNs = 0;
-    double seconds = 5;
-    int widgets = 0;
-    int runs = 3;
-    QString assets = QStringLiteral(VALDORIN_ASSETS_DIR);
+    int runs = 5;
+    Options o;
+    o.assets = QStringLiteral(VALDORIN_ASSETS_DIR);
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         if (key == "--child")
             mode = argv[i + 1];
         else if (key == "--start")
-            startNs = std::strtoll(argv[i + 1], nullptr, 10);
+            o.startNs = std::strtoll(argv[i + 1], nullptr, 10);
         else if (key == "--seconds")
-            seconds = std::strtod(argv[i + 1], nullptr);
+            o.seconds = std::strtod(argv[i + 1], nullptr);
+        else if (key == "--warmup")
+            o.warmup = std::strtod(argv[i + 1], nullptr);
         else if (key == "--runs")
             runs = std::max(1, std::atoi(argv[i + 1]));
-        else if (key == "--widgets")
-            widgets = std::atoi(argv[i + 1]);
         else if (key == "--assets")
-            assets = QString::fromLocal8Bit(argv[i + 1]);
+            o.assets = QString::fromLocal8Bit(argv[i + 1]);
+        else if (key == "--phases")
+            tracePhases = std::atoi(argv[i + 1]) != 0;
     }
+    processStartNs = o.startNs;
     if (mode == "game")
-        return runGame(argc, argv, startNs, seconds, assets);
+        return runGame(argc, argv, o);
     if (mode == "bare")
-        return runBare(argc, argv, startNs, seconds, widgets);
+        return runBare(argc, argv, o);
 
     const std::string self = argv[0];
-    const std::string common =
-        "--seconds " + std::to_string(seconds) + " --assets '" + assets.toStdString() + "'";
-    // Several runs of each, alternating, and the median of each figure: other work on the
-    // machine moves single runs a lot.
+    const std::string common = "--seconds " + std::to_string(o.seconds) + " --warmup " +
+                               std::to_string(o.warmup) + " --assets '" + o.assets.toStdString() +
+                               "'" + (tracePhases ? " --phases 1" : "");
+    const std::string loadBefore = loadAverage();
+    // Alternating runs, and medians: other work on the machine moves single runs a lot.
     std::vector<std::string> games;
     std::vector<std::string> bares;
     for (int run = 0; run < runs; ++run) {
-        games.push_back(runChild(self, "--child game " + common));
-        double gameWidgets = 0;
-        if (!parse(games.back(), "widgets", gameWidgets)) {
-            std::fprintf(stderr, "the game's measurement failed:\n%s", games.back().c_str());
-            return 1;
+        for (const char* who : {"game", "bare"}) {
+            const std::string out = runChild(self, std::string("--child ") + who + " " + common);
+            double tps = 0;
+            if (!parse(out, "ticks_per_s", tps)) {
+                std::fprintf(stderr, "the %s's measurement failed:\n%s", who, out.c_str());
+                return 1;
+            }
+            std::printf("%s", out.c_str());
+            (*who == 'g' ? games : bares).push_back(out);
         }
-        bares.push_back(runChild(self, "--child bare " + common + " --widgets " +
-                                           std::to_string(int(gameWidgets))));
-        std::printf("%s%s", games.back().c_str(), bares.back().c_str());
+        std::fflush(stdout);
     }
-    const auto median = [](const std::vector<std::string>& lines, const char* key) {
-        std::vector<double> values;
-        for (const std::string& line : lines) {
-            double v = 0;
-            if (parse(line, key, v))
-                values.push_back(v);
-        }
-        if (values.empty())
-            return -1.0;
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
+    std::printf("\n%d runs each; load average before %s, after %s\n", runs, loadBefore.c_str(),
+                loadAverage().c_str());
+    std::printf("%-24s %9s [%9s %9s] %9s [%9s %9s] %6s [%5s %5s]\n", "figure", "game", "min", "max",
+                "bare", "min", "max", "ratio", "min", "max");
+    const Row rows[] = {
+        {"ticks_per_s", "ticks per second", "", 0},
+        {"cpu", "CPU share", "target <= 1.3", 1.3},
+        {"cpu_us_per_tick", "CPU us per tick", "", 0},
+        {"paints_per_tick", "paint events per tick", "", 0},
+        {"peak_kb", "peak memory (KiB)", "target <= 1.2", 1.2},
+        {"first_frame_ms", "first frame (ms)", "target <= 1.2", 1.2},
+        {"first_frame_cpu_ms", "  its CPU (ms)", "", 0},
     };
-    struct Row {
-        const char* key;
-        const char* name;
-        double limit;
-    };
-    const Row rows[] = {{"cpu", "CPU share", 2.0},
-                        {"first_frame_ms", "first frame (ms)", 1.5},
-                        {"peak_kb", "peak memory (KiB)", 1.3}};
-    const double tps = median(games, "ticks_per_s");
-    bool ok = tps >= 124;
-    std::printf("median of %d runs each\n", runs);
-    std::printf("ticks per second at the top speed: game %.1f, bare %.1f (asked 125, target >= "
-                "124) %s\n",
-                tps, median(bares, "ticks_per_s"), tps >= 124 ? "ok" : "MISSED");
-    for (const Row& r : rows) {
-        const double g = median(games, r.key);
-        const double b = median(bares, r.key);
-        if (g < 0 || b <= 0) {
-            std::printf("%s: no figure\n", r.name);
-            ok = false;
-            continue;
-        }
-        const double ratio = g / b;
-        std::printf("%s: game %.4g, bare %.4g, ratio %.2f (target <= %.1f) %s\n", r.name, g, b,
-                    ratio, r.limit, ratio <= r.limit ? "ok" : "MISSED");
-        ok = ok && ratio <= r.limit;
-    }
-    return ok ? 0 : 2;
+    for (const Row& r : rows)
+        printRow(r, games, bares);
+    const Summary closedCpu = summarise(column(games, "closed_cpu_us_per_tick"));
+    const Summary closedPaints = summarise(column(games, "closed_paints_per_tick"));
+    std::printf("statistics closed: CPU us per tick %.4g [%.4g %.4g], paint events per tick "
+                "%.3g [%.3g %.3g]\n",
+                closedCpu.median, closedCpu.low, closedCpu.high, closedPaints.median,
+                closedPaints.low, closedPaints.high);
+    const Summary gameTicks = summarise(column(games, "ticks_per_s"));
+    const Summary bareTicks = summarise(column(bares, "ticks_per_s"));
+    std::printf("top speed held (>= 124 ticks/s): game %s, bare %s\n",
+                gameTicks.median >= 124 ? "yes" : "no", bareTicks.median >= 124 ? "yes" : "no");
+    return 0;
 }

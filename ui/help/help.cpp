@@ -108,7 +108,7 @@ void HelpWindow::showTopic(const QString& keyword) {
     activateWindow();
 }
 
-HelpKey::HelpKey() : window_(new HelpWindow) {
+HelpKey::HelpKey() {
     qApp->installEventFilter(this);
 }
 
@@ -121,8 +121,11 @@ bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
         !watched->isWidgetType())
         return false;
     const QWidget* target = static_cast<QWidget*>(watched);
-    if (target->window() == window_)
+    if (window_ && target->window() == window_)
         return false; // F1 inside the help itself keeps the page
+    // Built at the first F1: most games never open it, and it costs memory and start-up time.
+    if (!window_)
+        window_ = new HelpWindow;
     // The first receiver is the focused control (or the window without one). F1 belongs to the
     // help alone, so it ends here instead of travelling on to the parents.
     window_->showTopic(helpKeywordFor(target));

@@ -34,13 +34,14 @@ private:
 };
 
 // F1 anywhere in the application opens the help window at the topic of the focused control
-// (or of the active window). Lives as long as the application; owns the help window.
+// (or of the active window). Lives as long as the application; owns the help window, which it
+// builds at the first F1.
 class HelpKey : public QObject {
     Q_OBJECT
 public:
     HelpKey();
     ~HelpKey() override;
-    HelpWindow* window() const { return window_; }
+    HelpWindow* window() const { return window_; } // nullptr before the first F1
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "frame_pacer.h"
+
 #include "model/building_facts.h"
 #include "model/catalogue.h"
 #include "ui/fit/screen_fit.h"
@@ -243,6 +245,22 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     }
 }
 
+void StatusBar::fitPanelsToWhatLiesBehind() {
+    // Panels filled with the window's colour repaint alone when their text changes (every tick
+    // at the top speed), without the window behind them; that looks the same only while no
+    // other control lies under the status bar, as one does in a small window.
+    bool bare = true;
+    if (const QWidget* window = parentWidget())
+        for (const QObject* child : window->children()) {
+            const auto* w = qobject_cast<const QWidget*>(child);
+            if (w && w != this && !w->isWindow() && !w->isHidden() &&
+                w->geometry().intersects(geometry()))
+                bare = false;
+        }
+    for (QLabel* panel : panels_)
+        panel->setAutoFillBackground(bare);
+}
+
 void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
@@ -358,6 +376,9 @@ MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
     }
 
     game_.createGrid();
+    // The status bar and the news change with every tick: one paint per display frame.
+    pacer_ = new FramePacer(this);
+    pacer_->pace(this);
 }
 
 MainWindow::~MainWindow() {
@@ -499,6 +520,7 @@ void MainWindow::setDialogProvider(DialogProvider* dialogs) {
 void MainWindow::attachStatistics(QWidget* window, std::function<void()> refresh,
                                   std::function<void(int)> showSavings) {
     statistics_ = window;
+    pacer_->pace(window); // its tables and date change with every tick as well
     refreshStatistics_ = std::move(refresh);
     showSavings_ = std::move(showSavings);
 }
@@ -535,6 +557,7 @@ void MainWindow::applyScale(double s) {
     toolBar_->setGeometry(0, 0, width(), layout_.toScaled(57));
     const int statusHeight = layout_.toScaled(25);
     statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    statusBar_->fitPanelsToWhatLiesBehind();
     if (changed)
         for (int i = 0; i < posta_->count(); ++i)
             posta_->item(i)->setSizeHint(QSize(layout_.toScaled(840), layout_.toScaled(13)));

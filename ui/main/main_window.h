@@ -28,6 +28,7 @@ class QToolButton;
 
 namespace valdorin::ui {
 
+class FramePacer;
 class FrameWatch;
 class MainWindow;
 
@@ -63,6 +64,9 @@ class StatusBar : public QWidget {
 public:
     explicit StatusBar(QWidget* parent);
     QLabel* panel(int i) const { return panels_[i]; }
+    // Makes the panels paint their own background, the window's colour, when nothing else of
+    // the window lies under the status bar; to be called whenever the window's controls move.
+    void fitPanelsToWhatLiesBehind();
 
 signals:
     void clicked();
@@ -199,6 +203,7 @@ private:
     std::array<QAction*, kBuildingCount> buildingActions_{};
     QAction* zbourat_ = nullptr;
     QTimer* beh_ = nullptr;
+    FramePacer* pacer_ = nullptr; // paints this window and the statistics once per frame
     std::array<LotImage*, kLotCount> lots_{};
     DesignLayout layout_;
     FrameWatch* frameWatch_ = nullptr;

@@ -1,12 +1,27 @@
 #include "key_value_table.h"
 
+#include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace valdorin::ui {
+
+namespace {
+
+QStringView keyOf(const QString& text) {
+    const qsizetype eq = text.indexOf(u'=');
+    return eq < 0 ? QStringView(text) : QStringView(text).left(eq);
+}
+
+} // namespace
 
 KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < rows; ++i)
         rows_.append(QString());
+    keyWidths_.assign(static_cast<size_t>(rows), 0);
+    cells_.resize(static_cast<size_t>(rows));
+    measureKeys();
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
 }
@@ -14,14 +29,24 @@ KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QWidget(parent) {
 void KeyValueTable::setRowText(int row, const QString& text) {
     if (row < 0 || row >= rows_.size() || rows_[row] == text)
         return;
+    const bool sameKey = keyOf(rows_[row]) == keyOf(text);
     rows_[row] = text;
-    update();
+    cells_[row].keyWidth = -1;
+    if (!sameKey) {
+        keyWidths_[row] = fontMetrics().horizontalAdvance(keyOf(text).toString());
+        const int widest = *std::max_element(keyWidths_.begin(), keyWidths_.end());
+        if (widest != widestKey_) {
+            // The column boundary moves: every row is drawn anew.
+            widestKey_ = widest;
+            update();
+            return;
+        }
+    }
+    update(0, row * rowHeight_, width(), rowHeight_);
 }
 
 QString KeyValueTable::key(int row) const {
-    const QString& t = rows_.value(row);
-    const qsizetype eq = t.indexOf(u'=');
-    return eq < 0 ? t : t.left(eq);
+    return keyOf(rows_.value(row)).toString();
 }
 
 QString KeyValueTable::value(int row) const {
@@ -30,28 +55,56 @@ QString KeyValueTable::value(int row) const {
     return eq < 0 ? QString() : t.mid(eq + 1);
 }
 
-int KeyValueTable::rowHeight() const {
-    return fontMetrics().height() + 3;
+int KeyValueTable::keyColumnWidth() const {
+    // The values keep at least a third of the width.
+    return std::min(widestKey_ + 8, width() * 2 / 3);
 }
 
-void KeyValueTable::paintEvent(QPaintEvent*) {
+void KeyValueTable::measureKeys() {
+    const QFontMetrics fm = fontMetrics();
+    rowHeight_ = fm.height() + 3;
+    for (int i = 0; i < rows_.size(); ++i)
+        keyWidths_[i] = fm.horizontalAdvance(key(i));
+    widestKey_ = keyWidths_.empty() ? 0 : *std::max_element(keyWidths_.begin(), keyWidths_.end());
+}
+
+const KeyValueTable::Cells& KeyValueTable::cells(int row, int keyWidth) {
+    Cells& c = cells_[row];
+    if (c.keyWidth != keyWidth || c.width != width()) {
+        const QFontMetrics fm = fontMetrics();
+        c.key = fm.elidedText(key(row), Qt::ElideRight, keyWidth - 4);
+        c.value = fm.elidedText(value(row), Qt::ElideRight, width() - keyWidth - 4);
+        c.keyWidth = keyWidth;
+        c.width = width();
+    }
+    return c;
+}
+
+void KeyValueTable::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        measureKeys();
+        for (Cells& c : cells_)
+            c.keyWidth = -1;
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
+void KeyValueTable::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     // The table takes no input, yet its figures must stay as legible as enabled text.
     p.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
-    const QFontMetrics fm = fontMetrics();
-    int keyWidth = 0;
-    for (int i = 0; i < rows_.size(); ++i)
-        keyWidth = std::max(keyWidth, fm.horizontalAdvance(key(i)));
-    // The values keep at least a third of the width.
-    keyWidth = std::min(keyWidth + 8, width() * 2 / 3);
-    const int h = rowHeight();
-    for (int i = 0; i < rows_.size(); ++i) {
-        const QRect keyCell(2, i * h, keyWidth - 4, h);
-        const QRect valueCell(keyWidth + 2, i * h, width() - keyWidth - 4, h);
-        p.drawText(keyCell, Qt::AlignLeft | Qt::AlignVCenter,
-                   fm.elidedText(key(i), Qt::ElideRight, keyCell.width()));
-        p.drawText(valueCell, Qt::AlignLeft | Qt::AlignVCenter,
-                   fm.elidedText(value(i), Qt::ElideRight, valueCell.width()));
+    const int keyWidth = keyColumnWidth();
+    const int h = rowHeight_;
+    // Only the rows in the repainted area: each row's texts stay inside its own cells.
+    const QRect area = event->rect();
+    const int first = std::max(0, area.top() / h);
+    const int last = std::min(static_cast<int>(rows_.size()) - 1, area.bottom() / h);
+    for (int i = first; i <= last; ++i) {
+        const Cells& c = cells(i, keyWidth);
+        p.drawText(QRect(2, i * h, keyWidth - 4, h), Qt::AlignLeft | Qt::AlignVCenter, c.key);
+        p.drawText(QRect(keyWidth + 2, i * h, width() - keyWidth - 4, h),
+                   Qt::AlignLeft | Qt::AlignVCenter, c.value);
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 
 namespace valdorin::ui {
 
 // A read-only two-column table: each row is one "key=value" text, split at its first '='.
 // No header, border, grid or scroll bars; rows that do not fit are cut off at the bottom.
+// A changed text repaints its own row only, unless its key moves the column boundary.
 class KeyValueTable : public QWidget {
     Q_OBJECT
 public:
@@ -17,13 +19,33 @@ public:
     QString rowText(int row) const { return rows_.value(row); }
     QString key(int row) const;
     QString value(int row) const;
-    int rowHeight() const;
+    int rowHeight() const { return rowHeight_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    int keyColumnWidth() const;
+    void measureKeys();
+
+    // The texts as drawn in their cells, shortened to fit; measured again only when a row's
+    // text, the column boundary, the width or the font changes.
+    struct Cells {
+        QString key;
+        QString value;
+        int keyWidth = -1; // the key column width they were cut to; -1: not yet
+        int width = -1;    // the table width they were cut to
+    };
+    const Cells& cells(int row, int keyWidth);
+
     QStringList rows_;
+    std::vector<Cells> cells_;
+    // The width of each row's key in the current font, and the widest of them. (A font's
+    // metrics cost more to look up than a row costs to paint.)
+    std::vector<int> keyWidths_;
+    int widestKey_ = 0;
+    int rowHeight_ = 0; // of the current font
 };
 
 } // namespace valdorin::ui

@@ -1,5 +1,6 @@
 #include "stats_window.h"
 
+#include "backdrop_label.h"
 #include "key_value_table.h"
 
 #include "model/building_facts.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QToolTip>
@@ -58,6 +58,30 @@ private:
     Qt::Orientation orientation_;
 };
 
+// The parts of a line of text that runs of two or more spaces separate. (By hand: a regular
+// expression would load and compile a whole engine for this one split.)
+QStringList partsBetweenGaps(const QString& text) {
+    QStringList parts;
+    QString part;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype run = 0;
+        while (i + run < text.size() && text.at(i + run).isSpace())
+            ++run;
+        if (run >= 2) {
+            if (!part.isEmpty())
+                parts << part;
+            part.clear();
+            i += run;
+        } else {
+            part += text.at(i);
+            ++i;
+        }
+    }
+    if (!part.isEmpty())
+        parts << part;
+    return parts;
+}
+
 // The captions under the savings slider: one line of text whose six parts (separated by runs
 // of spaces) are each drawn centred under their slider position, so that they line up in any
 // font. Position 0 is left to the "Kompromis" label.
@@ -68,8 +92,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
-        const QStringList parts = text().split(gap, Qt::SkipEmptyParts);
+        const QStringList parts = partsBetweenGaps(text());
         static constexpr std::array<int, 6> positions{-3, -2, -1, 1, 2, 3};
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
@@ -222,7 +245,8 @@ void StatsWindow::buildTables() {
 
     QGroupBox* datum = groupBox(this, "DATUM", {344, 232, 257, 65}, "Datum",
                                 "Statistiky vašeho předměstí ohledně času - datum");
-    tbld_ = new QLabel(datum);
+    // The date changes with every tick: only the label repaints, not the box behind it.
+    tbld_ = new BackdropLabel(datum);
     tbld_->setObjectName(QStringLiteral("tbld"));
     // Wider than designed: the 19 spaces of the text take more room in our font.
     tbld_->setGeometry(40, 32, 209, 13);
@@ -319,18 +343,25 @@ void StatsWindow::buildSavings() {
     label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
-void StatsWindow::showTexts() {
-    const std::array<const std::string*, 3> firstRows{texts_.tblf.data(), texts_.tblo.data(),
-                                                      texts_.tblp.data()};
+void StatsWindow::showTexts(const StatisticsTexts* shown) {
+    const auto rowsOf = [](const StatisticsTexts& t) {
+        return std::array<const std::string*, 3>{t.tblf.data(), t.tblo.data(), t.tblp.data()};
+    };
+    const auto rows = rowsOf(texts_);
     for (size_t t = 0; t < 3; ++t)
         for (int r = 0; r < tables_[t]->rowCount(); ++r)
-            tables_[t]->setRowText(r, qs(firstRows[t][r]));
-    tbld_->setText(qs(texts_.tbld));
+            if (!shown || rowsOf(*shown)[t][r] != rows[t][r])
+                tables_[t]->setRowText(r, qs(rows[t][r]));
+    if (!shown || shown->tbld != texts_.tbld)
+        tbld_->setText(qs(texts_.tbld));
 }
 
 void StatsWindow::refreshStatistics() {
+    // Only the texts that changed since they were shown go to the tables (most stay as they
+    // are from one tick to the next).
+    StatisticsTexts shown = texts_;
     refreshStatisticsTexts(texts_, game_.state());
-    showTexts();
+    showTexts(&shown);
 }
 
 void StatsWindow::showSavingsLevel(int level) {

@@ -51,7 +51,8 @@ private:
     void buildTables();
     void buildGraph();
     void buildSavings();
-    void showTexts();
+    // Shows texts_; with shown, only the texts that differ from it.
+    void showTexts(const StatisticsTexts* shown = nullptr);
     // The year and value of a bar of the graph as last drawn; empty before the first drawing.
     QString barHint(int index) const;
     void placeOnScreen();

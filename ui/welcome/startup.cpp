@@ -54,6 +54,7 @@ bool installQtCzech() {
 }
 
 void setUpApplication(Startup& s) {
+    prepareTitlePicture(); // decoded while the main and statistics windows are built
     // The class of every window (WM_CLASS "Valdorin") and the desktop entry, by which task bars
     // and docks find the game's name and icon; the icon also for those that read the window's.
     QApplication::setApplicationName(QStringLiteral("Valdorin"));

@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
+#include <future>
 
 #ifdef VALDORIN_TITLE_PICTURE
 // Resources of a static library must be registered by name, outside any namespace.
@@ -49,10 +52,23 @@ QPixmap standInTitle(QSize size) {
     return pixmap;
 }
 
+#ifdef VALDORIN_TITLE_PICTURE
+const QString kTitlePicture = QStringLiteral(":/welcome/title.jpg");
+
+// The title picture being decoded on another thread (see prepareTitlePicture).
+std::future<QImage>& pendingTitle() {
+    static std::future<QImage> pending;
+    return pending;
+}
+#endif
+
 QPixmap titlePicture(QSize size) {
 #ifdef VALDORIN_TITLE_PICTURE
     registerWelcomeResources();
-    QPixmap picture(QStringLiteral(":/welcome/title.jpg"));
+    // Through QImage: a pixmap loaded from a file would stay in Qt's pixmap cache after the
+    // window lets it go.
+    QImage image = pendingTitle().valid() ? pendingTitle().get() : QImage(kTitlePicture);
+    QPixmap picture = QPixmap::fromImage(std::move(image));
     if (!picture.isNull())
         return picture;
 #endif
@@ -71,6 +87,13 @@ QPixmap titlePictureDoubled() {
 
 } // namespace
 
+void prepareTitlePicture() {
+#ifdef VALDORIN_TITLE_PICTURE
+    registerWelcomeResources();
+    pendingTitle() = std::async(std::launch::async, [] { return QImage(kTitlePicture); });
+#endif
+}
+
 WelcomeWindow::WelcomeWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
@@ -84,9 +107,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     image_->setObjectName(QStringLiteral("Image1"));
     image_->setGeometry(0, 0, 1025, 577);
     image_->setScaledContents(true);
-    title_ = titlePicture(image_->size());
-    titleDoubled_ = titlePictureDoubled();
-    image_->setPixmap(title_);
+    // The title picture is decoded when the window shows and let go when it closes.
     image_->setToolTip(QStringLiteral("Valdorin logo. Created by Gimp, soubor logo.jpg"));
 
     hraj_ = new QPushButton(QStringLiteral("Nová hra"), this);
@@ -151,17 +172,21 @@ void WelcomeWindow::placeOnScreen() {
                                                    setFixedSize(f.client);
                                                    layout_.apply(f.scale);
                                                });
-    const QPixmap& title =
-        fit.scale * devicePixelRatioF() > 1.0 && !titleDoubled_.isNull() ? titleDoubled_ : title_;
+    const bool sharper = fit.scale * devicePixelRatioF() > 1.0;
+    if (sharper && titleDoubled_.isNull())
+        titleDoubled_ = titlePictureDoubled();
+    const QPixmap& title = sharper && !titleDoubled_.isNull() ? titleDoubled_ : title_;
     if (image_->pixmap().cacheKey() != title.cacheKey())
         image_->setPixmap(title);
     frameWatch_->placed();
 }
 
 void WelcomeWindow::showEvent(QShowEvent* event) {
+    if (title_.isNull())
+        title_ = titlePicture(image_->size());
     QWidget::showEvent(event);
     // Every showing (at start-up and by the I key) opens it on the screen with the pointer.
-    if (!event->spontaneous())
+    if (!event->spontaneous() || image_->pixmap().isNull())
         placeOnScreen();
 }
 
@@ -183,7 +208,22 @@ void WelcomeWindow::closeEvent(QCloseEvent* event) {
         return;
     // Hidden first, so that the questions of the new game are not covered by this window.
     hide();
+    // Released once this event is over (the native window may be the one delivering it), yet
+    // before the enlarged main window paints: the two need not take memory at the same time.
+    QTimer::singleShot(0, this, [this] {
+        if (isHidden())
+            release();
+    });
     emit closed();
+}
+
+void WelcomeWindow::release() {
+    // Some 5 MB while the game runs and the window is closed; showing it again (the I key)
+    // builds them anew.
+    image_->clear();
+    title_ = QPixmap();
+    titleDoubled_ = QPixmap();
+    destroy();
 }
 
 bool WelcomeWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,9 @@ class QPushButton;
 namespace valdorin::ui {
 
 class FrameWatch;
+// Starts decoding the title picture on another thread, so that the welcome window finds it
+// ready when it first shows: the start-up calls it before it builds the other windows.
+void prepareTitlePicture();
 
 // The welcome window ("Form2"): the title picture, "Nová hra" and "Načti hru". However it is
 // closed, it says so with closed(); the load button then asks for the Load command as well.
@@ -42,6 +45,8 @@ protected:
 
 private:
     void placeOnScreen();
+    // Lets go of the title picture, the native window and its backing store while hidden.
+    void release();
 
     QLabel* image_ = nullptr;
     QPixmap title_;

@@ -1,0 +1,300 @@
+// The windows' painting at the top speed: what changes with a tick repaints alone, at most once
+// per display frame, and what the screen holds afterwards is what a fresh paint gives.
+#include "ui/stats/key_value_table.h"
+#include "ui/welcome/startup.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace valdorin;
+using namespace valdorin::ui;
+
+namespace {
+
+struct Dialogs : DialogProvider {
+    Answer message(QWidget*, DialogType, const QString&, Buttons b) override {
+        return b == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+    std::optional<QString> file(QWidget*, const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+};
+
+// Records the paint events of chosen widgets.
+struct PaintSpy : QObject {
+    QList<QPair<QObject*, QRect>> paints;
+    void watch(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            paints << qMakePair(watched, static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+    int count(QObject* w) const {
+        int n = 0;
+        for (const auto& p : paints)
+            n += p.first == w;
+        return n;
+    }
+};
+
+// A game at the top speed with the statistics window open and seven lots built; the ticks are
+// run by the test.
+struct TopSpeedGame {
+    Dialogs dialogs;
+    SystemRandom random{3};
+    Startup s;
+
+    TopSpeedGame() {
+        random.setFixedClock(true);
+        startUp(s, random, &dialogs);
+        s.welcome->findChild<QPushButton*>("hraj")->click();
+        main().showStatistics();
+        main().rychlostp()->setValue(kTopSpeed);
+        for (int col = 0; col < kColumns; col += 2) {
+            game().statobrMouseDown(col, 1, {});
+            game().menuklik(0, 0); // family houses
+        }
+        main().beh()->stop();
+    }
+    MainWindow& main() { return *s.main; }
+    Game& game() { return s.main->game(); }
+    QLabel* date() { return s.stats->findChild<QLabel*>("tbld"); }
+    KeyValueTable* table(const char* name) { return s.stats->findChild<KeyValueTable*>(name); }
+    // Ticks with the events handled after each, as the timer's ticks are.
+    void tick(int n) {
+        for (int i = 0; i < n; ++i) {
+            game().behTimer(true);
+            QCoreApplication::processEvents();
+        }
+    }
+};
+
+// Lets held repaints reach the screen: several display frames.
+void settle() {
+    QTest::qWait(120);
+}
+
+// Whether the part of a window that a child covers is on the screen as a fresh paint of the
+// window draws it. (The offscreen platform keeps each window's own picture; under X a covered
+// window shows what covers it.)
+bool sameAsFreshPaint(QWidget* child) {
+    QWidget* window = child->window();
+    const QRect area = QRect(child->mapTo(window, QPoint()), child->size()) & window->rect();
+    const QImage screen =
+        window->screen()
+            ->grabWindow(window->winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    return !screen.isNull() && screen == fresh;
+}
+
+} // namespace
+
+class PaintingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aTickRepaintsTheChangedControlsAlone();
+    void aTableRepaintsTheChangedRowOrAllWhenTheKeysMove();
+    void repaintsWaitForTheNextFrame();
+    void theScreenShowsWhatAFreshPaintDraws();
+    void theDateFollowsItsBoxWhenBoxOrLabelChange();
+    void statusPanelsOverOtherControlsStayTransparent();
+    void theWelcomeWindowIsReleasedWhenClosedAndBuiltAgain();
+};
+
+void PaintingTest::aTickRepaintsTheChangedControlsAlone() {
+    TopSpeedGame g;
+    QVERIFY(QTest::qWaitForWindowExposed(g.s.stats));
+    settle();
+    PaintSpy spy;
+    QWidget* datum = g.date()->parentWidget();
+    QLabel* money = g.main().statusBar()->panel(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{g.s.stats, datum, g.date(),
+                                                      g.main().statusBar(), &g.main(), money})
+        spy.watch(w);
+    g.tick(3);
+    settle();
+    // The date and the money changed: their labels painted, nothing behind them.
+    QVERIFY(spy.count(g.date()) >= 1);
+    QVERIFY(spy.count(money) >= 1);
+    QCOMPARE(spy.count(datum), 0);
+    QCOMPARE(spy.count(g.s.stats), 0);
+    QCOMPARE(spy.count(g.main().statusBar()), 0);
+    QCOMPARE(spy.count(&g.main()), 0);
+}
+
+void PaintingTest::aTableRepaintsTheChangedRowOrAllWhenTheKeysMove() {
+    KeyValueTable table(4);
+    table.resize(200, 80);
+    table.setRowText(0, "Hotovost=1 Kč");
+    table.setRowText(1, "Zisk=2");
+    table.setRowText(2, "Popularita u dětí=3");
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    settle();
+    PaintSpy spy;
+    spy.watch(&table);
+    const int h = table.rowHeight();
+
+    enum Repaint { Row, Whole, Nothing };
+    struct Case {
+        int row;
+        const char* text;
+        Repaint repaint;
+    } cases[] = {
+        {1, "Zisk=3", Row},                       // the value only
+        {1, "Ztráty=3", Row},                     // another key, no wider than the widest
+        {3, "Nejdelší klíč ze všech=0", Whole},   // the widest key: the columns move
+        {3, "Nejdelší klíč ze všech=0", Nothing}, // the same text
+    };
+    for (const Case& c : cases) {
+        spy.paints.clear();
+        table.setRowText(c.row, QString::fromUtf8(c.text));
+        settle();
+        QCOMPARE(table.rowText(c.row), QString::fromUtf8(c.text));
+        QCOMPARE(spy.paints.size(), c.repaint == Nothing ? 0 : 1);
+        if (c.repaint != Nothing)
+            QCOMPARE(spy.paints[0].second,
+                     c.repaint == Row ? QRect(0, c.row * h, table.width(), h) : table.rect());
+    }
+    // The cells are cut to the columns as drawn afresh.
+    QVERIFY2(sameAsFreshPaint(&table), "table");
+}
+
+void PaintingTest::repaintsWaitForTheNextFrame() {
+    TopSpeedGame g;
+    QVERIFY(QTest::qWaitForWindowExposed(&g.main()));
+    settle();
+    PaintSpy spy;
+    QLabel* money = g.main().statusBar()->panel(1);
+    spy.watch(money);
+    spy.watch(g.date());
+    // Thirty ticks as fast as they run: each changes the money and the date, yet each window
+    // is painted once per display frame (16 ms here) at most.
+    QElapsedTimer clock;
+    clock.start();
+    g.tick(30);
+    const qint64 frames = clock.elapsed() / 14 + 1;
+    QVERIFY2(spy.count(money) <= frames, qPrintable(QString::number(spy.count(money))));
+    QVERIFY2(spy.count(g.date()) <= frames, qPrintable(QString::number(spy.count(g.date()))));
+    // Once the ticks stop, the last texts reach the screen.
+    settle();
+    QVERIFY(spy.count(money) >= 1);
+    QVERIFY2(sameAsFreshPaint(money), "money after the last tick");
+    QVERIFY2(sameAsFreshPaint(g.date()), "date after the last tick");
+}
+
+void PaintingTest::theScreenShowsWhatAFreshPaintDraws() {
+    TopSpeedGame g;
+    QVERIFY(QTest::qWaitForWindowExposed(g.s.stats));
+    for (int round = 0; round < 3; ++round) {
+        g.tick(150); // a year-end passes as well
+        settle();
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(sameAsFreshPaint(g.main().statusBar()->panel(i)), "status panel");
+        QVERIFY2(sameAsFreshPaint(g.date()->parentWidget()), "date box");
+        for (const char* name : {"tblf", "tblo", "tblp"})
+            QVERIFY2(sameAsFreshPaint(g.table(name)), name);
+    }
+}
+
+void PaintingTest::theDateFollowsItsBoxWhenBoxOrLabelChange() {
+    TopSpeedGame g;
+    QVERIFY(QTest::qWaitForWindowExposed(g.s.stats));
+    auto* datum = qobject_cast<QGroupBox*>(g.date()->parentWidget());
+    QVERIFY(datum);
+    // As a window laid out for another screen size moves and resizes its controls, and as the
+    // look of the box changes: the label's background must follow each time.
+    const std::function<void()> changes[] = {
+        [&] { datum->setGeometry(344, 232, 300, 90); },
+        [&] { g.date()->setGeometry(20, 40, 240, 20); },
+        [&] {
+            QPalette p = g.s.stats->palette();
+            p.setColor(QPalette::Window, QColor(200, 220, 180));
+            g.s.stats->setPalette(p);
+        },
+        [&] { datum->setTitle(QStringLiteral("Datum a čas")); },
+        [&] {
+            QFont f = datum->font();
+            f.setPixelSize(24);
+            datum->setFont(f);
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        g.tick(5);
+        settle();
+        QVERIFY2(sameAsFreshPaint(datum), "date box");
+    }
+}
+
+void PaintingTest::statusPanelsOverOtherControlsStayTransparent() {
+    Dialogs dialogs;
+    SystemRandom random{5};
+    Startup s;
+    startUp(s, random, &dialogs);
+    MainWindow& main = *s.main;
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    // The small start-up window scales its content down, so nothing lies under the status bar.
+    QCOMPARE(main.size(), QSize(80, 60));
+    settle();
+    QVERIFY2(sameAsFreshPaint(main.statusBar()), "small window");
+    s.welcome->close();
+    settle();
+    QVERIFY(main.statusBar()->panel(0)->autoFillBackground());
+    QVERIFY2(sameAsFreshPaint(main.statusBar()), "window at the playing size");
+
+    // A control under the status bar must show through its panels.
+    auto* under = new QLabel(QStringLiteral("pod"), &main);
+    under->setGeometry(main.statusBar()->geometry());
+    under->lower();
+    under->show();
+    main.statusBar()->fitPanelsToWhatLiesBehind();
+    settle();
+    QVERIFY(!main.statusBar()->panel(0)->autoFillBackground());
+    QVERIFY2(sameAsFreshPaint(main.statusBar()), "over another control");
+}
+
+void PaintingTest::theWelcomeWindowIsReleasedWhenClosedAndBuiltAgain() {
+    Dialogs dialogs;
+    SystemRandom random{9};
+    Startup s;
+    startUp(s, random, &dialogs);
+    QVERIFY(QTest::qWaitForWindowExposed(s.welcome));
+    auto* title = s.welcome->findChild<QLabel*>("Image1");
+    QVERIFY(!title->pixmap().isNull());
+    const QImage before = s.welcome->grab().toImage();
+    const QRect geometry = s.welcome->geometry();
+    QVERIFY(!s.help->window()); // the help is built at the first F1 only
+
+    s.welcome->close();
+    QCoreApplication::processEvents();
+    QVERIFY(s.welcome->isHidden());
+    QVERIFY(!s.welcome->windowHandle()); // no native window, no backing store
+    QVERIFY(title->pixmap().isNull());
+
+    QTest::keyClick(s.main.get(), Qt::Key_I);
+    QVERIFY(QTest::qWaitForWindowExposed(s.welcome));
+    settle();
+    QCOMPARE(title->pixmap().size(), QSize(1025, 577));
+    QCOMPARE(s.welcome->pos(), QPoint(193, 190));
+    QCOMPARE(s.welcome->geometry(), geometry);
+    QCOMPARE(s.welcome->grab().toImage(), before);
+    QVERIFY2(sameAsFreshPaint(title), "title picture shown again");
+    // Enter still closes it, and it is released again.
+    QTest::keyClick(s.welcome, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QVERIFY(s.welcome->isHidden());
+    QVERIFY(!s.welcome->windowHandle());
+}
+
+QTEST_MAIN(PaintingTest)
+#include "test_painting.moc"
