@@ -18,23 +18,34 @@ public:
 };
 
 // A suburb with every lot built: dwellings first, then a mix of every type.
+// The game with the steps the benchmarks time one by one.
+class SteppedGame : public Game {
+public:
+    using Game::behTimer;
+    using Game::Game;
+    using Game::state;
+    using Game::updateDate;
+    using Game::updateMoney;
+    using Game::updatePopularity;
+    using Game::updatePopulation;
+};
+
 void fillGrid(Game& game) {
     int n = 0;
     for (int col = 0; col < kColumns; ++col)
         for (int row = 1; row <= kRows; ++row, ++n) {
-            game.statobrMouseDown(col, row, {});
             const CatalogueEntry* e =
                 n < 20 ? buildingItem(0, n % 2)
                        : buildingItemOfCode(std::string("a") + char('1' + n % 7) + '1');
-            game.menuklik(e->code[1] - '1', e->code[2] - '1');
+            game.build({col, row}, *buildingOfCode(e->code));
         }
 }
 
 void BM_EconomyDay(benchmark::State& st) {
     QuietPlayer view;
     SystemRandom dice(1);
-    Game game(view, dice);
-    game.novaClick();
+    SteppedGame game(view, dice);
+    game.newGame();
     GameState& s = game.state();
     s.housing = 2000;
     s.population = 1500;
@@ -55,12 +66,12 @@ BENCHMARK(BM_EconomyDay);
 void BM_YearOfTicksOnAFullGrid(benchmark::State& st) {
     QuietPlayer view;
     SystemRandom dice(1);
-    Game game(view, dice);
-    game.novaClick();
+    SteppedGame game(view, dice);
+    game.newGame();
     fillGrid(game);
     if (game.countLots("") != 0)
         st.SkipWithError("the grid is not full");
-    game.rychlostpChange(kTopSpeed);
+    game.setSpeed(kTopSpeed);
     for (auto _ : st) {
         for (int i = 0; i < 365; ++i)
             game.behTimer(true);

@@ -39,10 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testing::FakeView view;
     SystemRandom random;
     random.setFixedClock(true); // the same input always runs the same way
-    Game game(view, random);
+    testing::TestGame game(view, random);
     SaveGames saves(game);
     game.createGrid();
-    game.novaClick();
+    game.newGame();
     // A byte past the record is ignored by the loader; here it takes away one picture.
     if (size > kSaveRecordSize && data[kSaveRecordSize] % 2)
         view.missingPictures.push_back(data[kSaveRecordSize] % 4 == 1 ? "budovy/b1.bmp"
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::array<bool, kBuildingCount> marks{};
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
-            const Lot& lot = s.lot(col, row);
+            const LotContent& lot = s.lot(col, row);
             const std::string& tag = stored.tags[GameState::index(col, row)];
             const std::string full = tag + "D" + std::to_string(col) + std::to_string(row);
             require(lot.tag == full.substr(0, 255));

@@ -85,6 +85,14 @@ const CatalogueEntry* buildingItemOfCode(std::string_view code) {
     return buildingItem(tag.category(), tag.item());
 }
 
+std::optional<Building> buildingOfCode(std::string_view code) {
+    const CatalogueEntry* entry = buildingItemOfCode(code);
+    if (!entry || code != entry->code)
+        return std::nullopt;
+    const LotTag tag(code);
+    return Building{tag.category(), tag.item()};
+}
+
 const CatalogueEntry* LotTag::building() const {
     return isBuilt() ? buildingItemOfCode(text_) : nullptr;
 }

@@ -44,6 +44,17 @@ constexpr DemolishEntry kDemolishItem{};
 const CatalogueEntry* buildingItem(int category, int item);
 const CatalogueEntry* buildingItemOfCode(std::string_view code);
 
+// One item of the building menu, by its place in the catalogue.
+struct Building {
+    int category = 0;
+    int item = 0;
+    bool operator==(const Building&) const = default;
+    // The catalogue row; nullptr when the place holds no item.
+    const CatalogueEntry* entry() const { return buildingItem(category, item); }
+};
+// The item whose code is exactly code ("a11" …); nothing for any other text.
+std::optional<Building> buildingOfCode(std::string_view code);
+
 // What a lot holds, read from its tag: a built lot's tag begins with its building code ("a",
 // the category digit, the item digit), every other lot's with "b".
 class LotTag {

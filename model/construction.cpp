@@ -10,7 +10,7 @@ namespace {
 std::string lotNumber(int col, int row) {
     return num(col + 1) + num(row + 1);
 }
-bool isBuilt(const Lot& lot) {
+bool isBuilt(const LotContent& lot) {
     return LotTag(lot.tag).isBuilt();
 }
 } // namespace
@@ -18,16 +18,23 @@ bool isBuilt(const Lot& lot) {
 BuildingType Game::loadLotType(int col, int row) {
     const LotTag tag(s_.lot(col, row).tag);
     // Tags of built lots always name a catalogue item (loading refuses anything else).
-    databaze(tag.category(), tag.item());
+    loadBuilding(tag.category(), tag.item());
     return s_.currentBuilding;
 }
 
-void Game::menuklik(int category, int item) {
-    if (!selectionValid() || !buildingItem(category, item))
+void Game::select(Lot lot) {
+    s_.selCol = lot.col;
+    s_.selRow = lot.row;
+}
+
+void Game::build(Lot lot, Building building) {
+    if (!isLot(lot))
+        return;
+    select(lot);
+    if (!building.entry())
         return;
     // The command finishes on the lot it began with, whatever a dialog lets happen meanwhile.
-    const int col = s_.selCol;
-    const int row = s_.selRow;
+    const auto [col, row] = lot;
     if (isBuilt(s_.lot(col, row))) {
         if (dialog(DialogType::Warning,
                    "Tato parcela je již zastavěna. Opravdu si ji přejete přestavět?",
@@ -35,14 +42,9 @@ void Game::menuklik(int category, int item) {
             return;
         clearAt(col, row, loadLotType(col, row));
     }
-    checkBuilding(category, item);
-    databaze(category, item);
+    checkBuilding(building.category, building.item);
+    loadBuilding(building.category, building.item);
     buildAt(col, row, s_.currentBuilding);
-}
-
-void Game::buildOnLot() {
-    if (selectionValid())
-        buildAt(s_.selCol, s_.selRow, s_.currentBuilding);
 }
 
 void Game::buildAt(int col, int row, const BuildingType& typeRef) {
@@ -70,13 +72,8 @@ void Game::buildAt(int col, int row, const BuildingType& typeRef) {
                    "chcete však i nadále ve hře pokračovat (jinak se spustí nová hra)?",
                    Buttons::YesNo);
         if (answer == Answer::No)
-            novaClick();
+            newGame();
     }
-}
-
-void Game::clearLot() {
-    if (selectionValid() && isBuilt(s_.lot(s_.selCol, s_.selRow)))
-        clearAt(s_.selCol, s_.selRow, s_.currentBuilding);
 }
 
 void Game::clearAt(int col, int row, const BuildingType& typeRef) {
@@ -95,11 +92,11 @@ void Game::clearAt(int col, int row, const BuildingType& typeRef) {
         s_.popularity[i] = saturate(int64_t{s_.popularity[i]} - type.effects[i]);
 }
 
-void Game::zbouratClick() {
-    if (!selectionValid())
+void Game::demolish(Lot lot) {
+    if (!isLot(lot))
         return;
-    const int col = s_.selCol;
-    const int row = s_.selRow;
+    select(lot);
+    const auto [col, row] = lot;
     if (!isBuilt(s_.lot(col, row)))
         return;
     if (dialog(DialogType::Warning, "Opravdu si přejete tuto budovu zbourat?", Buttons::OkCancel) !=
@@ -108,18 +105,18 @@ void Game::zbouratClick() {
     clearAt(col, row, loadLotType(col, row));
 }
 
-void Game::statobrMouseDown(int col, int row, Modifiers held) {
+void Game::press(Lot lot, Modifiers held) {
     // Only the 104 lots take presses; the town strip above them (row 0) does nothing.
-    if (!isLot(col, row))
+    if (!isLot(lot))
         return;
-    s_.selCol = col;
-    s_.selRow = row;
+    select(lot);
+    // The first two items of the housing menu, as quick keys.
     if (held.ctrl)
-        menuklik(0, 0);
+        build(lot, Building{0, 0});
     if (held.shift)
-        menuklik(0, 1);
-    if (held.alt && isBuilt(s_.lot(col, row)))
-        clearAt(col, row, loadLotType(col, row));
+        build(lot, Building{0, 1});
+    if (held.alt && isBuilt(s_.lot(lot.col, lot.row)))
+        clearAt(lot.col, lot.row, loadLotType(lot.col, lot.row));
 }
 
 } // namespace valdorin

@@ -47,18 +47,18 @@ void Game::setStatus(StatusPanel panel, std::string text) {
     view_.showStatus(panel, status_[panel]);
 }
 
-void Game::updateDate(bool fromTimer) {
-    if (fromTimer)
+void Game::updateDate(bool advanceDay) {
+    if (advanceDay)
         s_.day = saturate(int64_t{s_.day} + 1);
     const Date date = dateOf(s_.day);
     setStatus(statusDate, "Datum: " + num(date.month) + " / " + num(date.year) + "   (" +
                               num(date.week) + ". týden roku)");
     if (s_.day == 0) {
-        zprava(DialogType::Information,
+        report(DialogType::Information,
                "Vítejte v Valdorin! Pro jednoduchou nápovědu stiskněte požadované tlačítko na "
                "hlavním panelu, nebo stiskněte klávesu F1");
     } else if (isNewYearsDay(s_.day)) {
-        zprava(DialogType::Information, "Štastný nový rok " + num(date.year) + " !!!");
+        report(DialogType::Information, "Štastný nový rok " + num(date.year) + " !!!");
     }
 }
 
@@ -71,7 +71,7 @@ void Game::updateMoney() {
         "Peníze: " + generalNumber(s_.money / 1000.0, view_.decimalSeparator()) + " mil. Kč";
     if (s_.money < 0) {
         setStatus(statusMoney, text + " (Jste zadlužen)");
-        zprava(DialogType::Warning, "Jste zadlužen!");
+        report(DialogType::Warning, "Jste zadlužen!");
     } else {
         setStatus(statusMoney, std::move(text));
     }
@@ -98,7 +98,7 @@ void Game::updatePopulation() {
         text += "žádné bydliště )";
     setStatus(statusPopulation, std::move(text));
     if (s_.population > 0 && s_.population % 1000 == 0)
-        zprava(DialogType::Information, "Blahopřeji, vaše předměstí má nyní " +
+        report(DialogType::Information, "Blahopřeji, vaše předměstí má nyní " +
                                             num(s_.population / 1000) + " tisíc obyvatel!");
 }
 
@@ -107,20 +107,19 @@ void Game::updatePopularity() {
     setStatus(statusPopularity,
               "Popularita: " + num(popularityPercent(p)) + "% ( " + num(p) + " ) ");
     if (p < kLowPopularity)
-        zprava(DialogType::Warning, "Vaše popularita je poměrně nízká, v dalším volebním období "
+        report(DialogType::Warning, "Vaše popularita je poměrně nízká, v dalším volebním období "
                                     "by jste nemusel být zvolen");
     if (p < kElectionThreshold) {
-        setPauseDown(true);
-        pauzaClick();
+        setPaused(true);
         const Answer answer = dialog(
             DialogType::Error,
             "Vedení města nebylo spokojeno s vaším počínáním a byly proto vyhlášeny předčastné "
             "volby. Tím pro vás hra končí. Přejete si začít novou hru (jinak bude hra ukončena)?",
             Buttons::YesNo);
         if (answer == Answer::Yes)
-            novaClick();
+            newGame();
         else if (answer == Answer::No)
-            view_.closeMainWindow();
+            quit();
     }
 }
 

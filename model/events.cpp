@@ -6,9 +6,20 @@
 
 namespace valdorin {
 
-void Game::compose(std::string_view piece) {
-    messageBuffer = shortText(messageBuffer + std::string(piece));
-}
+namespace {
+// An event's message, built in pieces; it keeps a short text at every step.
+class Message {
+public:
+    Message& operator<<(std::string_view piece) {
+        text_ = shortText(text_ + std::string(piece));
+        return *this;
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+} // namespace
 
 void Game::rollEvent() {
     // A roll of Random(100) starts the first event whose bound lies above it; gaps start none.
@@ -41,7 +52,7 @@ void Game::pickRandomLot() {
     s_.selRow = random_.next(8) + 1;
     const LotTag tag(s_.lot(s_.selCol, s_.selRow).tag);
     if (tag.isBuilt())
-        databaze(tag.category(), tag.item());
+        loadBuilding(tag.category(), tag.item());
     else
         s_.currentBuilding.cost = 0;
 }
@@ -56,15 +67,15 @@ void Game::eventFire() {
         return;
     const int f = countLots("a23");
     const int32_t repair = type.cost / (f + 2);
-    messageBuffer.clear();
-    compose("Vaši budovu " + type.name + " zasáhl požár");
+    Message message;
+    message << ("Vaši budovu " + type.name + " zasáhl požár");
     if (f > 0) {
-        compose(", ale vaši hasiči jej uhasili");
+        message << (", ale vaši hasiči jej uhasili");
         addPopOverall(2);
     }
-    compose(". Přejete si budovu opravit? Oprava by stála " + num(repair) +
-            " mil. Kč, zbourání 100 tis. Kč.");
-    if (askOrTell(messageBuffer, DialogType::Warning, 1)) {
+    message << (". Přejete si budovu opravit? Oprava by stála " + num(repair) +
+                " mil. Kč, zbourání 100 tis. Kč.");
+    if (askOrTell(message.text(), DialogType::Warning, true)) {
         addMoney(-int64_t{repair} * 1000);
     } else {
         clearAt(col, row, type);
@@ -87,25 +98,27 @@ void Game::eventVandals() {
         return;
     const int32_t k = random_.next(3);
     const int32_t damage = vandalDamage(type.cost, countLots("a22"), k);
-    messageBuffer.clear();
-    compose("Vaši budovu " + type.name);
+    Message message;
+    message << ("Vaši budovu " + type.name);
     const int32_t w = random_.next(3);
-    compose(w == 0   ? " poničili sprejeři."
-            : w == 1 ? " poničili vandalové."
-                     : " vykradli zloději.");
+    message << (w == 0   ? " poničili sprejeři."
+                : w == 1 ? " poničili vandalové."
+                         : " vykradli zloději.");
     if (k > 0) {
-        compose(" Včasný zásah vaší policie způsobil jejich brzké dopadnení a minimalizaci škod.");
+        message
+            << (" Včasný zásah vaší policie způsobil jejich brzké dopadnení a minimalizaci škod.");
         addPopOverall(2);
     }
-    compose("Škody byly " + num(damage) + " tis. Kč.");
-    askOrTell(messageBuffer, DialogType::Warning, 0);
+    message << ("Škody byly " + num(damage) + " tis. Kč.");
+    askOrTell(message.text(), DialogType::Warning, false);
     addMoney(-int64_t{damage});
 }
 
 void Game::eventStrike() {
     if (s_.popularity[popOverall] >= 0)
         return;
-    askOrTell("Lidé stávkují! Nelíbí se jim, jak se staráte o předměstí.", DialogType::Error, 0);
+    askOrTell("Lidé stávkují! Nelíbí se jim, jak se staráte o předměstí.", DialogType::Error,
+              false);
     addPopOverall(4);
     addMoney(-10);
 }
@@ -117,10 +130,10 @@ void Game::eventModernise() {
         return;
     const int32_t d = random_.next(100) + 20;
     const int64_t price = int64_t{type.cost} * 1000 / d + 1;
-    messageBuffer.clear();
-    compose("Máte možnost modernizovat vaši budovu " + type.name + ". Stálo by vás to " +
-            num(price / 1000) + " mil. Kč.");
-    if (askOrTell(messageBuffer, DialogType::Information, 1)) {
+    Message message;
+    message << ("Máte možnost modernizovat vaši budovu " + type.name + ". Stálo by vás to " +
+                num(price / 1000) + " mil. Kč.");
+    if (askOrTell(message.text(), DialogType::Information, true)) {
         addPopOverall(2);
         addMoney(-price);
     } else {
@@ -143,10 +156,10 @@ void Game::eventInvest() {
     const int32_t a = random_.next(50);
     const int32_t b = random_.next(100);
     const int32_t amount = a * 2231 + b;
-    messageBuffer.clear();
-    compose(std::string("Máte možnost investovat do ") + kFields[random_.next(11)]);
-    compose(". Stálo by vás to " + num(amount / 1000) + " mil. Kč.");
-    if (askOrTell(messageBuffer, DialogType::Information, 1)) {
+    Message message;
+    message << (std::string("Máte možnost investovat do ") + kFields[random_.next(11)]);
+    message << (". Stálo by vás to " + num(amount / 1000) + " mil. Kč.");
+    if (askOrTell(message.text(), DialogType::Information, true)) {
         addMoney(-int64_t{amount});
         addPopOverall(amount / 30'000);
     } else {
@@ -165,10 +178,10 @@ void Game::eventWife() {
         "že jí nefunguje telefon a ať ji co nejdříve zavoláte.",
         "že je ráda, že podporujete drobné začínající programátory, a doufá, že tuto hru "
         "doporučíte svým známým!"};
-    messageBuffer.clear();
-    compose("Vaše manželka vám vzkazuje, ");
-    compose(kMessages[random_.next(7)]);
-    askOrTell(messageBuffer, DialogType::Warning, 0);
+    Message message;
+    message << ("Vaše manželka vám vzkazuje, ");
+    message << (kMessages[random_.next(7)]);
+    askOrTell(message.text(), DialogType::Warning, false);
 }
 
 } // namespace valdorin

@@ -13,7 +13,8 @@
 
 namespace valdorin {
 
-struct Lot {
+// What one lot holds and shows.
+struct LotContent {
     std::string tag;
     std::string hint;
     std::string picture;
@@ -36,17 +37,19 @@ struct GameState {
     int32_t jobs = 0;
     std::array<int32_t, kPopularityCount> popularity{};
     int32_t day = 0; // see calendar.h
+    // The lot last pressed or picked by an event: shown state only, no command reads it.
     int32_t selCol = 0;
     int32_t selRow = 0; // 0 names no lot
-    std::array<Lot, kLotCount> lots;
+    std::array<LotContent, kLotCount> lots;
     History history{}; // money in millions, population, overall popularity
     int32_t savingsLevel = 0;
     int32_t speedLevel = 0;
     BuildingType currentBuilding;
 
     static int index(int col, int row) { return col * kRows + (row - 1); }
-    Lot& lot(int col, int row) { return lots[index(col, row)]; }
-    const Lot& lot(int col, int row) const { return lots[index(col, row)]; }
+    LotContent& lot(int col, int row) { return lots[index(col, row)]; }
+    const LotContent& lot(int col, int row) const { return lots[index(col, row)]; }
+    const LotContent& lot(Lot at) const { return lot(at.col, at.row); }
 };
 
 inline bool isLot(int col, int row) {
@@ -57,11 +60,11 @@ inline bool isLot(int col, int row) {
 enum class OfferReason { NewGame, Load, Exit };
 
 // The game model: the rules of the suburb over one GameState, speaking to the player through a
-// View and drawing from one Random source. Operation names follow the game's handlers.
+// View and drawing from one Random source. Front ends reach it through Session.
 class Game {
 public:
-    // The saved-games layer fills these; without it nothing is offered and Ctrl+S/Ctrl+O do
-    // nothing. offerToSave returns false when the asking command must stop.
+    // The saved-games layer fills these; without it nothing is offered and saving and loading
+    // do nothing. offerToSave returns false when the asking command must stop.
     struct Hooks {
         std::function<bool(OfferReason)> offerToSave;
         std::function<void()> save;
@@ -70,57 +73,95 @@ public:
 
     Game(View& view, Random& random);
 
-    GameState& state() { return s_; }
-    const GameState& state() const { return s_; }
-    View& view() { return view_; }
-    Random& random() { return random_; }
-    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // --- What the player does ---
+    // The program starts: the empty grid, then the statistics' first showing, hidden again.
+    void startUp();
+    void newGame();
+    // Builds from the lot menu opened on lot; a built lot is rebuilt after a question.
+    void build(Lot lot, Building building);
+    // Demolishes lot's building after a question; an empty lot or no lot does nothing.
+    void demolish(Lot lot);
+    // A mouse press on a lot: selects it; Ctrl and Shift build, Alt demolishes at once.
+    void press(Lot lot, Modifiers held);
+    // One expiry of the tick timer.
+    void tick() { behTimer(true); }
+    void setSpeed(int level);
+    // Moves the savings slider: its effect on popularity, and the slider shown.
+    void setSavings(int level);
+    void setPaused(bool paused);
+    void togglePause() { setPaused(!pauseDown_); }
+    // Shows the statistics; their showing from hidden runs one tick that keeps the day.
+    void showStatistics();
+    void showWelcome() { view_.showWelcome(); }
+    void cashBonus();
+    void save();
+    void load();
+    // Asks the main window to close; it asks mayClose first.
+    void quit() { view_.closeMainWindow(); }
+    // The main window is closing; false when the close must not go ahead.
+    bool mayClose();
 
-    // --- Lots and state ---
+    // --- What is shown ---
+    const GameState& state() const { return s_; }
+    const std::array<std::string, 4>& news() const { return news_; }
+    const std::vector<std::string>& seenMessages() const { return seenMessages_; }
+    const std::array<std::string, 4>& statusTexts() const { return status_; }
+    bool isChecked(int category, int item) const;
+    bool isChecked(Building b) const { return isChecked(b.category, b.item); }
+    int countLots(std::string_view key) const;
+    bool anythingBuilt() const { return countLots("") < kLotCount; }
+    bool pauseDown() const { return pauseDown_; }
+    bool timerRunning() const { return timerRunning_; }
+    int timerPeriod() const { return timerPeriod_; }
+    bool speedControlsEnabled() const { return speedEnabled_; }
+    const std::string& speedLabel() const { return speedLabel_; }
+    bool dialogOpen() const { return dialogDepth_ > 0; }
+
+    // --- For the saved-games layer ---
+    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    View& view() { return view_; }
+    // The pictures a loaded game's lots will show; the empty lots' are drawn now, in lot order.
+    std::array<std::string, kLotCount> picturesFor(const std::array<std::string, kLotCount>& tags);
+    // Replaces the game by a loaded one: stored is the state with the file's values written in
+    // (its savings level is not used), savingsLevel the stored level, tags the lots' tags as
+    // stored, pictures what picturesFor gave for them.
+    void restore(const GameState& stored, int savingsLevel,
+                 const std::array<std::string, kLotCount>& tags,
+                 const std::array<std::string, kLotCount>& pictures);
+    // An information box, then a line in the news list.
+    void confirm(std::string_view dialogText, std::string_view newsLine);
+    // Every dialog goes through these, so ticks that fall due meanwhile are skipped and nothing
+    // shared changes under a waiting command.
+    Answer dialog(DialogType type, std::string_view text, Buttons buttons);
+    std::optional<std::string> saveFileDialog();
+    std::optional<std::string> openFileDialog();
+
+protected:
+    // --- Steps of the rules: the game's own; its tests reach them through a subclass ---
+    GameState& state() { return s_; }
+    Random& random() { return random_; }
     void createGrid();
     void resetGame();
-    int countLots(std::string_view key) const;
     void setSavingsLevel(int level);
     void checkBuilding(int category, int item);
     void uncheckBuilding(int category, int item);
-    bool isChecked(int category, int item) const;
     void setLotTag(int col, int row, std::string tag);
     void setLotHint(int col, int row, std::string hint);
     void setLotPicture(int col, int row, std::string file);
-
-    // --- Catalogue ---
     // Loads a building item (its component name and hint) into currentBuilding.
-    void databaze(std::string_view componentName, std::string_view hint);
-    void databaze(int category, int item);
-    void setBuildingParams(int32_t cost, int32_t housing, int32_t jobs, int32_t balance,
-                           int32_t overall, int32_t women, int32_t children, int32_t youth,
-                           int32_t adults, int32_t seniors);
+    void loadBuilding(std::string_view componentName, std::string_view hint);
+    void loadBuilding(int category, int item);
     std::string randomEmptyPicture();
-
-    // --- News and decisions ---
-    const std::array<std::string, 4>& news() const { return news_; }
-    const std::vector<std::string>& seenMessages() const { return seenMessages_; }
     void postNews(std::string_view line);
-    void zprava(DialogType type, std::string_view text);
-    bool askOrTell(std::string_view text, DialogType type, int form);
-    std::string messageBuffer;
-
-    // --- Calendar and economy ---
-    void updateDate(bool fromTimer);
+    // A report shown once per run: a dialog while the main window is active, and the news.
+    void report(DialogType type, std::string_view text);
+    // An event's question (asks) or report (tells); at top speed the savings answer.
+    bool askOrTell(std::string_view text, DialogType type, bool asks);
+    void updateDate(bool advanceDay);
     void updateMoney();
     void updatePopulation();
     void updatePopularity();
     void shiftHistory();
-    const std::array<std::string, 4>& statusTexts() const { return status_; }
-
-    // --- Construction ---
-    void menuklik(int category, int item);
-    void buildOnLot();
-    void clearLot();
-    void zbouratClick();
-    void statobrMouseDown(int col, int row, Modifiers held);
-
-    // --- Random events ---
     void rollEvent();
     void pickRandomLot();
     void eventFire();
@@ -130,35 +171,8 @@ public:
     void eventInvest();
     void eventWife();
     static int32_t vandalDamage(int32_t cost, int policeStations, int32_t k);
-
-    // --- Daily tick, speed and pause ---
-    void behTimer(bool fromTimer);
-    void rychlostpChange(int position);
-    void pauzaClick();
-    // Sets the pause button's state (shown at once); pauzaClick applies it.
-    void setPauseDown(bool down);
-    bool pauseDown() const { return pauseDown_; }
-    bool timerRunning() const { return timerRunning_; }
-    int timerPeriod() const { return timerPeriod_; }
-    bool speedControlsEnabled() const { return speedEnabled_; }
-    const std::string& speedLabel() const { return speedLabel_; }
-
-    // --- Commands of the main window ---
-    void novaClick();
-    // The main window is closing; false when the close must not go ahead.
-    bool formClose();
-    void formKeyDown(int keyCode, Modifiers held);
-    void cashBonus();
-    // The save and load commands (tool bar, Ctrl+S, Ctrl+O), provided by the saved-games layer.
-    void SaveClick();
-    void loadClick();
-
-    // --- Dialogs: every dialog goes through these, so ticks that fall due meanwhile are
-    // skipped and nothing shared changes under a waiting command ---
-    Answer dialog(DialogType type, std::string_view text, Buttons buttons);
-    std::optional<std::string> saveFileDialog();
-    std::optional<std::string> openFileDialog();
-    bool dialogOpen() const { return dialogDepth_ > 0; }
+    // One tick; advanceDay is false for the statistics' showing, which keeps the day.
+    void behTimer(bool advanceDay);
 
 private:
     struct DialogScope {
@@ -172,7 +186,7 @@ private:
     // Loads the lot's own building type into currentBuilding and returns it.
     BuildingType loadLotType(int col, int row);
     bool selectionValid() const { return isLot(s_.selCol, s_.selRow); }
-    void compose(std::string_view piece); // appends to messageBuffer, keeping a short text
+    void select(Lot lot);
     void setStatus(StatusPanel panel, std::string text);
     void addPopOverall(int64_t delta);
     void addMoney(int64_t delta);

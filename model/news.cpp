@@ -11,7 +11,7 @@ void Game::postNews(std::string_view line) {
     view_.showNews(news_);
 }
 
-void Game::zprava(DialogType type, std::string_view text) {
+void Game::report(DialogType type, std::string_view text) {
     // With a single stored text nothing is compared, so the first text can be reported twice.
     if (seenMessages_.size() >= 2) {
         for (const std::string& seen : seenMessages_)
@@ -24,20 +24,25 @@ void Game::zprava(DialogType type, std::string_view text) {
     postNews(text);
 }
 
-bool Game::askOrTell(std::string_view text, DialogType type, int form) {
-    const std::string copy(text); // messageBuffer may be both the argument and the scratch space
-    if (form == 1) {
+bool Game::askOrTell(std::string_view text, DialogType type, bool asks) {
+    if (asks) {
         if (s_.speedLevel < kTopSpeed)
-            return dialog(type, copy, Buttons::YesNo) == Answer::Yes;
+            return dialog(type, text, Buttons::YesNo) == Answer::Yes;
+        // At top speed nobody is asked: the savings measures decide.
         const bool accepted = s_.savingsLevel >= 0;
-        messageBuffer = shortText(copy + (accepted ? " (Přijato)" : " (Zamítnuto - šetří se)"));
-        postNews(messageBuffer);
+        postNews(
+            shortText(std::string(text) + (accepted ? " (Přijato)" : " (Zamítnuto - šetří se)")));
         return accepted;
     }
     if (s_.speedLevel < kTopSpeed)
-        dialog(type, copy, Buttons::Ok);
-    postNews(copy);
+        dialog(type, text, Buttons::Ok);
+    postNews(text);
     return true;
+}
+
+void Game::confirm(std::string_view dialogText, std::string_view newsLine) {
+    dialog(DialogType::Information, dialogText, Buttons::Ok);
+    postNews(newsLine);
 }
 
 Answer Game::dialog(DialogType type, std::string_view text, Buttons buttons) {

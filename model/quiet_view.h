@@ -26,8 +26,10 @@ public:
     void showSpeedControls(bool, const std::string&) override {}
     void showSavingsLevel(int) override {}
     bool statisticsVisible() override { return false; }
-    void refreshStatistics() override {}
-    void showStatistics() override {}
+    void refreshStatistics(const GameState&) override {}
+    bool showStatistics() override { return false; }
+    void raiseStatistics() override {}
+    void hideStatistics() override {}
     void showWelcome() override {}
     void closeMainWindow() override {}
 };

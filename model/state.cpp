@@ -4,6 +4,8 @@
 #include "pictures.h"
 #include "text.h"
 
+#include <algorithm>
+
 namespace valdorin {
 
 std::array<std::string, 4> initialNews() {
@@ -24,13 +26,13 @@ void Game::setLotTag(int col, int row, std::string tag) {
 }
 
 void Game::setLotHint(int col, int row, std::string hint) {
-    Lot& lot = s_.lot(col, row);
+    LotContent& lot = s_.lot(col, row);
     lot.hint = std::move(hint);
     view_.showLotHint(col, row, lot.hint);
 }
 
 void Game::setLotPicture(int col, int row, std::string file) {
-    Lot& lot = s_.lot(col, row);
+    LotContent& lot = s_.lot(col, row);
     lot.picture = std::move(file);
     view_.showLotPicture(col, row, lot.picture);
 }
@@ -69,7 +71,7 @@ void Game::resetGame() {
 
 int Game::countLots(std::string_view key) const {
     int n = 0;
-    for (const Lot& lot : s_.lots) {
+    for (const LotContent& lot : s_.lots) {
         const bool built = LotTag(lot.tag).isBuilt();
         if (key.empty()) {
             n += !built;
@@ -88,6 +90,52 @@ void Game::setSavingsLevel(int level) {
         addPopOverall(q * d);
     }
     s_.savingsLevel = level;
+}
+
+void Game::setSavings(int level) {
+    setSavingsLevel(level);
+    view_.showSavingsLevel(level);
+}
+
+std::array<std::string, kLotCount>
+Game::picturesFor(const std::array<std::string, kLotCount>& tags) {
+    std::array<std::string, kLotCount> pictures;
+    for (int i = 0; i < kLotCount; ++i) {
+        const LotTag tag(tags[i]);
+        pictures[i] = tag.isBuilt() ? buildingPicture(tag.code()) : randomEmptyPicture();
+    }
+    return pictures;
+}
+
+void Game::restore(const GameState& stored, int savingsLevel,
+                   const std::array<std::string, kLotCount>& tags,
+                   const std::array<std::string, kLotCount>& pictures) {
+    const int32_t savingsBefore = s_.savingsLevel;
+    s_ = stored;
+    s_.savingsLevel = savingsBefore;
+    // As if the savings slider were moved to the stored level: the popularity effect uses the
+    // history just loaded.
+    setSavings(std::clamp(savingsLevel, -3, 3));
+
+    for (int c = 0; c < kCategoryCount; ++c)
+        for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
+            uncheckBuilding(c, i);
+
+    // A loaded tag grows by "D", the column and the row (both from 0).
+    for (int col = 0; col < kColumns; ++col) {
+        for (int row = 1; row <= kRows; ++row) {
+            const int index = GameState::index(col, row);
+            const std::string& tag = tags[index];
+            setLotTag(col, row, tag + "D" + num(col) + num(row));
+            if (const LotTag loaded(tag); loaded.isBuilt()) {
+                checkBuilding(loaded.category(), loaded.item());
+                setLotHint(col, row, loaded.building()->name);
+            } else {
+                setLotHint(col, row, "Prázdná parcela");
+            }
+            setLotPicture(col, row, pictures[index]);
+        }
+    }
 }
 
 void Game::addPopOverall(int64_t delta) {
@@ -112,38 +160,30 @@ bool Game::isChecked(int category, int item) const {
     return checked_[flatIndex(category, item)];
 }
 
-void Game::databaze(std::string_view componentName, std::string_view hint) {
+void Game::loadBuilding(std::string_view componentName, std::string_view hint) {
     BuildingType& b = s_.currentBuilding;
     b.name = shortText(hint);
     b.code = shortText(componentName.substr(0, 3));
     b.cost = 0;
+    // A code outside the catalogue keeps the other figures of the type loaded before.
     for (const CategoryEntry& category : categories()) {
         for (const CatalogueEntry& e : category.items) {
             if (b.code == e.code) {
-                const auto& f = e.effects;
-                setBuildingParams(e.cost, e.housing, e.jobs, e.balance, f[0], f[1], f[2], f[3],
-                                  f[4], f[5]);
+                b.cost = e.cost;
+                b.housing = e.housing;
+                b.jobs = e.jobs;
+                b.balance = e.balance;
+                b.effects = e.effects;
                 return;
             }
         }
     }
 }
 
-void Game::databaze(int category, int item) {
+void Game::loadBuilding(int category, int item) {
     const CatalogueEntry* e = buildingItem(category, item);
     if (e)
-        databaze(e->code, e->name);
-}
-
-void Game::setBuildingParams(int32_t cost, int32_t housing, int32_t jobs, int32_t balance,
-                             int32_t overall, int32_t women, int32_t children, int32_t youth,
-                             int32_t adults, int32_t seniors) {
-    BuildingType& b = s_.currentBuilding;
-    b.cost = cost;
-    b.housing = housing;
-    b.jobs = jobs;
-    b.balance = balance;
-    b.effects = {overall, women, children, youth, adults, seniors};
+        loadBuilding(e->code, e->name);
 }
 
 std::string Game::randomEmptyPicture() {

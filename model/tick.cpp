@@ -6,21 +6,21 @@
 
 namespace valdorin {
 
-void Game::behTimer(bool fromTimer) {
+void Game::behTimer(bool advanceDay) {
     // Expiries that fall due while a dialog waits are skipped: the waiting command or event
     // finishes first, on the state it began with.
     if (dialogOpen())
         return;
-    if (countLots("") < kLotCount && random_.next(eventOdds(s_.savingsLevel)) == 0)
+    if (anythingBuilt() && random_.next(eventOdds(s_.savingsLevel)) == 0)
         rollEvent();
     if (isNewYearsDay(s_.day) && s_.day > 0)
         shiftHistory();
-    updateDate(fromTimer);
+    updateDate(advanceDay);
     updateMoney();
     updatePopulation();
     updatePopularity();
     if (view_.statisticsVisible())
-        view_.refreshStatistics();
+        view_.refreshStatistics(s_);
 }
 
 void Game::applyTimer(bool running, int period) {
@@ -31,41 +31,55 @@ void Game::applyTimer(bool running, int period) {
     view_.setTimer(running, period);
 }
 
-void Game::rychlostpChange(int position) {
-    // The scroll bar cannot move while paused; a position outside 0..8 is no position of it.
-    if (!speedEnabled_ || position < 0 || position > kTopSpeed)
+void Game::setSpeed(int level) {
+    // The scroll bar cannot move while paused; a level outside 0..8 is no position of it.
+    if (!speedEnabled_ || level < 0 || level > kTopSpeed)
         return;
-    s_.speedLevel = position;
-    const int step = 10 - position;
-    speedLabel_ = "Rychlost hry (" + num(position + 1) + ")";
+    s_.speedLevel = level;
+    const int step = 10 - level;
+    speedLabel_ = "Rychlost hry (" + num(level + 1) + ")";
     applyTimer(timerRunning_, step * step * step);
     view_.showSpeedControls(speedEnabled_, speedLabel_);
 }
 
-void Game::setPauseDown(bool down) {
-    pauseDown_ = down;
-    view_.showPause(down);
-}
-
-void Game::pauzaClick() {
-    speedEnabled_ = !pauseDown_;
-    applyTimer(!pauseDown_, timerPeriod_);
+void Game::setPaused(bool paused) {
+    pauseDown_ = paused;
+    view_.showPause(paused);
+    speedEnabled_ = !paused;
+    applyTimer(!paused, timerPeriod_);
     view_.showSpeedControls(speedEnabled_, speedLabel_);
 }
 
-void Game::novaClick() {
-    if (countLots("") < kLotCount && hooks_.offerToSave &&
-        !hooks_.offerToSave(OfferReason::NewGame))
+void Game::startUp() {
+    createGrid();
+    // The statistics window's first showing fills the status bar, the news and the tables; the
+    // main window is not active yet, so the welcome text goes only to the news.
+    if (view_.showStatistics()) {
+        behTimer(false);
+        view_.hideStatistics();
+    }
+}
+
+void Game::showStatistics() {
+    if (!view_.statisticsVisible()) {
+        if (!view_.showStatistics())
+            return; // no statistics window
+        behTimer(false);
+    }
+    view_.raiseStatistics();
+}
+
+void Game::newGame() {
+    if (anythingBuilt() && hooks_.offerToSave && !hooks_.offerToSave(OfferReason::NewGame))
         return;
     resetGame();
     shiftHistory();
-    setPauseDown(false);
-    pauzaClick();
+    setPaused(false);
     postNews("---Nová hra---");
 }
 
-bool Game::formClose() {
-    if (countLots("") < kLotCount && hooks_.offerToSave)
+bool Game::mayClose() {
+    if (anythingBuilt() && hooks_.offerToSave)
         return hooks_.offerToSave(OfferReason::Exit);
     return true;
 }
@@ -76,37 +90,14 @@ void Game::cashBonus() {
            Buttons::Ok);
 }
 
-void Game::SaveClick() {
+void Game::save() {
     if (hooks_.save)
         hooks_.save();
 }
 
-void Game::loadClick() {
+void Game::load() {
     if (hooks_.load)
         hooks_.load();
-}
-
-void Game::formKeyDown(int keyCode, Modifiers held) {
-    if (held.ctrl) {
-        if (keyCode == key::letter('N'))
-            novaClick();
-        else if (keyCode == key::letter('O'))
-            loadClick();
-        else if (keyCode == key::letter('Q'))
-            view_.closeMainWindow();
-        else if (keyCode == key::letter('S'))
-            SaveClick();
-    }
-    if (held.ctrl && held.shift && keyCode == key::letter('C'))
-        cashBonus();
-    if (keyCode == key::Pause) {
-        setPauseDown(!pauseDown_);
-        pauzaClick();
-    }
-    if (keyCode == key::letter('F'))
-        view_.showStatistics();
-    else if (keyCode == key::letter('I'))
-        view_.showWelcome();
 }
 
 } // namespace valdorin

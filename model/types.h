@@ -39,16 +39,14 @@ struct Modifiers {
     bool alt = false;
 };
 
-// Key codes understood by the key handlers (the classic PC virtual-key numbers).
-namespace key {
-constexpr int Enter = 13;
-constexpr int Pause = 19;
-constexpr int Escape = 27;
-constexpr int Delete = 46;
-constexpr int F1 = 112;
-constexpr int letter(char upper) {
-    return upper;
+// One place of the grid: column 0..12, row 1..8 (row 0 is the town strip above the lots).
+struct Lot {
+    int col = 0;
+    int row = 0;
+    bool operator==(const Lot&) const = default;
+};
+inline bool isLot(Lot lot) {
+    return lot.col >= 0 && lot.col < kColumns && lot.row >= 1 && lot.row <= kRows;
 }
-} // namespace key
 
 } // namespace valdorin

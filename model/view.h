@@ -8,6 +8,8 @@
 
 namespace valdorin {
 
+struct GameState;
+
 // Everything the game model shows or asks goes through this interface, so the rules run
 // without a window: the Qt windows implement it, and so do the headless driver and the tests.
 // Every call is made on the one thread that runs the game.
@@ -43,8 +45,12 @@ public:
     virtual void showSavingsLevel(int level) = 0;
 
     virtual bool statisticsVisible() = 0;
-    virtual void refreshStatistics() = 0;
-    virtual void showStatistics() = 0;
+    virtual void refreshStatistics(const GameState& state) = 0;
+    // Shows the statistics window without giving it the keyboard; false when there is none.
+    virtual bool showStatistics() = 0;
+    // Gives the shown statistics window the keyboard, in front of the others.
+    virtual void raiseStatistics() = 0;
+    virtual void hideStatistics() = 0;
     virtual void showWelcome() = 0;
     // Close the main window: runs its close handler (the offer to save) and ends the program.
     virtual void closeMainWindow() = 0;

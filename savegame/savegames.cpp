@@ -8,6 +8,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace valdorin {
@@ -46,35 +47,26 @@ const char* const kPathTooLong = "cesta k souboru je delší než 255 znaků";
 } // namespace
 
 SaveGames::SaveGames(Game& game) : game_(game) {
-    game_.setHooks({[this](OfferReason r) { return offerToSave(r); }, [this] { SaveClick(); },
-                    [this] { loadClick(); }});
+    game_.setHooks(
+        {[this](OfferReason r) { return offerToSave(r); }, [this] { save(); }, [this] { load(); }});
 }
 
 SaveGames::~SaveGames() {
     game_.setHooks({});
 }
 
-void SaveGames::SaveClick() {
-    save();
-}
-
-void SaveGames::loadClick() {
-    load();
-}
-
 bool SaveGames::offerToSave(OfferReason reason) {
-    if (game_.countLots("") >= kLotCount)
+    if (!game_.anythingBuilt())
         return true; // nothing built: nothing to lose
     if (game_.dialog(DialogType::Warning, offerText(reason), Buttons::YesNo) != Answer::Yes)
         return true;
-    return save() != SaveResult::Failed;
+    return saveToFile() != SaveResult::Failed;
 }
 
-SaveGames::SaveResult SaveGames::save() {
+SaveGames::SaveResult SaveGames::saveToFile() {
     const std::optional<std::string> path = game_.saveFileDialog();
     if (!path)
         return SaveResult::Cancelled;
-    game_.messageBuffer = shortText(*path);
     const std::string failed = "Hru se nepodařilo uložit do souboru " + quoted(*path) + ": ";
     if (pathTooLong(*path)) {
         game_.dialog(DialogType::Error, failed + kPathTooLong + ".", Buttons::Ok);
@@ -82,14 +74,13 @@ SaveGames::SaveResult SaveGames::save() {
     }
     // The buffer keeps what it held when the file is refused or cannot be written.
     SaveRecord record = buffer_;
-    encodeRecord(savedGameOf(game_.state()), record);
+    encodeRecord(savedGameOf(std::as_const(game_).state()), record);
     if (const auto error = savefile::writeAtomically(*path, record)) {
         game_.dialog(DialogType::Error, failed + *error + ".", Buttons::Ok);
         return SaveResult::Failed;
     }
     buffer_ = record;
-    game_.dialog(DialogType::Information, "Hra úspěšně uložena!", Buttons::Ok);
-    game_.postNews("---Hra byla uložena.---");
+    game_.confirm("Hra úspěšně uložena!", "---Hra byla uložena.---");
     return SaveResult::Saved;
 }
 
@@ -105,7 +96,6 @@ void SaveGames::load() {
     const std::optional<std::string> path = game_.openFileDialog();
     if (!path)
         return;
-    game_.messageBuffer = shortText(*path);
     if (pathTooLong(*path)) {
         loadError(*path, kPathTooLong);
         return;
@@ -141,12 +131,7 @@ bool SaveGames::loadRecord(std::span<const std::uint8_t> data, const std::string
 
     // Every picture the loaded lots will show must be there before anything is replaced. The
     // empty lots' pictures are drawn here, in lot order, as the lot loop would draw them.
-    std::array<std::string, kLotCount> pictures;
-    for (int i = 0; i < kLotCount; ++i) {
-        const std::string& tag = saved.tags[i];
-        pictures[i] = LotTag(tag).isBuilt() ? buildingPicture(LotTag(tag).code())
-                                            : game_.randomEmptyPicture();
-    }
+    const std::array<std::string, kLotCount> pictures = game_.picturesFor(saved.tags);
     std::vector<std::string> checked;
     for (const std::string& picture : pictures) {
         if (std::find(checked.begin(), checked.end(), picture) != checked.end())
@@ -159,40 +144,11 @@ bool SaveGames::loadRecord(std::span<const std::uint8_t> data, const std::string
     }
 
     buffer_ = incoming;
-    apply(saved, pictures);
-    game_.dialog(DialogType::Information, "Hra úspěšně načtena!", Buttons::Ok);
-    game_.postNews("---Hra načtena.---");
+    GameState loaded = std::as_const(game_).state();
+    restoreStoredValues(saved, loaded);
+    game_.restore(loaded, saved.savingsLevel, saved.tags, pictures);
+    game_.confirm("Hra úspěšně načtena!", "---Hra načtena.---");
     return true;
-}
-
-void SaveGames::apply(const SavedGame& saved, const std::array<std::string, kLotCount>& pictures) {
-    GameState& s = game_.state();
-    restoreStoredValues(saved, s);
-
-    // As if the savings slider were moved to the stored level: the popularity effect uses the
-    // history just loaded.
-    const int level = std::clamp(saved.savingsLevel, -3, 3);
-    game_.setSavingsLevel(level);
-    game_.view().showSavingsLevel(level);
-
-    for (int c = 0; c < kCategoryCount; ++c)
-        for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
-            game_.uncheckBuilding(c, i);
-
-    for (int col = 0; col < kColumns; ++col) {
-        for (int row = 1; row <= kRows; ++row) {
-            const int index = GameState::index(col, row);
-            const std::string& tag = saved.tags[index];
-            game_.setLotTag(col, row, tag + "D" + num(col) + num(row));
-            if (const LotTag stored(tag); stored.isBuilt()) {
-                game_.checkBuilding(stored.category(), stored.item());
-                game_.setLotHint(col, row, stored.building()->name);
-            } else {
-                game_.setLotHint(col, row, "Prázdná parcela");
-            }
-            game_.setLotPicture(col, row, pictures[index]);
-        }
-    }
 }
 
 } // namespace valdorin

@@ -21,8 +21,8 @@ public:
     SaveGames(const SaveGames&) = delete;
     SaveGames& operator=(const SaveGames&) = delete;
 
-    void SaveClick();
-    void loadClick();
+    void save() { saveToFile(); }
+    void load();
     // Asked before a new game, a load and closing the main window; false: the asking command
     // must stop (the save it started failed).
     bool offerToSave(OfferReason reason);
@@ -36,10 +36,8 @@ public:
 
 private:
     enum class SaveResult { Cancelled, Saved, Failed };
-    SaveResult save();
-    void load();
+    SaveResult saveToFile();
     void loadError(const std::string& fileName, const std::string& reason);
-    void apply(const SavedGame& saved, const std::array<std::string, kLotCount>& pictures);
 
     Game& game_;
     SaveRecord buffer_{};

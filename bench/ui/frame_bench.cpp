@@ -69,16 +69,16 @@ int main(int argc, char** argv) {
     SystemRandom random(1);
     random.setFixedClock(true);
     QuietDialogs dialogs;
-    ui::MainWindow window(random, &dialogs);
+    ui::MainWindow window(&dialogs);
+    Session session(window, random);
+    window.setSession(session);
+    session.startUp(); // the grid (no statistics window here)
     window.show();
-    Game& game = window.game();
-    game.novaClick();
+    session.newGame();
     for (int col = 0; col < kColumns; col += 2)
         for (int row = 1; row <= kRows; row += 3) {
-            game.statobrMouseDown(col, row, {});
-            game.menuklik(0, 0);
-            game.statobrMouseDown(col + 1 < kColumns ? col + 1 : col, row, {});
-            game.menuklik(3, 0);
+            session.build({col, row}, Building{0, 0});
+            session.build({col + 1 < kColumns ? col + 1 : col, row}, Building{3, 0});
         }
 
     std::printf("frames of the main window, %d per scale, device pixel ratio %.2f\n", frames,

@@ -2,7 +2,7 @@
 // the lot menu, so that events, money and popularity all move.
 #pragma once
 
-#include "model/game.h"
+#include "session/session.h"
 #include "ui/main/dialogs.h"
 
 namespace valdorin::bench {
@@ -22,12 +22,11 @@ struct QuickDialogs : ui::DialogProvider {
 // 42 lots: every other column, two rows of each three, family houses above parks. No lot is
 // built twice, so no question is asked.
 constexpr int kSuburbLots = 42;
-inline void buildSuburb(Game& game) {
+inline void buildSuburb(Session& session) {
     for (int col = 0; col < kColumns; col += 2)
         for (int row : {1, 2, 4, 5, 7, 8}) {
-            game.statobrMouseDown(col, row, {});
             const bool house = row % 3 == 1;
-            game.menuklik(house ? 0 : 3, 0); // family houses, park
+            session.build(Lot{col, row}, Building{house ? 0 : 3, 0}); // family houses, park
         }
 }
 

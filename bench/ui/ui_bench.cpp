@@ -20,7 +20,7 @@
 // run (time, CPU, memory) to standard error.
 #include "player.h"
 
-#include "ui/welcome/startup.h"
+#include "ui/app/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -222,7 +222,7 @@ int runGame(int argc, char** argv, const Options& o) {
     ui::startUp(s, random, &dialogs);
     phase("start-up");
     ui::MainWindow& main = *s.main;
-    Game& game = main.game();
+    Session& session = *s.session;
 
     int ticks = 0;
     QObject::connect(main.beh(), &QTimer::timeout, [&ticks] { ++ticks; });
@@ -232,8 +232,8 @@ int runGame(int argc, char** argv, const Options& o) {
         watch, o, ticks, open,
         [&] {
             s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"))->click();
-            main.showStatistics(); // F
-            bench::buildSuburb(game);
+            session.showStatistics(); // F
+            bench::buildSuburb(session);
             main.rychlostp()->setValue(kTopSpeed);
         },
         [&] {
@@ -253,8 +253,8 @@ int runGame(int argc, char** argv, const Options& o) {
     printFigures("game", open, watch, o);
     std::printf(" closed_cpu_us_per_tick=%.1f closed_paints_per_tick=%.2f lots=%d days=%d "
                 "dialogs=%d\n",
-                closed.cpuUsPerTick, closed.paintsPerTick, kLotCount - game.countLots(""),
-                game.state().day, dialogs.shown);
+                closed.cpuUsPerTick, closed.paintsPerTick, kLotCount - session.game().countLots(""),
+                session.state().day, dialogs.shown);
     return 0;
 }
 

@@ -12,8 +12,8 @@
 // in every run.
 #include "player.h"
 
+#include "ui/app/startup.h"
 #include "ui/stats/stats_window.h"
-#include "ui/welcome/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,9 +70,9 @@ private:
 };
 
 // Ticks one by one, handling the events (and so the repaints) after each.
-void ticks(Game& game, int n) {
+void ticks(Session& session, int n) {
     for (int i = 0; i < n; ++i) {
-        game.behTimer(true);
+        session.tick();
         QCoreApplication::processEvents();
     }
 }
@@ -87,7 +87,7 @@ int shoot(int argc, char** argv, const QString& out, const QString& assets) {
     ui::Startup s;
     ui::startUp(s, random, &dialogs);
     ui::MainWindow& main = *s.main;
-    Game& game = main.game();
+    Session& session = *s.session;
     Shooter shot(out);
 
     if (!QTest::qWaitForWindowExposed(s.welcome)) {
@@ -100,13 +100,13 @@ int shoot(int argc, char** argv, const QString& out, const QString& assets) {
     shot.next();
 
     s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"))->click();
-    main.showStatistics();
+    session.showStatistics();
     main.rychlostp()->setValue(kTopSpeed);
-    bench::buildSuburb(game);
+    bench::buildSuburb(session);
     main.beh()->stop(); // the script runs the ticks itself
     if (!QTest::qWaitForWindowExposed(s.stats))
         return 1;
-    ticks(game, 400);
+    ticks(session, 400);
     shot.take("play", &main, "main");
     shot.take("play", s.stats, "statistics");
     shot.takeDesktop("play");
@@ -119,23 +119,23 @@ int shoot(int argc, char** argv, const QString& out, const QString& assets) {
     }
 
     s.stats->savingsSlider()->setValue(-2);
-    ticks(game, 50);
+    ticks(session, 50);
     shot.take("savings", &main, "main");
     shot.take("savings", s.stats, "statistics");
     shot.next();
 
     s.stats->close();
-    ticks(game, 100);
+    ticks(session, 100);
     shot.take("closed", &main, "main");
     shot.takeDesktop("closed");
     shot.next();
 
-    main.showStatistics();
-    ticks(game, 10);
+    session.showStatistics();
+    ticks(session, 10);
     shot.take("reopened", s.stats, "statistics");
     shot.next();
 
-    main.showWelcome();
+    session.showWelcome();
     if (!QTest::qWaitForWindowExposed(s.welcome))
         return 1;
     shot.take("welcome-again", s.welcome, "welcome");
@@ -143,12 +143,12 @@ int shoot(int argc, char** argv, const QString& out, const QString& assets) {
     shot.next();
 
     s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"))->click();
-    ticks(game, 20);
+    ticks(session, 20);
     shot.take("new-game", &main, "main");
     shot.take("new-game", s.stats, "statistics");
     shot.takeDesktop("new-game");
 
-    std::printf("day %d, money %d, %d dialogs\n", game.state().day, game.state().money,
+    std::printf("day %d, money %d, %d dialogs\n", session.state().day, session.state().money,
                 dialogs.shown);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -233,6 +234,25 @@ std::map<QString, QByteArray> filesUnder(const QString& root) {
     return out;
 }
 
+// The largest difference of one colour channel between two pictures of the same size; -1 when
+// either cannot be read or their sizes differ.
+int largestChannelDifference(const QByteArray& a, const QByteArray& b) {
+    const QImage x = QImage::fromData(a).convertToFormat(QImage::Format_ARGB32);
+    const QImage y = QImage::fromData(b).convertToFormat(QImage::Format_ARGB32);
+    if (x.isNull() || y.isNull() || x.size() != y.size())
+        return -1;
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            for (int shift : {0, 8, 16, 24})
+                largest = std::max(largest, std::abs(int((p[col] >> shift) & 0xff) -
+                                                     int((q[col] >> shift) & 0xff)));
+    }
+    return largest;
+}
+
 TEST_F(Assets, GeneratorReproducesCommittedPictures) {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -249,8 +269,16 @@ TEST_F(Assets, GeneratorReproducesCommittedPictures) {
             ADD_FAILURE() << file.toStdString() << " is generated but not in assets/";
             continue;
         }
-        EXPECT_TRUE(it->second == bytes)
-            << file.toStdString() << " differs: run tools/regenerate-assets.sh";
+        if (it->second == bytes)
+            continue;
+        // Smoothed edges (the PNG pictures: icons, @2x pictures) are blended by Qt's vector
+        // code, which rounds a few pixels one step differently on processors with other
+        // vector units; the BMP and JPEG pictures the game's rules name must match byte for byte.
+        const bool smoothed = file.endsWith(QLatin1String(".png"));
+        const int difference = smoothed ? largestChannelDifference(it->second, bytes) : -1;
+        EXPECT_TRUE(difference >= 0 && difference <= 1)
+            << file.toStdString() << " differs (largest channel difference " << difference
+            << "): run tools/regenerate-assets.sh";
     }
     for (const auto& [file, bytes] : committed)
         EXPECT_TRUE(made.count(file)) << file.toStdString() << " is in assets/ but not generated";

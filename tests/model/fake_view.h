@@ -2,6 +2,7 @@
 
 #include "model/catalogue.h"
 #include "model/game.h"
+#include "tests/model/test_game.h"
 
 #include <deque>
 #include <functional>
@@ -79,8 +80,15 @@ public:
     }
     void showSavingsLevel(int level) override { savingsShown = level; }
     bool statisticsVisible() override { return statsVisible; }
-    void refreshStatistics() override { ++statsRefreshes; }
-    void showStatistics() override { ++statsShows; }
+    void refreshStatistics(const GameState&) override { ++statsRefreshes; }
+    // Shows the window at once, as a real one does.
+    bool showStatistics() override {
+        ++statsShows;
+        statsVisible = true;
+        return true;
+    }
+    void raiseStatistics() override {}
+    void hideStatistics() override { statsVisible = false; }
     void showWelcome() override { ++welcomeShows; }
     void closeMainWindow() override {
         ++closeRequests;
@@ -108,14 +116,15 @@ inline void FakeView::showBuildingChecked(int category, int item, bool on) {
 struct Fixture {
     FakeView view;
     ScriptedRandom dice;
-    Game game{view, dice};
+    TestGame game{view, dice};
     GameState& s = game.state();
 
     // A new game without drawing: every lot empty, the starting money, history entry 0 set.
     void newGame() {
         dice.push(std::vector<int32_t>(kLotCount, 0));
-        game.novaClick();
+        game.newGame();
     }
+    Lot selected() const { return {s.selCol, s.selRow}; }
     void select(int col, int row) {
         s.selCol = col;
         s.selRow = row;

@@ -14,7 +14,7 @@ struct Build : Fixture {
         s.day = 1;
         select(0, 1);
     }
-    void menu(const char* code) { game.menuklik(code[1] - '1', code[2] - '1'); }
+    void menu(const char* code) { game.build(selected(), *buildingOfCode(code)); }
 };
 } // namespace
 
@@ -39,7 +39,7 @@ TEST(Construction, BuildSetsTheLotChargesAndRunsTheDailySteps) {
     Build b;
     b.select(4, 3);
     b.menu("a11");
-    const Lot& lot = b.s.lot(4, 3);
+    const LotContent& lot = b.s.lot(4, 3);
     EXPECT_EQ(lot.tag, "a11A54");
     EXPECT_EQ(lot.hint, "rodiné domy");
     EXPECT_EQ(lot.picture, "budovy/a11.bmp");
@@ -79,7 +79,7 @@ TEST(Construction, DemolitionRefundsLessTenMillionAndKeepsStatusTexts) {
     const std::string shown = b.view.status[1];
     const int32_t money = b.s.money;
     b.view.answers = {Answer::Ok};
-    b.game.zbouratClick();
+    b.game.demolish(b.selected());
     EXPECT_EQ(b.view.lastDialogText(), "Opravdu si přejete tuto budovu zbourat?");
     EXPECT_EQ(b.s.money, money - 4'000);
     EXPECT_EQ(b.s.lot(0, 1).tag, "bb12");
@@ -98,11 +98,11 @@ TEST(Construction, CheckMarkStaysWhileAnotherBuildingOfTheTypeStands) {
     b.place(0, 2, "a11");
     b.game.checkBuilding(0, 0);
     b.view.answers = {Answer::Ok};
-    b.game.zbouratClick();
+    b.game.demolish(b.selected());
     EXPECT_TRUE(b.game.isChecked(0, 0));
     b.select(0, 2);
     b.view.answers = {Answer::Ok};
-    b.game.zbouratClick();
+    b.game.demolish(b.selected());
     EXPECT_FALSE(b.game.isChecked(0, 0));
 }
 
@@ -112,7 +112,7 @@ TEST(Construction, CancelledQuestionsChangeNothing) {
         b.place(0, 1, "a11");
         const GameState before = b.s;
         b.view.answers = {answer};
-        b.game.zbouratClick();
+        b.game.demolish(b.selected());
         b.view.answers = {answer};
         b.menu("a12");
         EXPECT_EQ(b.s.lot(0, 1).tag, before.lot(0, 1).tag);
@@ -122,7 +122,7 @@ TEST(Construction, CancelledQuestionsChangeNothing) {
                   "Tato parcela je již zastavěna. Opravdu si ji přejete přestavět?");
     }
     Build empty; // demolishing an empty lot asks nothing
-    empty.game.zbouratClick();
+    empty.game.demolish(empty.selected());
     EXPECT_TRUE(empty.view.dialogs.empty());
 }
 
@@ -172,7 +172,7 @@ TEST(Construction, MousePressModifiersAreTestedOneAfterTheOther) {
         if (c.startBuilt)
             b.place(2, 3, "a11");
         b.view.answers.assign(c.answers.begin(), c.answers.end());
-        b.game.statobrMouseDown(2, 3, c.held);
+        b.game.press({2, 3}, c.held);
         EXPECT_EQ(b.s.selCol, 2);
         EXPECT_EQ(b.s.selRow, 3);
         EXPECT_EQ(b.s.lot(2, 3).tag, c.tag);
@@ -182,12 +182,10 @@ TEST(Construction, MousePressModifiersAreTestedOneAfterTheOther) {
 
 TEST(Construction, NothingOutsideTheLotsIsTouched) {
     Build b;
-    b.select(0, 0);                                    // no lot selected yet
-    b.game.statobrMouseDown(0, 0, {true, true, true}); // a press on the town strip
-    b.game.menuklik(0, 0);
-    b.game.zbouratClick();
-    b.game.buildOnLot();
-    b.game.clearLot();
+    b.select(0, 0);                           // no lot selected yet
+    b.game.press({0, 0}, {true, true, true}); // a press on the town strip
+    b.game.build(b.selected(), Building{0, 0});
+    b.game.demolish(b.selected());
     EXPECT_EQ(b.game.countLots(""), 104);
     EXPECT_EQ(b.s.money, 1'000'000);
     EXPECT_TRUE(b.view.dialogs.empty());

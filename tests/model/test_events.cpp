@@ -107,11 +107,12 @@ TEST(Events, VandalsTextsDamageAndPolice) {
         int k, w, police;
         const char* wording;
         bool policeSentence;
+        int32_t damage; // of the supermarket, 240 mil.
     } cases[] = {
-        {0, 0, 0, " poničili sprejeři.", false},
-        {1, 1, 0, " poničili vandalové.", true},
-        {2, 2, 1, " vykradli zloději.", true},
-        {0, 2, 2, " vykradli zloději.", false},
+        {0, 0, 0, " poničili sprejeři.", false, 4800},
+        {1, 1, 0, " poničili vandalové.", true, 2400},
+        {2, 2, 1, " vykradli zloději.", true, 1200},
+        {0, 2, 2, " vykradli zloději.", false, 1600},
     };
     for (const Case& c : cases) {
         Events e;
@@ -122,7 +123,7 @@ TEST(Events, VandalsTextsDamageAndPolice) {
         const int32_t pop = e.s.popularity[popOverall];
         e.dice.push({10, 1, 0, c.k, c.w});
         e.game.rollEvent();
-        const int32_t damage = Game::vandalDamage(240, c.police, c.k);
+        const int32_t damage = c.damage;
         std::string expected = std::string("Vaši budovu supermarket") + c.wording;
         if (c.policeSentence)
             expected += " Včasný zásah vaší policie způsobil jejich brzké dopadnení a "
@@ -137,11 +138,11 @@ TEST(Events, VandalsTextsDamageAndPolice) {
 }
 
 TEST(Events, VandalDamageFallsWithPoliceAndArrests) {
-    EXPECT_EQ(Game::vandalDamage(240, 0, 0), 4800);
-    EXPECT_EQ(Game::vandalDamage(240, 0, 1), 2400);
-    EXPECT_EQ(Game::vandalDamage(240, 1, 0), 2400);
-    EXPECT_EQ(Game::vandalDamage(240, 3, 2), 600);
-    EXPECT_GT(Game::vandalDamage(6, 100, 1), 0); // a whole, non-negative amount
+    EXPECT_EQ(TestGame::vandalDamage(240, 0, 0), 4800);
+    EXPECT_EQ(TestGame::vandalDamage(240, 0, 1), 2400);
+    EXPECT_EQ(TestGame::vandalDamage(240, 1, 0), 2400);
+    EXPECT_EQ(TestGame::vandalDamage(240, 3, 2), 600);
+    EXPECT_GT(TestGame::vandalDamage(6, 100, 1), 0); // a whole, non-negative amount
 }
 
 TEST(Events, StrikeOnlyWhenPopularityIsNegative) {

@@ -17,15 +17,15 @@ TEST(News, ListKeepsTheFourNewestLinesNewestOnTop) {
 
 TEST(News, ZpravaOnceOnlyRuleStartsComparingAtTwoStoredTexts) {
     Fixture f;
-    f.game.zprava(DialogType::Information, "A");
-    f.game.zprava(DialogType::Information, "A"); // one stored text is not searched
-    f.game.zprava(DialogType::Information, "A");
+    f.game.report(DialogType::Information, "A");
+    f.game.report(DialogType::Information, "A"); // one stored text is not searched
+    f.game.report(DialogType::Information, "A");
     EXPECT_EQ(f.view.dialogs.size(), 2u);
     EXPECT_EQ(f.game.seenMessages(), (std::vector<std::string>{"A", "A"}));
-    f.game.zprava(DialogType::Warning, "Jste zadlužen!");
-    f.game.zprava(DialogType::Warning, "Jste zadlužen! "); // a trailing blank is another text
-    f.game.zprava(DialogType::Warning, "jste zadlužen!");  // so is another case
-    f.game.zprava(DialogType::Warning, "Jste zadlužen!");
+    f.game.report(DialogType::Warning, "Jste zadlužen!");
+    f.game.report(DialogType::Warning, "Jste zadlužen! "); // a trailing blank is another text
+    f.game.report(DialogType::Warning, "jste zadlužen!");  // so is another case
+    f.game.report(DialogType::Warning, "Jste zadlužen!");
     EXPECT_EQ(f.game.seenMessages().size(), 5u);
     EXPECT_EQ(f.view.dialogs.size(), 5u);
     EXPECT_EQ(f.view.dialogs.back().type, DialogType::Warning);
@@ -38,13 +38,13 @@ TEST(News, ZpravaWithoutDialogWhenInactiveOrAtTopSpeedStillCounts) {
         Fixture f;
         f.view.active = topSpeed;
         f.s.speedLevel = topSpeed ? 8 : 7;
-        f.game.zprava(DialogType::Information, "X");
-        f.game.zprava(DialogType::Information, "Y");
+        f.game.report(DialogType::Information, "X");
+        f.game.report(DialogType::Information, "Y");
         EXPECT_TRUE(f.view.dialogs.empty());
         EXPECT_EQ(f.game.news()[0], "Y");
         f.view.active = true;
         f.s.speedLevel = 0;
-        f.game.zprava(DialogType::Information, "X");
+        f.game.report(DialogType::Information, "X");
         EXPECT_TRUE(f.view.dialogs.empty());
         EXPECT_EQ(f.game.news()[0], "Y");
     }
@@ -53,7 +53,7 @@ TEST(News, ZpravaWithoutDialogWhenInactiveOrAtTopSpeedStillCounts) {
 TEST(News, LongTextShowsWholeInTheDialogAndCutInTheNewsLine) {
     Fixture f;
     const std::string text(300, 'z');
-    f.game.zprava(DialogType::Information, text);
+    f.game.report(DialogType::Information, text);
     EXPECT_EQ(f.view.lastDialogText(), text);
     EXPECT_EQ(f.game.news()[0], std::string(255, 'z'));
 }
@@ -78,11 +78,10 @@ TEST(News, AskOrTellQuestionsBelowAndAtTopSpeed) {
         f.s.savingsLevel = c.savings;
         f.view.answers = {c.answer};
         const auto before = f.game.news();
-        EXPECT_EQ(f.game.askOrTell("Otázka?", DialogType::Warning, 1), c.result);
+        EXPECT_EQ(f.game.askOrTell("Otázka?", DialogType::Warning, true), c.result);
         if (c.news) {
             EXPECT_TRUE(f.view.dialogs.empty());
             EXPECT_EQ(f.game.news()[0], c.news);
-            EXPECT_EQ(f.game.messageBuffer, c.news);
         } else {
             ASSERT_EQ(f.view.dialogs.size(), 1u);
             EXPECT_EQ(f.view.dialogs[0].buttons, Buttons::YesNo);
@@ -95,7 +94,7 @@ TEST(News, AskOrTellInformationAlwaysPostsOneLine) {
     for (const int speed : {0, 8}) {
         Fixture f;
         f.s.speedLevel = speed;
-        EXPECT_TRUE(f.game.askOrTell("Zpráva", DialogType::Error, 0));
+        EXPECT_TRUE(f.game.askOrTell("Zpráva", DialogType::Error, false));
         EXPECT_EQ(f.view.dialogs.size(), speed == 8 ? 0u : 1u);
         EXPECT_EQ(f.game.news()[0], "Zpráva");
         EXPECT_EQ(f.game.news()[1], initialNews()[0]);
@@ -105,6 +104,6 @@ TEST(News, AskOrTellInformationAlwaysPostsOneLine) {
 TEST(News, DecisionLineIsCutTo255Characters) {
     Fixture f;
     f.s.speedLevel = 8;
-    f.game.askOrTell(std::string(250, 'q'), DialogType::Information, 1);
+    f.game.askOrTell(std::string(250, 'q'), DialogType::Information, true);
     EXPECT_EQ(f.game.news()[0], std::string(250, 'q') + " (Při");
 }

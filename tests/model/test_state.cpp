@@ -114,18 +114,18 @@ TEST(Catalogue, HasThirtyOneTypesWithTheListedPrices) {
 
 TEST(Catalogue, DatabazeReplacesAllValuesOrKeepsThemForUnknownCodes) {
     Fixture f;
-    f.game.databaze(3, 0); // park
-    f.game.databaze(0, 1); // apartment house
+    f.game.loadBuilding(3, 0); // park
+    f.game.loadBuilding(0, 1); // apartment house
     EXPECT_EQ(f.s.currentBuilding, buildingType(*buildingItemOfCode("a12")));
 
-    f.game.databaze("x99extra", "nějaký název");
+    f.game.loadBuilding("x99extra", "nějaký název");
     EXPECT_EQ(f.s.currentBuilding.code, "x99");
     EXPECT_EQ(f.s.currentBuilding.name, "nějaký název");
     EXPECT_EQ(f.s.currentBuilding.cost, 0);
     EXPECT_EQ(f.s.currentBuilding.housing, 110); // kept from the apartment house
     EXPECT_EQ(f.s.currentBuilding.effects[popYouth], -3);
 
-    f.game.databaze("A12", "velká písmena"); // the match is case-sensitive
+    f.game.loadBuilding("A12", "velká písmena"); // the match is case-sensitive
     EXPECT_EQ(f.s.currentBuilding.cost, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "fake_view.h"
+#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -85,35 +86,35 @@ TEST(Tick, SpeedsPeriodsAndLabels) {
     const int periods[] = {1000, 729, 512, 343, 216, 125, 64, 27, 8};
     Ticks t;
     for (int level = 0; level <= 8; ++level) {
-        t.game.rychlostpChange(level);
+        t.game.setSpeed(level);
         EXPECT_EQ(t.game.timerPeriod(), periods[level]);
         EXPECT_EQ(t.view.speedLabel, "Rychlost hry (" + std::to_string(level + 1) + ")");
         EXPECT_EQ(t.s.speedLevel, level);
     }
-    t.game.rychlostpChange(0);
+    t.game.setSpeed(0);
     EXPECT_EQ(t.game.timerPeriod(), 1000);
     EXPECT_EQ(t.view.speedLabel, "Rychlost hry (1)");
 }
 
 TEST(Tick, TimerRestartsOnlyOnARealChange) {
     Ticks t;
-    t.game.rychlostpChange(3);
-    t.game.rychlostpChange(3); // same period: the waiting goes on
-    t.game.pauzaClick();       // already running
+    t.game.setSpeed(3);
+    t.game.setSpeed(3);      // same period: the waiting goes on
+    t.game.setPaused(false); // already running
     EXPECT_EQ(t.view.timerCalls, (std::vector<std::pair<bool, int>>{{true, 343}}));
 }
 
 TEST(Tick, PauseStopsTheTimerAndLocksTheSpeed) {
     Ticks t;
-    t.game.rychlostpChange(2);
-    t.game.formKeyDown(key::Pause, {});
+    t.game.setSpeed(2);
+    t.game.togglePause();
     EXPECT_TRUE(t.game.pauseDown());
     EXPECT_TRUE(t.view.pauseShown);
     EXPECT_FALSE(t.game.timerRunning());
     EXPECT_FALSE(t.view.speedEnabled);
-    t.game.rychlostpChange(7); // the scroll bar cannot move while paused
+    t.game.setSpeed(7); // the scroll bar cannot move while paused
     EXPECT_EQ(t.s.speedLevel, 2);
-    t.game.formKeyDown(key::Pause, {});
+    t.game.togglePause();
     EXPECT_TRUE(t.game.timerRunning());
     EXPECT_TRUE(t.view.speedEnabled);
     EXPECT_EQ(t.view.timerCalls.back(), (std::pair<bool, int>{true, 512}));
@@ -121,10 +122,10 @@ TEST(Tick, PauseStopsTheTimerAndLocksTheSpeed) {
 
 TEST(Tick, NewGameWhilePausedRunsAtTheSpeedSetBefore) {
     Ticks t;
-    t.game.rychlostpChange(5);
-    t.game.formKeyDown(key::Pause, {});
+    t.game.setSpeed(5);
+    t.game.togglePause();
     t.dice.push(std::vector<int32_t>(kLotCount, 0));
-    t.game.novaClick();
+    t.game.newGame();
     EXPECT_FALSE(t.game.pauseDown());
     EXPECT_TRUE(t.game.timerRunning());
     EXPECT_EQ(t.game.timerPeriod(), 125);
@@ -143,7 +144,7 @@ TEST(Tick, TicksAreSkippedWhileADialogIsOpen) {
         t.game.behTimer(false);
     };
     t.view.answers = {Answer::Ok};
-    t.game.zbouratClick();
+    t.game.demolish(t.selected());
     EXPECT_EQ(t.s.day, 5);
     EXPECT_EQ(t.s.lot(4, 4).tag, "bb55");
     EXPECT_NE(lotBefore, t.s.lot(4, 4).tag);
@@ -152,40 +153,77 @@ TEST(Tick, TicksAreSkippedWhileADialogIsOpen) {
     EXPECT_EQ(t.s.day, 6);
 }
 
-TEST(Keys, MainWindowKeyTable) {
+TEST(Keys, EachKeyCommandDoesItsOneThing) {
     struct Case {
-        int key;
-        Modifiers held;
+        KeyCommand command;
         int32_t moneyChange;
         int closes, stats, welcome;
-        bool newGame;
+        bool newGame, paused;
     } cases[] = {
-        {'C', {true, true, false}, 1000, 0, 0, 0, false},
-        {'C', {true, true, true}, 1000, 0, 0, 0, false},
-        {'C', {false, true, false}, 0, 0, 0, 0, false},
-        {'Q', {false, true, false}, 0, 1, 0, 0, false},
-        {'N', {true, true, false}, 0, 0, 0, 0, true},
-        {'N', {false, false, false}, 0, 0, 0, 0, false},
-        {'F', {true, false, true}, 0, 0, 1, 0, false},
-        {'I', {}, 0, 0, 0, 1, false},
-        {key::Delete, {}, 0, 0, 0, 0, false},
-        {key::Escape, {}, 0, 0, 0, 0, false},
+        {KeyCommand::CashBonus, 1000, 0, 0, 0, false, false},
+        {KeyCommand::Quit, 0, 1, 0, 0, false, false},
+        {KeyCommand::NewGame, 0, 0, 0, 0, true, false},
+        {KeyCommand::Statistics, 0, 0, 1, 0, false, false},
+        {KeyCommand::Welcome, 0, 0, 0, 1, false, false},
+        {KeyCommand::TogglePause, 0, 0, 0, 0, false, true},
+        // Without the saved-games layer's dialogs answered, both end at the cancelled dialog.
+        {KeyCommand::Save, 0, 0, 0, 0, false, false},
+        {KeyCommand::Load, 0, 0, 0, 0, false, false},
     };
     for (const Case& c : cases) {
-        Ticks t;
-        t.game.postNews("marker");
-        const int32_t money = t.s.money;
+        FakeView view;
+        ScriptedRandom dice;
+        auto game = std::make_unique<TestGame>(view, dice);
+        TestGame& rules = *game;
+        Session session(std::move(game));
+        dice.push(std::vector<int32_t>(kLotCount, 0));
+        session.newGame();
+        view.timerCalls.clear();
+        rules.postNews("marker");
+        const int32_t money = session.state().money;
         if (c.newGame)
-            t.dice.push(std::vector<int32_t>(kLotCount, 0));
-        t.game.formKeyDown(c.key, c.held);
-        EXPECT_EQ(t.s.money - money, c.moneyChange) << c.key;
-        EXPECT_EQ(t.view.closeRequests, c.closes) << c.key;
-        EXPECT_EQ(t.view.statsShows, c.stats) << c.key;
-        EXPECT_EQ(t.view.welcomeShows, c.welcome) << c.key;
-        EXPECT_EQ(t.game.news()[0] == "---Nová hra---", c.newGame) << c.key;
+            dice.push(std::vector<int32_t>(kLotCount, 0));
+        session.perform(c.command);
+        const int command = static_cast<int>(c.command);
+        EXPECT_EQ(session.state().money - money, c.moneyChange) << command;
+        EXPECT_EQ(view.closeRequests, c.closes) << command;
+        EXPECT_EQ(view.statsShows, c.stats) << command;
+        EXPECT_EQ(view.welcomeShows, c.welcome) << command;
+        EXPECT_EQ(session.game().news()[0] == "---Nová hra---", c.newGame) << command;
+        EXPECT_EQ(session.game().pauseDown(), c.paused) << command;
         if (c.moneyChange) {
-            EXPECT_EQ(t.view.lastDialogText(),
+            EXPECT_EQ(view.lastDialogText(),
                       "Vaše předměstí získalo mimořádnou dotaci. Neptejte se jak.");
         }
     }
+}
+
+TEST(Statistics, ShowingFromHiddenRunsOneTickThatKeepsTheDay) {
+    Ticks t;
+    t.s.day = 40;
+    t.game.showStatistics();
+    EXPECT_EQ(t.view.statsShows, 1);
+    EXPECT_EQ(t.view.statsRefreshes, 1); // the tick refreshed the shown window
+    EXPECT_EQ(t.s.day, 40);
+    t.game.showStatistics(); // already shown: raised, no tick
+    EXPECT_EQ(t.view.statsShows, 1);
+    EXPECT_EQ(t.view.statsRefreshes, 1);
+    t.view.hideStatistics();
+    t.game.showStatistics();
+    EXPECT_EQ(t.view.statsRefreshes, 2);
+    EXPECT_EQ(t.s.day, 40);
+}
+
+TEST(StartUp, GridThenOneTickWithTheStatisticsShownThenHidden) {
+    Ticks t;
+    t.view.active = false;
+    t.dice.push(std::vector<int32_t>(kLotCount, 0));
+    t.game.startUp();
+    EXPECT_EQ(t.game.countLots(""), kLotCount);
+    EXPECT_EQ(t.view.statsRefreshes, 1);
+    EXPECT_FALSE(t.view.statsVisible);
+    EXPECT_EQ(t.s.day, 0);
+    // The main window is not active yet: the welcome goes to the news only.
+    EXPECT_TRUE(t.view.dialogs.empty());
+    EXPECT_EQ(t.game.news()[0].rfind("Vítejte v Valdorin!", 0), 0u);
 }

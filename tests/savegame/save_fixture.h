@@ -56,13 +56,13 @@ struct SaveFixture : Fixture {
 
     void save(const std::string& path) {
         view.files.push_back(path);
-        game.SaveClick();
+        game.save();
     }
     // Loads with the given draws for the empty lots' pictures (0 gives b1).
     void load(const std::string& path, int32_t draw = 0) {
         dice.push(std::vector<int32_t>(kLotCount, draw));
         view.files.push_back(path);
-        game.loadClick();
+        game.load();
     }
     // A record of the current game, written to a file.
     Bytes recordOfGame() {
@@ -84,7 +84,7 @@ struct Snapshot {
     explicit Snapshot(const SaveFixture& f)
         : values(savedGameOf(f.game.state())), checked(f.view.checked), news(f.game.news()),
           day(f.game.state().day), buffer(f.saves.buffer()) {
-        for (const Lot& lot : f.game.state().lots) {
+        for (const LotContent& lot : f.game.state().lots) {
             hints.push_back(lot.hint);
             pictures.push_back(lot.picture);
         }

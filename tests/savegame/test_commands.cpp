@@ -45,7 +45,7 @@ TEST(Load, ReplacesTheSuburbAndLeavesTheRunningProgramAlone) {
     f.s.day = 400;
     f.s.speedLevel = 4;
     f.select(2, 2);
-    f.game.databaze(3, 1);
+    f.game.loadBuilding(3, 1);
     f.game.checkBuilding(6, 0); // a type the file does not hold loses its mark
     f.game.postNews("earlier");
     const auto statusBefore = f.game.statusTexts();
@@ -55,7 +55,7 @@ TEST(Load, ReplacesTheSuburbAndLeavesTheRunningProgramAlone) {
     draws[0] = 60; // the first empty lot in lot order is (0, 2)
     f.dice.push(draws);
     f.view.files.push_back(f.dir / "town.kdr");
-    f.game.loadClick();
+    f.game.load();
 
     EXPECT_EQ(f.s.money, 4321);
     EXPECT_EQ(f.s.population, 17);
@@ -206,7 +206,7 @@ TEST(Load, CancelledOpenDialogChangesNothing) {
     SaveFixture f;
     const Snapshot before(f);
     f.view.files.push_back(std::nullopt);
-    f.game.loadClick();
+    f.game.load();
     EXPECT_EQ(Snapshot(f), before);
     EXPECT_TRUE(f.view.dialogs.empty());
 }
@@ -274,12 +274,11 @@ TEST(Save, CancelledDialogDoesNothingAndSavingChangesNothing) {
     f.place(2, 2, "a11");
     f.view.files.push_back(std::nullopt);
     const Snapshot before(f);
-    f.game.SaveClick();
+    f.game.save();
     EXPECT_EQ(Snapshot(f), before);
     EXPECT_TRUE(f.view.dialogs.empty());
 
-    f.game.setPauseDown(false);
-    f.game.pauzaClick();
+    f.game.setPaused(false);
     f.save(f.dir / "x.kdr");
     EXPECT_TRUE(f.game.timerRunning()); // saving does not pause
     EXPECT_EQ(f.game.state().lot(2, 2).tag, "a11A33");
@@ -289,7 +288,7 @@ TEST(Offer, NothingBuiltAsksNothing) {
     SaveFixture f;
     f.game.setLotTag(5, 5, "bb66"); // rubble is not a game in progress
     f.newGame();
-    EXPECT_TRUE(f.game.formClose());
+    EXPECT_TRUE(f.game.mayClose());
     writeBytes(f.dir / "g.kdr", f.recordOfGame());
     f.load(f.dir / "g.kdr");
     EXPECT_EQ(f.view.dialogs.size(), 1u);
@@ -329,14 +328,14 @@ TEST(Offer, AnswersAndTheirOutcomes) {
         bool wentOn = false;
         if (c.command == Command::New) {
             f.dice.push(std::vector<int32_t>(kLotCount, 0));
-            f.game.novaClick();
+            f.game.newGame();
             wentOn = f.game.countLots("") == kLotCount;
         } else if (c.command == Command::Load) {
             f.view.files.push_back(std::nullopt); // the open dialog, if it comes, is cancelled
-            f.game.loadClick();
+            f.game.load();
             wentOn = f.view.files.empty();
         } else {
-            wentOn = f.game.formClose();
+            wentOn = f.game.mayClose();
         }
         ASSERT_FALSE(f.view.dialogs.empty());
         EXPECT_EQ(f.view.dialogs[0].text, c.question);

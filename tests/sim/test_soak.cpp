@@ -39,7 +39,7 @@ private:
 void expectInvariants(const Game& game, const std::string& where) {
     const GameState& s = game.state();
     int64_t housing = 0, jobs = 0, balance = 0;
-    for (const Lot& lot : s.lots) {
+    for (const LotContent& lot : s.lots) {
         ASSERT_FALSE(lot.tag.empty()) << where;
         if (lot.tag[0] != 'a')
             continue;
@@ -61,11 +61,11 @@ TEST(Soak, HundredYearsAtTopSpeedKeepTheSuburbConsistent) {
     for (const uint64_t seed : {1u, 2u, 3u}) {
         RandomAnswers view(seed);
         SystemRandom dice(seed);
-        Game game(view, dice);
+        valdorin::testing::TestGame game(view, dice);
         std::mt19937_64 player(seed * 7919);
         game.createGrid();
-        game.novaClick();
-        game.rychlostpChange(kTopSpeed);
+        game.newGame();
+        game.setSpeed(kTopSpeed);
         game.setSavingsLevel(static_cast<int>(player() % 7) - 3);
         const int64_t days = 100 * 365;
         while (game.state().day < days) {
@@ -75,20 +75,16 @@ TEST(Soak, HundredYearsAtTopSpeedKeepTheSuburbConsistent) {
             if (action < 4) {
                 const int category = static_cast<int>(player() % kCategoryCount);
                 const int item = static_cast<int>(player() % categories()[category].items.size());
-                game.statobrMouseDown(col, row, {});
-                game.menuklik(category, item);
+                game.build({col, row}, Building{category, item});
             } else if (action == 4) {
-                game.statobrMouseDown(col, row, {});
-                game.zbouratClick();
+                game.demolish({col, row});
             } else if (action == 5) {
-                game.statobrMouseDown(col, row,
-                                      {player() % 2 == 0, player() % 2 == 0, player() % 2 == 0});
+                game.press({col, row}, {player() % 2 == 0, player() % 2 == 0, player() % 2 == 0});
             } else if (action == 6 && player() % 50 == 0) {
                 game.setSavingsLevel(static_cast<int>(player() % 7) - 3);
             } else {
                 if (!game.timerRunning()) { // an early election paused the game
-                    game.setPauseDown(false);
-                    game.pauzaClick();
+                    game.setPaused(false);
                 }
                 for (int i = 0; i < 30; ++i)
                     game.behTimer(true);
@@ -105,8 +101,8 @@ TEST(Soak, HundredYearsAtTopSpeedKeepTheSuburbConsistent) {
 TEST(Soak, ProfitableSuburbSaturatesAtTheTopInsteadOfWrapping) {
     FakeView view;
     SystemRandom dice(5);
-    Game game(view, dice);
-    game.novaClick();
+    valdorin::testing::TestGame game(view, dice);
+    game.newGame();
     GameState& s = game.state();
     s.dailyBalance = 23'000;
     s.savingsLevel = -3;

@@ -306,8 +306,11 @@ void FitTest::resizedMainWindowScalesItsContent() {
     QFETCH(QSize, client);
     NoDialogs dialogs;
     ScriptedRandom dice(std::vector<int32_t>(2 * kLotCount, 0));
-    MainWindow w(dice, &dialogs);
-    w.game().novaClick();
+    MainWindow w(&dialogs);
+    Session session(w, dice);
+    w.setSession(session);
+    session.startUp();
+    session.newGame();
     w.show();
     w.resize(client);
     QCOMPARE(w.size(), client);
@@ -333,8 +336,8 @@ void FitTest::resizedMainWindowScalesItsContent() {
                 QCOMPARE(w.lot(col, row + 1)->y(), r.bottom() + 1);
             QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, r.center());
             QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, r.center());
-            QCOMPARE(w.game().state().selCol, col);
-            QCOMPARE(w.game().state().selRow, row);
+            QCOMPARE(session.state().selCol, col);
+            QCOMPARE(session.state().selRow, row);
         }
     QCOMPARE(w.font().pixelSize(), std::max(1, int(std::lround(11 * s))));
     QCOMPARE(w.toolButton("nova")->iconSize(),

@@ -1,8 +1,8 @@
 // The program on one virtual screen, named by VALDORIN_TEST_SCREEN (one process per screen, since
 // the platform reads its screens once): every window opens inside the available area, every
 // control can be seen and reached, nothing overlaps, and a press on a lot selects that lot.
+#include "ui/app/startup.h"
 #include "ui/fit/screen_fit.h"
-#include "ui/welcome/startup.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -306,8 +306,8 @@ void ScreenTest::aPressOnALotSelectsIt() {
             const QPoint centre = w.lot(col, row)->geometry().center();
             QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, centre);
             QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, centre);
-            QCOMPARE(w.game().state().selCol, col);
-            QCOMPARE(w.game().state().selRow, row);
+            QCOMPARE(w.session().state().selCol, col);
+            QCOMPARE(w.session().state().selRow, row);
         }
 }
 
@@ -327,7 +327,7 @@ void ScreenTest::maximisedMainWindowKeepsTheLastRowFree() {
     }
     const QPoint centre = w.lot(12, kRows)->geometry().center();
     QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, centre);
-    QCOMPARE(w.game().state().selRow, kRows);
+    QCOMPARE(w.session().state().selRow, kRows);
 }
 
 void ScreenTest::statisticsWindowFitsTheScreen() {

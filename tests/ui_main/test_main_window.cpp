@@ -2,7 +2,8 @@
 // pictures, with scripted dialogs so that nothing waits for a player.
 #include "model/building_facts.h"
 #include "model/catalogue.h"
-#include "savegame/savegames.h"
+#include "tests/model/test_game.h"
+#include "ui/keys/key_router.h"
 #include "ui/main/main_window.h"
 
 #include <QAbstractButton>
@@ -78,16 +79,24 @@ struct ScriptedDialogs : DialogProvider {
 struct Table {
     ScriptedDialogs dialogs;
     ScriptedRandom dice{std::vector<int32_t>(kLotCount, 0)};
-    MainWindow window{dice, &dialogs};
-    Game& game = window.game();
+    MainWindow window{&dialogs};
+    std::unique_ptr<testing::TestGame> ownGame = std::make_unique<testing::TestGame>(window, dice);
+    testing::TestGame& game = *ownGame;
+    Session session{std::move(ownGame)};
     GameState& s = game.state();
-    SaveGames saves{game};
     QWidget stats;
     QWidget welcome;
     int refreshes = 0;
     int savingsShown = -100;
 
+    KeyRouter keys;
+
     explicit Table(bool attach = true) {
+        window.setSession(session);
+        keys.add([this](QWidget* receiver, QKeyEvent* event) {
+            return window.handleKey(receiver, event);
+        });
+        game.createGrid();
         if (attach) {
             window.attachStatistics(
                 &stats, [this] { ++refreshes; }, [this](int level) { savingsShown = level; });
@@ -97,7 +106,7 @@ struct Table {
     }
     void newGame() {
         dice.push(std::vector<int32_t>(kLotCount, 0));
-        window.novaClick();
+        session.newGame();
     }
     [[nodiscard]] bool showActive() {
         window.show();
@@ -106,10 +115,9 @@ struct Table {
         return QTest::qWaitForWindowActive(&window);
     }
     void build(int col, int row, int category, int item) {
-        game.statobrMouseDown(col, row, {});
-        game.menuklik(category, item);
+        session.build({col, row}, Building{category, item});
     }
-    const Lot& lot(int col, int row) { return s.lot(col, row); }
+    const LotContent& lot(int col, int row) { return s.lot(col, row); }
     QString panel(int i) { return window.statusBar()->panel(i)->text(); }
 };
 
@@ -448,6 +456,7 @@ void MainWindowTest::keys() {
     t.build(2, 2, 0, 0);
     t.game.postNews("older");
     t.s.money = 5;
+    t.s.day = 10; // a day that tells nothing when the statistics' showing ticks
     QWidget* target = t.window.findChild<QWidget*>(
         QString::fromLatin1(QTest::currentDataTag()).section(QLatin1String(" on "), 1));
     if (!target)
@@ -458,6 +467,7 @@ void MainWindowTest::keys() {
     t.dice.push(std::vector<int32_t>(kLotCount, 0));
     t.dialogs.answers = {Answer::No};
     const Snapshot before = snapshot(t);
+    const int refreshesBefore = t.refreshes;
 
     QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
 
@@ -467,6 +477,7 @@ void MainWindowTest::keys() {
         break;
     case Effect::NewGame:
         expected.money = 1'000'000;
+        expected.day = 0;
         expected.news = {kNewGame.toStdString(), before.news[0], before.news[1], before.news[2]};
         expected.dialogs += 1; // the offer to save
         break;
@@ -494,7 +505,12 @@ void MainWindowTest::keys() {
         expected.timerActive = !before.timerActive;
         break;
     case Effect::Stats:
+        // Showing the statistics runs one tick that keeps the day (and refreshes them); what
+        // the tick does to the money is the model's.
         expected.stats = true;
+        expected.money = t.s.money;
+        expected.moneyPanel = t.panel(1);
+        QCOMPARE(t.refreshes, refreshesBefore + 1);
         break;
     case Effect::Welcome:
         expected.welcome = true;
@@ -588,7 +604,7 @@ void MainWindowTest::mousePresses() {
     t.build(0, 1, 0, 0); // housing, so that anything may be built
     if (builtBefore)
         t.build(4, 6, 3, 0); // a park
-    t.game.statobrMouseDown(0, 1, {});
+    t.game.press({0, 1}, {});
     t.dialogs.answers = {Answer::Ok};
     const size_t dialogsBefore = t.dialogs.shown.size();
 
@@ -705,7 +721,7 @@ void MainWindowTest::menuChoiceCancelledKeepsTheCheckMark() {
 
 void MainWindowTest::townStripPressChangesNothing() {
     Table t;
-    t.game.statobrMouseDown(4, 4, {});
+    t.game.press({4, 4}, {});
     const GameState before = t.s;
     QTest::mousePress(t.window.statobr(), Qt::LeftButton, Qt::ControlModifier, QPoint(250, 30));
     QTest::mousePress(t.window.statobr(), Qt::RightButton, {}, QPoint(250, 30));

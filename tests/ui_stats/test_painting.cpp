@@ -1,7 +1,7 @@
 // The windows' painting at the top speed: what changes with a tick repaints alone, at most once
 // per display frame, and what the screen holds afterwards is what a fresh paint gives.
+#include "ui/app/startup.h"
 #include "ui/stats/key_value_table.h"
-#include "ui/welcome/startup.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -55,22 +55,21 @@ struct TopSpeedGame {
         random.setFixedClock(true);
         startUp(s, random, &dialogs);
         s.welcome->findChild<QPushButton*>("hraj")->click();
-        main().showStatistics();
+        session().showStatistics();
         main().rychlostp()->setValue(kTopSpeed);
         for (int col = 0; col < kColumns; col += 2) {
-            game().statobrMouseDown(col, 1, {});
-            game().menuklik(0, 0); // family houses
+            session().build(Lot{col, 1}, Building{0, 0}); // family houses
         }
         main().beh()->stop();
     }
     MainWindow& main() { return *s.main; }
-    Game& game() { return s.main->game(); }
+    Session& session() { return *s.session; }
     QLabel* date() { return s.stats->findChild<QLabel*>("tbld"); }
     KeyValueTable* table(const char* name) { return s.stats->findChild<KeyValueTable*>(name); }
     // Ticks with the events handled after each, as the timer's ticks are.
     void tick(int n) {
         for (int i = 0; i < n; ++i) {
-            game().behTimer(true);
+            session().tick();
             QCoreApplication::processEvents();
         }
     }

@@ -1,6 +1,7 @@
 // The program's start-up with its three windows, run step by step without the event loop.
+#include "tests/model/test_game.h"
+#include "ui/app/startup.h"
 #include "ui/stats/key_value_table.h"
-#include "ui/welcome/startup.h"
 
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
@@ -67,10 +68,17 @@ struct Program {
     ScriptedDialogs dialogs;
     SystemRandom random{7};
     Startup s;
+    testing::TestGame* game = nullptr; // owned by the session
 
-    Program() { startUp(s, random, &dialogs); }
+    Program() {
+        startUp(s, random, &dialogs, [this](View& view, Random& r) {
+            auto made = std::make_unique<testing::TestGame>(view, r);
+            game = made.get();
+            return made;
+        });
+    }
     MainWindow& main() { return *s.main; }
-    GameState& state() { return s.main->game().state(); }
+    GameState& state() { return game->state(); }
 };
 
 // Texts of the visible buttons and labels of a window, without their access-key marks.
@@ -195,7 +203,7 @@ void StartupTest::closingTheWelcomeStartsTheFirstGame() {
     QVERIFY(p.dialogs.messages.isEmpty()); // nothing stood, so nothing was asked
     // The status bar shows the new game from its first tick on.
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 0 mil. Kč"));
-    p.main().game().behTimer(true);
+    p.s.session->tick();
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 1000 mil. Kč"));
     QVERIFY(p.s.stats->isHidden());
 }
@@ -217,8 +225,8 @@ void StartupTest::iKeyBringsTheWelcomeBackAndItsCloseOffersToSave() {
     Program p;
     p.s.welcome->close();
     p.dialogs.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
-    p.main().game().statobrMouseDown(0, 1, Modifiers{false, true, false}); // family houses
-    QVERIFY(p.main().game().countLots("") < kLotCount);
+    p.s.session->press({0, 1}, Modifiers{false, true, false}); // family houses
+    QVERIFY(p.s.session->game().countLots("") < kLotCount);
     p.dialogs.messages.clear();
     p.dialogs.answers = {Answer::No};
 
@@ -229,7 +237,7 @@ void StartupTest::iKeyBringsTheWelcomeBackAndItsCloseOffersToSave() {
     QCOMPARE(p.dialogs.messages,
              QStringList({QString::fromUtf8("Pozor! Spuštěním nové hry ztratíte právě rezehranou "
                                             "hru. Přejete si ji před tím uložit?")}));
-    QCOMPARE(p.main().game().countLots(""), kLotCount);
+    QCOMPARE(p.s.session->game().countLots(""), kLotCount);
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
 }
 
@@ -237,7 +245,7 @@ void StartupTest::closingTheMainWindowOverTheWelcomeStartsNoGame() {
     Program p;
     p.s.welcome->close();
     p.dialogs.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
-    p.main().game().statobrMouseDown(0, 1, Modifiers{false, true, false});
+    p.s.session->press({0, 1}, Modifiers{false, true, false});
     QTest::keyClick(&p.main(), Qt::Key_I);
     QVERIFY(p.s.welcome->isVisible());
     p.dialogs.messages.clear();
@@ -248,7 +256,7 @@ void StartupTest::closingTheMainWindowOverTheWelcomeStartsNoGame() {
              QStringList({QString::fromUtf8("Pozor! Máte rozehranou hru. Přejete si ji před "
                                             "ukončením hry uložit?")}));
     QVERIFY(p.s.welcome->isHidden());
-    QVERIFY(p.main().game().countLots("") < kLotCount);
+    QVERIFY(p.s.session->game().countLots("") < kLotCount);
 }
 
 void StartupTest::fAndEscapeShowAndHideTheStatistics() {
@@ -281,14 +289,14 @@ void StartupTest::loadingMovesTheSliderWithoutASecondEffect() {
 
     p.dialogs.files = {file};
     p.dialogs.answers = {Answer::Ok};
-    p.main().SaveClick();
+    p.s.session->save();
     QVERIFY(QFile::exists(file));
     slider->setValue(-1);
     QCOMPARE(p.state().popularity[popOverall], -2);
 
     p.dialogs.files = {file};
     p.dialogs.answers = {Answer::Ok};
-    p.main().loadClick();
+    p.s.session->load();
     QVERIFY2(p.dialogs.messages.contains(QString::fromUtf8("Hra úspěšně načtena!")),
              qPrintable(p.dialogs.messages.join('\n')));
     QCOMPARE(slider->value(), 2);
@@ -391,7 +399,7 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
         p.dialogs.messages.clear();
         std::string report = "Zpráva ";
         report += std::to_string(++n);
-        p.main().game().zprava(DialogType::Information, report);
+        p.game->report(DialogType::Information, report);
         QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
         QCOMPARE(p.main().posta()->item(0)->text(), QString::fromStdString(report));
         // Escape where the keyboard is closes it at once.

@@ -1,7 +1,9 @@
 // The statistics, welcome and help windows against the game model, with a scripted view.
 #include "../model/fake_view.h"
 #include "model/catalogue.h"
+#include "session/session.h"
 #include "ui/help/help.h"
+#include "ui/keys/key_router.h"
 #include "ui/stats/key_value_table.h"
 #include "ui/stats/stats_window.h"
 #include "ui/welcome/welcome_window.h"
@@ -27,25 +29,42 @@ namespace {
 struct WindowView : FakeView {
     StatsWindow* stats = nullptr;
     bool statisticsVisible() override { return stats && stats->isVisible(); }
-    void refreshStatistics() override {
-        FakeView::refreshStatistics();
+    void refreshStatistics(const GameState& state) override {
+        FakeView::refreshStatistics(state);
         if (stats)
             stats->refreshStatistics();
     }
+    bool showStatistics() override {
+        ++statsShows;
+        stats->show();
+        return true;
+    }
+    void hideStatistics() override { stats->hide(); }
 };
+
+// Sends the key presses to one window's handler, as the program's start-up does.
+template <typename Window> void routeKeys(ui::KeyRouter& keys, Window& window) {
+    keys.add([&window](QWidget* receiver, QKeyEvent* event) {
+        return window.handleKey(receiver, event);
+    });
+}
 
 // A new game with the statistics window created (hidden).
 struct Setup {
     WindowView view;
     ScriptedRandom dice;
-    Game game{view, dice};
+    std::unique_ptr<TestGame> ownGame = std::make_unique<TestGame>(view, dice);
+    TestGame& game = *ownGame;
+    Session session{std::move(ownGame)};
     GameState& s = game.state();
-    StatsWindow window{game};
+    StatsWindow window{session};
+    ui::KeyRouter keys;
 
     Setup() {
+        routeKeys(keys, window);
         view.stats = &window;
         dice.push(std::vector<int32_t>(kLotCount, 0));
-        game.novaClick();
+        session.newGame();
     }
     KeyValueTable* table(const char* name) { return window.findChild<KeyValueTable*>(name); }
     QString row(const char* name, int i) { return table(name)->rowText(i); }
@@ -91,7 +110,7 @@ void WindowsTest::statsWindowFrame() {
 void WindowsTest::showingRunsOneTickThatKeepsTheDay() {
     Setup t;
     t.s.dailyBalance = 10;
-    t.window.show();
+    t.session.showStatistics();
     QCOMPARE(t.s.day, 0);
     QCOMPARE(t.s.money, 1000010);
     QCOMPARE(t.view.statsRefreshes, 1);
@@ -101,7 +120,7 @@ void WindowsTest::showingRunsOneTickThatKeepsTheDay() {
              QStringLiteral("Přesné datum                   1. 1. 1993"));
     QCOMPARE(t.view.status[1], std::string("Peníze: 1000,01 mil. Kč"));
 
-    t.window.show(); // already visible: no tick
+    t.session.showStatistics(); // already visible: no tick
     t.window.raise();
     QCOMPARE(t.s.money, 1000010);
 
@@ -109,7 +128,7 @@ void WindowsTest::showingRunsOneTickThatKeepsTheDay() {
     t.s.day = 40;
     t.game.behTimer(true); // hidden: the tables keep their texts
     QCOMPARE(t.row("tblf", 0), QStringLiteral("Hotovost=1000010 tis. Kč"));
-    t.window.show(); // the next opening runs one more tick
+    t.session.showStatistics(); // the next opening runs one more tick
     QCOMPARE(t.s.day, 41);
     QCOMPARE(t.s.money, 1000030);
     QCOMPARE(t.window.findChild<QLabel*>("tbld")->text(),
@@ -118,7 +137,7 @@ void WindowsTest::showingRunsOneTickThatKeepsTheDay() {
 
 void WindowsTest::tablesSplitAtTheFirstEqualsSign() {
     Setup t;
-    t.window.show();
+    t.session.showStatistics();
     KeyValueTable* tblp = t.table("tblp");
     QCOMPARE(tblp->rowCount(), 14);
     QCOMPARE(t.table("tblf")->rowCount(), 6);
@@ -138,7 +157,7 @@ void WindowsTest::tablesSplitAtTheFirstEqualsSign() {
 
 void WindowsTest::escapeHidesEvenFromTheSlider() {
     Setup t;
-    t.window.show();
+    t.session.showStatistics();
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
     QSlider* slider = t.window.savingsSlider();
     slider->setFocus();
@@ -151,7 +170,7 @@ void WindowsTest::escapeHidesEvenFromTheSlider() {
 
     const int32_t money = t.s.money;
     t.s.dailyBalance = 100; // the tick of the next opening shows in the money
-    t.window.show();
+    t.session.showStatistics();
     QCOMPARE(t.s.money, money + 25); // savings level +3 takes three quarters
     QTest::keyClick(&t.window, Qt::Key_Escape);
     QVERIFY(t.window.isHidden());
@@ -184,7 +203,7 @@ void WindowsTest::sliderChangesPopularityOnce() {
 
 void WindowsTest::graphButtonsDrawTheSeries() {
     Setup t;
-    t.window.show();
+    t.session.showStatistics();
     auto* money = t.window.findChild<QPushButton*>("G1peniz");
     auto* people = t.window.findChild<QPushButton*>("G2obyv");
     auto* osaX = t.window.findChild<QWidget*>("osaX");
@@ -221,7 +240,7 @@ void WindowsTest::graphButtonsDrawTheSeries() {
 
 void WindowsTest::graphBarsTellTheirValueOnHover() {
     Setup t;
-    t.window.show();
+    t.session.showStatistics();
     QWidget* graf = t.window.findChild<QWidget*>("GRAF");
     // What the pointer resting at a point of the graph box shows; the event starts at the widget
     // under the pointer, as the platform sends it.
@@ -280,6 +299,8 @@ void WindowsTest::graphBarsTellTheirValueOnHover() {
 
 void WindowsTest::welcomeClosesOnceInEveryWay() {
     ui::WelcomeWindow w;
+    ui::KeyRouter keys;
+    routeKeys(keys, w);
     QSignalSpy closed(&w, &ui::WelcomeWindow::closed);
     QSignalSpy load(&w, &ui::WelcomeWindow::loadRequested);
     QCOMPARE(w.objectName(), QStringLiteral("Form2"));
@@ -325,6 +346,7 @@ void WindowsTest::loadButtonClosesThenAsksForLoad() {
 void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {
     ui::HelpKey help;
     Setup t;
+    routeKeys(t.keys, help);
     QWidget main;
     main.setProperty("helpKeyword", QString::fromUtf8(ui::kHelpMain));
     auto* posta = new QListWidget(&main);
@@ -334,7 +356,7 @@ void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {
     auto* menu = new QPushButton(&main); // stands for the building menu
     menu->setProperty("helpKeyword", QString::fromUtf8(ui::kHelpBuildings));
     main.show();
-    t.window.show();
+    t.session.showStatistics();
 
     struct Case {
         QWidget* window;

@@ -81,25 +81,16 @@ template <typename Row> std::string joined(const Row& values) {
 } // namespace
 
 Driver::Driver(std::ostream& out, std::ostream& err)
-    : out_(out), err_(err), view_(out), game_(view_, random_) {
-    view_.setGame(&game_);
+    : out_(out), err_(err), view_(out), session_(view_, random_) {
+    view_.setSession(&session_);
     random_.setFixedClock(true); // the same script always gives the same game
-}
-
-void Driver::startUp() {
-    // As the windows start: the grid, then the statistics window's tick (the main window is
-    // not active yet, so the welcome text goes only to the news list), then it is hidden again.
-    game_.createGrid();
-    view_.statsVisible = true;
-    game_.behTimer(false);
-    view_.statsVisible = false;
-    view_.active = true;
 }
 
 int Driver::run(std::istream& in) {
     int lineNumber = 0;
     try {
-        startUp();
+        session_.startUp();
+        view_.active = true; // the main window takes the keyboard once the windows are up
         for (std::string line; std::getline(in, line);) {
             ++lineNumber;
             if (!line.empty() && line.back() == '\r') // Windows line ends
@@ -153,7 +144,7 @@ void Driver::execute(const std::string& line) {
         view_.active = w[1] == "yes";
     } else if (cmd == "new") {
         expectCount(w, 1, 1);
-        game_.novaClick();
+        session_.newGame();
     } else if (cmd == "press") {
         expectCount(w, 3, 6);
         const int col = static_cast<int>(number(w[1], 0, kColumns - 1));
@@ -169,54 +160,53 @@ void Driver::execute(const std::string& line) {
             else
                 throw ScriptError(cat({"unknown key '", w[i], "'"}));
         }
-        game_.statobrMouseDown(col, row, held);
+        session_.press({col, row}, held);
     } else if (cmd == "build") {
         expectCount(w, 2, 2);
-        const CatalogueEntry* item = buildingItemOfCode(w[1]);
-        if (!item || w[1] != item->code)
+        const std::optional<Building> building = buildingOfCode(w[1]);
+        if (!building)
             throw ScriptError(cat({"no building '", w[1], "'"}));
-        game_.menuklik(w[1][1] - '1', w[1][2] - '1');
+        // The lot menu of the script belongs to the selected lot, wherever an event moved it.
+        session_.build(session_.selected(), *building);
     } else if (cmd == "demolish") {
         expectCount(w, 1, 1);
-        game_.zbouratClick();
+        session_.demolish(session_.selected());
     } else if (cmd == "tick") {
         expectCount(w, 1, 2);
         const int64_t n = w.size() == 2 ? number(w[1], 0, INT32_MAX) : 1;
-        for (int64_t i = 0; i < n && game_.timerRunning() && !view_.closed; ++i)
-            game_.behTimer(true);
+        for (int64_t i = 0; i < n && session_.game().timerRunning() && !view_.closed; ++i)
+            session_.tick();
     } else if (cmd == "speed") {
         expectCount(w, 2, 2);
-        game_.rychlostpChange(static_cast<int>(number(w[1], 0, kTopSpeed)));
+        session_.setSpeed(static_cast<int>(number(w[1], 0, kTopSpeed)));
     } else if (cmd == "savings") {
         expectCount(w, 2, 2);
-        const int level = static_cast<int>(number(w[1], -3, 3));
-        game_.setSavingsLevel(level);
-        view_.showSavingsLevel(level);
+        session_.setSavings(static_cast<int>(number(w[1], -3, 3)));
     } else if (cmd == "pause") {
         expectCount(w, 1, 1);
-        game_.formKeyDown(key::Pause, {});
+        session_.togglePause();
     } else if (cmd == "cash") {
         expectCount(w, 1, 1);
-        game_.formKeyDown(key::letter('C'), {.shift = true, .ctrl = true});
+        session_.cashBonus();
     } else if (cmd == "save") {
         expectCount(w, 1, 1);
-        game_.formKeyDown(key::letter('S'), {.ctrl = true});
+        session_.save();
     } else if (cmd == "load") {
         expectCount(w, 1, 1);
-        game_.formKeyDown(key::letter('O'), {.ctrl = true});
+        session_.load();
     } else if (cmd == "quit") {
         expectCount(w, 1, 1);
-        view_.closeMainWindow();
+        session_.quit();
     } else if (cmd == "stats") {
         expectCount(w, 1, 1);
-        game_.formKeyDown(key::letter('F'), {});
+        session_.showStatistics();
     } else if (cmd == "hidestats") {
         expectCount(w, 1, 1);
         view_.statsVisible = false; // Escape in the statistics window
     } else if (cmd == "graph") {
         expectCount(w, 2, 2);
         for (const std::string& l :
-             printGraphLines(game_.state(), static_cast<int>(number(w[1], 1, 3))))
+             printGraphLines(session_.state(), static_cast<int>(number(w[1], 1, 3))))
             out_ << l << '\n';
     } else if (cmd == "print") {
         expectCount(w, 1, 2);
@@ -235,7 +225,8 @@ void Driver::execute(const std::string& line) {
 }
 
 void Driver::print() {
-    const GameState& s = game_.state();
+    const Game& game = session_.game();
+    const GameState& s = game.state();
     out_ << "money: " << s.money << '\n'
          << "balance: " << s.dailyBalance << '\n'
          << "population: " << s.population << '\n'
@@ -246,19 +237,19 @@ void Driver::print() {
          << "selected: " << s.selCol << ' ' << s.selRow << '\n'
          << "savings: " << s.savingsLevel << '\n'
          << "speed: " << s.speedLevel << '\n'
-         << "paused: " << (game_.pauseDown() ? "yes" : "no") << '\n'
-         << "timer: " << (game_.timerRunning() ? "running " : "stopped ") << game_.timerPeriod()
+         << "paused: " << (game.pauseDown() ? "yes" : "no") << '\n'
+         << "timer: " << (game.timerRunning() ? "running " : "stopped ") << game.timerPeriod()
          << '\n';
     for (int i = 0; i < 4; ++i)
-        out_ << "status" << i << ": " << game_.statusTexts()[i] << '\n';
+        out_ << "status" << i << ": " << game.statusTexts()[i] << '\n';
     for (int i = 0; i < 4; ++i)
-        out_ << "news" << i << ": " << game_.news()[i] << '\n';
+        out_ << "news" << i << ": " << game.news()[i] << '\n';
     for (int i = 0; i < 3; ++i)
         out_ << "history" << i << ": " << joined(s.history[i]) << '\n';
     std::string checked;
     for (int c = 0; c < kCategoryCount; ++c)
         for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
-            if (game_.isChecked(c, i)) {
+            if (game.isChecked(c, i)) {
                 if (!checked.empty())
                     checked.push_back(' ');
                 checked.append(categories()[c].items[i].code);
@@ -271,10 +262,10 @@ void Driver::print() {
 }
 
 void Driver::printLots() {
-    const GameState& s = game_.state();
+    const GameState& s = session_.state();
     for (int col = 0; col < kColumns; ++col)
         for (int row = 1; row <= kRows; ++row) {
-            const Lot& lot = s.lot(col, row);
+            const LotContent& lot = s.lot(col, row);
             out_ << "lot " << col << ' ' << row << ' ' << lot.tag << ' ' << lot.picture << ' '
                  << lot.hint << '\n';
         }

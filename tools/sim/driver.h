@@ -2,7 +2,7 @@
 
 #include "sim_view.h"
 
-#include "savegame/savegames.h"
+#include "session/session.h"
 
 #include <istream>
 #include <ostream>
@@ -23,10 +23,9 @@ class Driver {
 public:
     Driver(std::ostream& out, std::ostream& err);
     int run(std::istream& in);
-    Game& game() { return game_; }
+    const Session& session() const { return session_; }
 
 private:
-    void startUp();
     void execute(const std::string& line);
     void print();
     void printLots();
@@ -35,8 +34,7 @@ private:
     std::ostream& err_;
     SimView view_;
     SystemRandom random_;
-    Game game_;
-    SaveGames saves_{game_};
+    Session session_;
 };
 
 } // namespace valdorin::sim

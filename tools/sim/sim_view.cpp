@@ -80,23 +80,19 @@ std::optional<std::string> SimView::fileDialog(const char* kind) {
     return path;
 }
 
-void SimView::showStatistics() {
-    if (statsVisible)
-        return;
+bool SimView::showStatistics() {
     statsVisible = true;
-    if (game_)
-        game_->behTimer(false); // showing the window runs one tick that keeps the day
+    return true;
 }
 
-void SimView::refreshStatistics() {
-    if (game_)
-        refreshStatisticsTexts(stats, game_->state());
+void SimView::refreshStatistics(const GameState& state) {
+    refreshStatisticsTexts(stats, state);
 }
 
 void SimView::closeMainWindow() {
-    if (closed || !game_)
+    if (closed || !session_)
         return;
-    if (game_->formClose())
+    if (session_->mayClose())
         closed = true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/game.h"
 #include "model/quiet_view.h"
 #include "model/statistics.h"
+#include "session/session.h"
 
 #include <deque>
 #include <optional>
@@ -17,7 +17,7 @@ class SimView : public QuietView {
 public:
     explicit SimView(std::ostream& out) : out_(out) {}
 
-    void setGame(Game* game) { game_ = game; }
+    void setSession(Session* session) { session_ = session; }
     std::deque<std::string> answers; // yes, no, ok, cancel, close
     std::deque<std::string> files;   // a path, or "-" to cancel
     bool active = false;
@@ -32,8 +32,9 @@ public:
     bool mainWindowActive() override { return active && !closed; }
     void showSavingsLevel(int level) override { savingsShown = level; }
     bool statisticsVisible() override { return statsVisible; }
-    void refreshStatistics() override;
-    void showStatistics() override;
+    void refreshStatistics(const GameState& state) override;
+    bool showStatistics() override;
+    void hideStatistics() override { statsVisible = false; }
     void showWelcome() override { out_ << "welcome\n"; }
     void closeMainWindow() override;
 
@@ -41,7 +42,7 @@ private:
     std::optional<std::string> fileDialog(const char* kind);
 
     std::ostream& out_;
-    Game* game_ = nullptr;
+    Session* session_ = nullptr;
 };
 
 } // namespace valdorin::sim

@@ -1,6 +1,6 @@
 // The game: the main, statistics and welcome windows created in their order; the first game
 // starts when the welcome window closes.
-#include "ui/welcome/startup.h"
+#include "ui/app/startup.h"
 
 #include <QApplication>
 

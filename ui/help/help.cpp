@@ -108,19 +108,15 @@ void HelpWindow::showTopic(const QString& keyword) {
     activateWindow();
 }
 
-HelpKey::HelpKey() {
-    qApp->installEventFilter(this);
-}
+HelpKey::HelpKey() = default;
 
 HelpKey::~HelpKey() {
     delete window_;
 }
 
-bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
-        !watched->isWidgetType())
+bool HelpKey::handleKey(QWidget* target, QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1)
         return false;
-    const QWidget* target = static_cast<QWidget*>(watched);
     if (window_ && target->window() == window_)
         return false; // F1 inside the help itself keeps the page
     // Built at the first F1: most games never open it, and it costs memory and start-up time.

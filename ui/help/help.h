@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
 class QTextBrowser;
 
 namespace valdorin::ui {
@@ -43,8 +44,8 @@ public:
     ~HelpKey() override;
     HelpWindow* window() const { return window_; } // nullptr before the first F1
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A key press first received by target (see KeyRouter): F1 opens the help and is taken.
+    bool handleKey(QWidget* target, QKeyEvent* event);
 
 private:
     HelpWindow* window_ = nullptr;

@@ -135,53 +135,34 @@ const char* const kButtonNames[] = {"nova", "Uloz", "Nacti", "Staty", "pauza", "
 
 } // namespace
 
-int virtualKey(int qtKey) {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return qtKey; // the same codes as the capital letters and digits
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return key::F1 + (qtKey - Qt::Key_F1);
+std::optional<KeyCommand> keyCommand(int qtKey, Modifiers held) {
+    // Ctrl+Shift+C before the Ctrl letters: it holds Ctrl too but is no command of them.
+    if (held.ctrl && held.shift && qtKey == Qt::Key_C)
+        return KeyCommand::CashBonus;
+    if (held.ctrl) {
+        switch (qtKey) {
+        case Qt::Key_N:
+            return KeyCommand::NewGame;
+        case Qt::Key_O:
+            return KeyCommand::Load;
+        case Qt::Key_Q:
+            return KeyCommand::Quit;
+        case Qt::Key_S:
+            return KeyCommand::Save;
+        default:
+            break;
+        }
+    }
+    // These three whatever keys are held with them.
     switch (qtKey) {
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return key::Enter;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
     case Qt::Key_Pause:
-        return key::Pause;
-    case Qt::Key_Escape:
-        return key::Escape;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return key::Delete;
+        return KeyCommand::TogglePause;
+    case Qt::Key_F:
+        return KeyCommand::Statistics;
+    case Qt::Key_I:
+        return KeyCommand::Welcome;
     default:
-        return 0;
+        return std::nullopt;
     }
 }
 
@@ -268,19 +249,17 @@ void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
 
 // --- The main window ----------------------------------------------------------------------
 
-MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
+MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      game_(*this, random), dialogs_(dialogs ? dialogs : &qtDialogs_) {
+      dialogs_(dialogs ? dialogs : &qtDialogs_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Valdorin Linux version"));
     setToolTip(QStringLiteral("Valdorin Linux version"));
     setProperty("helpKeyword", QStringLiteral("seznam temat"));
     setFont(pixelFont(11));
     registerStoredPictures();
-    // Every key press of this window passes the game's key handler first (see eventFilter).
-    qApp->installEventFilter(this);
 
     statobr_ = new QLabel(this);
     statobr_->setObjectName(QStringLiteral("statobr"));
@@ -313,7 +292,7 @@ MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
     rychlostp_->setPageStep(2);
     rychlostp_->setValue(0);
     connect(rychlostp_, &QScrollBar::valueChanged, this,
-            [this](int position) { game_.rychlostpChange(position); });
+            [this](int position) { session_->setSpeed(position); });
 
     posta_ = new QListWidget(this);
     posta_->setObjectName(QStringLiteral("posta"));
@@ -328,9 +307,8 @@ MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
     newsPalette.setColor(QPalette::Base, newsPalette.color(QPalette::Button));
     posta_->setPalette(newsPalette);
     posta_->viewport()->installEventFilter(this);
-    newsShown_ = game_.news();
-    for (const std::string& line : newsShown_) {
-        auto* item = new QListWidgetItem(qs(line), posta_);
+    for (int i = 0; i < 4; ++i) {
+        auto* item = new QListWidgetItem(posta_);
         item->setSizeHint(QSize(840, 13));
     }
 
@@ -351,18 +329,14 @@ MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
 
     statusBar_ = new StatusBar(this);
     statusBar_->setGeometry(0, 935, 1298, 25);
-    statusShown_ = game_.statusTexts();
-    for (int i = 0; i < 4; ++i)
-        statusBar_->panel(i)->setText(qs(statusShown_[i]));
-    connect(statusBar_, &StatusBar::clicked, this, &MainWindow::StatusBarClick);
+    connect(statusBar_, &StatusBar::clicked, this, [this] { session_->showStatistics(); });
 
     buildMenu();
 
     beh_ = new QTimer(this);
     beh_->setObjectName(QStringLiteral("beh"));
     beh_->setTimerType(Qt::PreciseTimer);
-    beh_->setInterval(game_.timerPeriod());
-    connect(beh_, &QTimer::timeout, this, [this] { game_.behTimer(true); });
+    connect(beh_, &QTimer::timeout, this, [this] { session_->tick(); });
 
     // Everything above is placed as designed; from here on the layout scales it to the window.
     layout_.capture(this);
@@ -374,16 +348,22 @@ MainWindow::MainWindow(Random& random, DialogProvider* dialogs, QWidget* parent)
         setScreen(screen);
         move(screen->availableGeometry().center() - QPoint(40, 30));
     }
-
-    game_.createGrid();
     // The status bar and the news change with every tick: one paint per display frame.
     pacer_ = new FramePacer(this);
     pacer_->pace(this);
 }
 
-MainWindow::~MainWindow() {
-    qApp->removeEventFilter(this);
+void MainWindow::setSession(Session& session) {
+    session_ = &session;
+    const Game& game = session.game();
+    showNews(game.news());
+    for (int i = 0; i < 4; ++i)
+        showStatus(i, game.statusTexts()[i]);
+    showSpeedControls(game.speedControlsEnabled(), game.speedLabel());
+    beh_->setInterval(game.timerPeriod());
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildToolBar() {
     toolBar_ = new QWidget(this);
@@ -423,12 +403,12 @@ void MainWindow::buildToolBar() {
     }
     pauza_ = buttons_[4];
     pauza_->setCheckable(true);
-    connect(buttons_[0], &QToolButton::clicked, this, &MainWindow::novaClick);
-    connect(buttons_[1], &QToolButton::clicked, this, &MainWindow::SaveClick);
-    connect(buttons_[2], &QToolButton::clicked, this, &MainWindow::loadClick);
-    connect(buttons_[3], &QToolButton::clicked, this, &MainWindow::StatusBarClick);
-    connect(pauza_, &QToolButton::clicked, this, &MainWindow::pauzaClick);
-    connect(buttons_[5], &QToolButton::clicked, this, &MainWindow::KonecClick);
+    connect(buttons_[0], &QToolButton::clicked, this, [this] { session_->newGame(); });
+    connect(buttons_[1], &QToolButton::clicked, this, [this] { session_->save(); });
+    connect(buttons_[2], &QToolButton::clicked, this, [this] { session_->load(); });
+    connect(buttons_[3], &QToolButton::clicked, this, [this] { session_->showStatistics(); });
+    connect(pauza_, &QToolButton::clicked, this, [this](bool down) { session_->setPaused(down); });
+    connect(buttons_[5], &QToolButton::clicked, this, &QWidget::close);
 
     const auto separator = [this](const char* name, int left, int width) {
         auto* line = new QFrame(toolBar_);
@@ -444,13 +424,12 @@ void MainWindow::buildToolBar() {
     separator("ToolButton1", 432, 818)
         ->setToolTip(QString::fromUtf8("Zde se zobrazují aktuální zprávy."));
 
-    rychlostl_ = new QLabel(QString::fromStdString(game_.speedLabel()), toolBar_);
+    rychlostl_ = new QLabel(toolBar_);
     rychlostl_->setObjectName(QStringLiteral("rychlostl"));
     rychlostl_->setGeometry(251, 2, 134, 51);
     rychlostl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     rychlostl_->setFont(pixelFont(16));
     rychlostl_->setToolTip(QString::fromUtf8("Nastavte rychlost běhu času"));
-    speedLabelShown_ = game_.speedLabel();
 }
 
 void MainWindow::buildMenu() {
@@ -483,7 +462,9 @@ void MainWindow::buildMenu() {
             // The hint names the building and tells what it does, before the player builds it.
             action->setToolTip(QString::fromStdString(buildingHint(entry)));
             action->setCheckable(true);
-            connect(action, &QAction::triggered, this, [this, c, i] { chooseBuilding(c, i); });
+            connect(action, &QAction::triggered, this, [this, c, i] {
+                chooseBuilding(Building{c, i});
+            });
             buildingActions_[flatIndex(c, i)] = action;
         }
     }
@@ -570,68 +551,35 @@ void MainWindow::applyScale(double s) {
         travadole_->setPixmap(grass);
 }
 
-// --- Commands -----------------------------------------------------------------------------
-
-void MainWindow::novaClick() {
-    game_.novaClick();
-}
-
-void MainWindow::SaveClick() {
-    game_.SaveClick();
-}
-
-void MainWindow::loadClick() {
-    game_.loadClick();
-}
-
-void MainWindow::StatusBarClick() {
-    showStatistics();
-}
-
-void MainWindow::KonecClick() {
-    close();
-}
-
-void MainWindow::pauzaClick(bool down) {
-    game_.setPauseDown(down);
-    game_.pauzaClick();
-}
+// --- Input -------------------------------------------------------------------------------
 
 void MainWindow::lotPressed(LotImage* lot, QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     const QPoint at = event->globalPosition().toPoint();
-    game_.statobrMouseDown(lot->col(), lot->row(), modifiersOf(event->modifiers()));
+    const Lot pressed{lot->col(), lot->row()};
+    session_->press(pressed, modifiersOf(event->modifiers()));
     if (button == Qt::RightButton) {
-        menuCol_ = lot->col();
-        menuRow_ = lot->row();
+        menuLot_ = pressed;
         pravymenu_->popup(at);
     }
 }
 
-void MainWindow::reselectMenuLot() {
-    // A random event may have moved the selection while the menu was open; the choice belongs
-    // to the lot the menu was opened on.
-    if (isLot(menuCol_, menuRow_))
-        game_.statobrMouseDown(menuCol_, menuRow_, {});
-}
-
-void MainWindow::chooseBuilding(int category, int item) {
-    reselectMenuLot();
-    game_.menuklik(category, item);
+void MainWindow::chooseBuilding(Building building) {
+    // The choice belongs to the lot the menu was opened on, wherever an event has moved the
+    // selection meanwhile.
+    session_->build(menuLot_, building);
     // Qt flips a checkable item by itself; the mark belongs to the game.
-    if (QAction* action = buildingAction(category, item))
-        action->setChecked(game_.isChecked(category, item));
+    if (QAction* action = buildingAction(building.category, building.item))
+        action->setChecked(session_->game().isChecked(building));
 }
 
 void MainWindow::chooseDemolish() {
-    reselectMenuLot();
-    game_.zbouratClick();
+    session_->demolish(menuLot_);
 }
 
-void MainWindow::formKeyDown(const QKeyEvent* event) {
-    const int code = virtualKey(event->key());
-    if (code != 0)
-        game_.formKeyDown(code, modifiersOf(event->modifiers()));
+void MainWindow::keyPressed(const QKeyEvent* event) {
+    if (const auto command = keyCommand(event->key(), modifiersOf(event->modifiers())))
+        session_->perform(*command);
 }
 
 bool MainWindow::isLotMenu(const QObject* object) const {
@@ -642,40 +590,27 @@ bool MainWindow::isLotMenu(const QObject* object) const {
     return false;
 }
 
+bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && isLotMenu(receiver) && receiver->isVisible()) {
+        // Del chooses "Zbourat", as the menu shows: where the desktop takes Alt+click for
+        // itself, the menu is the way to demolish. The menus close first, as for a click.
+        for (QObject* o = receiver; o; o = o->parent()) {
+            if (auto* menu = qobject_cast<QMenu*>(o))
+                menu->close();
+            if (o == pravymenu_)
+                break;
+        }
+        zbourat_->trigger();
+        return true;
+    }
+    // Every key press of this window passes the game's keys first, then goes on to the control.
+    if (receiver->window() == this)
+        keyPressed(event);
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (watched->isWidgetType() && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-            isLotMenu(watched) && static_cast<QWidget*>(watched)->isVisible()) {
-            // Del chooses "Zbourat", as the menu shows: where the desktop takes Alt+click for
-            // itself, the menu is the way to demolish. The menus close first, as for a click.
-            for (QObject* o = watched; o; o = o->parent()) {
-                if (auto* menu = qobject_cast<QMenu*>(o))
-                    menu->close();
-                if (o == pravymenu_)
-                    break;
-            }
-            zbourat_->trigger();
-            return true;
-        }
-        if (watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget->window() != this)
-                break;
-            // The same press travelling on to a parent of the widget that first had it.
-            if (event == lastKey_ && lastKeyReceiver_ && widget != lastKeyReceiver_ &&
-                widget->isAncestorOf(lastKeyReceiver_)) {
-                lastKeyReceiver_ = widget;
-                break;
-            }
-            lastKey_ = event;
-            lastKeyReceiver_ = widget;
-            formKeyDown(static_cast<QKeyEvent*>(event));
-        }
-        break;
-    case QEvent::KeyRelease:
-        lastKey_ = nullptr;
-        break;
     case QEvent::ToolTip:
         // The news list shows no hint, not even the window's.
         if (watched == posta_->viewport())
@@ -686,8 +621,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             // The town strip lies in row 0, where no lot is; the game ignores the press.
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QRect design = layout_.designGeometry(statobr_);
-            game_.statobrMouseDown(design.x() / 100, design.y() / 100,
-                                   modifiersOf(mouse->modifiers()));
+            session_->press({design.x() / 100, design.y() / 100}, modifiersOf(mouse->modifiers()));
         }
         break;
     default:
@@ -697,7 +631,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!game_.formClose()) {
+    if (session_ && !session_->mayClose()) {
         event->ignore();
         return;
     }
@@ -805,7 +739,7 @@ void MainWindow::showPictureProblems() {
     const QString text = pendingPictureProblems_.join(QLatin1Char('\n'));
     pendingPictureProblems_.clear();
     if (!text.isEmpty())
-        game_.dialog(DialogType::Error, text.toStdString(), Buttons::Ok);
+        session_->tellError(text.toStdString());
 }
 
 void MainWindow::showLotHint(int col, int row, const std::string& hint) {
@@ -852,20 +786,30 @@ bool MainWindow::statisticsVisible() {
     return statistics_ && statistics_->isVisible();
 }
 
-void MainWindow::refreshStatistics() {
+void MainWindow::refreshStatistics(const GameState&) {
     if (refreshStatistics_)
         refreshStatistics_();
 }
 
-void MainWindow::showStatistics() {
+bool MainWindow::showStatistics() {
+    if (!statistics_)
+        return false;
+    statistics_->show();
+    return true;
+}
+
+void MainWindow::raiseStatistics() {
     if (!statistics_)
         return;
-    if (!statistics_->isVisible())
-        statistics_->show(); // its show handler runs the extra tick
     // It takes the keyboard at once, as the main window does when it is shown: Escape closes it,
     // and while it is active the game's reports go to the news list instead of dialogs.
     statistics_->raise();
     statistics_->activateWindow();
+}
+
+void MainWindow::hideStatistics() {
+    if (statistics_)
+        statistics_->hide();
 }
 
 void MainWindow::showWelcome() {

@@ -6,7 +6,7 @@
 #include "ui/fit/design_layout.h"
 
 #include "model/catalogue.h"
-#include "model/game.h"
+#include "session/session.h"
 
 #include <QLocale>
 #include <QPixmap>
@@ -15,10 +15,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -79,17 +81,19 @@ private:
 };
 
 // The main window ("Form1"): the tool bar, speed control, news list, town strip, the lot grid,
-// grass strip and status bar. Every control forwards to the game; the game writes back through
-// the View interface.
+// grass strip and status bar. Every control turns into a command of the session; the session
+// writes back through the View interface.
 class MainWindow : public QWidget, public View {
     Q_OBJECT
 public:
     // dialogs: nullptr uses Qt's message and file dialogs. The window does not own it.
-    explicit MainWindow(Random& random, DialogProvider* dialogs = nullptr,
-                        QWidget* parent = nullptr);
+    explicit MainWindow(DialogProvider* dialogs = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Game& game() { return game_; }
+    // The session the controls command, built on this window as its View; set before the
+    // window is used.
+    void setSession(Session& session);
+    Session& session() { return *session_; }
     void setDialogProvider(DialogProvider* dialogs);
 
     // The statistics and welcome windows, created elsewhere. Until they are attached, F, the
@@ -107,14 +111,6 @@ public:
     // which reach 2 pixels further to the right; the scale fits all of it into the window.
     static constexpr QSize kDesignContent{1300, 960};
 
-    // Commands of the tool bar.
-    void novaClick();
-    void SaveClick();
-    void loadClick();
-    void StatusBarClick();
-    void KonecClick();
-    void pauzaClick(bool down);
-
     // Controls, for the start-up code and the tests.
     QTimer* beh() const { return beh_; }
     QScrollBar* rychlostp() const { return rychlostp_; }
@@ -129,6 +125,10 @@ public:
     QAction* zbourat() const { return zbourat_; }
     LotImage* lot(int col, int row) const;
     PictureCache& pictures() { return pictures_; }
+
+    // A key press first received by receiver (see KeyRouter): the game's keys of this window,
+    // and Del on the lot menu. True when the key is taken.
+    bool handleKey(QWidget* receiver, QKeyEvent* event);
 
     // View
     Answer messageDialog(DialogType type, const std::string& text, Buttons buttons) override;
@@ -147,8 +147,10 @@ public:
     void showSpeedControls(bool enabled, const std::string& label) override;
     void showSavingsLevel(int level) override;
     bool statisticsVisible() override;
-    void refreshStatistics() override;
-    void showStatistics() override;
+    void refreshStatistics(const GameState& state) override;
+    bool showStatistics() override;
+    void raiseStatistics() override;
+    void hideStatistics() override;
     void showWelcome() override;
     void closeMainWindow() override;
 
@@ -171,17 +173,16 @@ private:
     void buildToolBar();
     void buildMenu();
     void lotPressed(LotImage* lot, QMouseEvent* event);
-    void chooseBuilding(int category, int item);
+    void chooseBuilding(Building building);
     void chooseDemolish();
-    void reselectMenuLot();
-    void formKeyDown(const QKeyEvent* event);
+    void keyPressed(const QKeyEvent* event);
     void reportPictureProblem(const std::string& file, const BitmapProblem& problem);
     void showPictureProblems();
     std::optional<std::string> runFileDialog(bool save, QString& remembered);
     QWidget* dialogParent();
     bool isLotMenu(const QObject* object) const;
 
-    Game game_;
+    Session* session_ = nullptr;
     QtDialogProvider qtDialogs_;
     DialogProvider* dialogs_;
     PictureCache pictures_;
@@ -217,21 +218,16 @@ private:
     std::function<void(int)> showSavings_;
     QPointer<QWidget> welcome_;
 
-    int menuCol_ = -1;
-    int menuRow_ = -1;
+    Lot menuLot_{-1, -1}; // the lot the lot menu was last opened on
     QString lastSaved_;
     QString lastOpened_;
     QString lastFolder_; // of the last file saved or loaded
-
-    // A key press reaches the filter once per widget it propagates through; handle it once.
-    const QEvent* lastKey_ = nullptr;
-    QPointer<QWidget> lastKeyReceiver_;
 
     std::set<std::string> reportedPictures_;
     QStringList pendingPictureProblems_;
 };
 
-// The PC virtual-key code of a Qt key (0 when the game knows no code for it).
-int virtualKey(int qtKey);
+// The command a key press of the main window gives, if any.
+std::optional<KeyCommand> keyCommand(int qtKey, Modifiers held);
 
 } // namespace valdorin::ui

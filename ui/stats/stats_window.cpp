@@ -171,10 +171,10 @@ QGroupBox* groupBox(QWidget* parent, const char* name, QRect geometry, const cha
 
 } // namespace
 
-StatsWindow::StatsWindow(valdorin::Game& game, QWidget* parent)
+StatsWindow::StatsWindow(Session& session, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      game_(game), texts_(initialStatisticsTexts()) {
+      session_(session), texts_(initialStatisticsTexts()) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Valdorin - Statistiky"));
     setProperty("helpKeyword", QStringLiteral("statistiky"));
@@ -193,9 +193,6 @@ StatsWindow::StatsWindow(valdorin::Game& game, QWidget* parent)
     // Everything above is placed as designed; from here on the layout scales it to the window.
     layout_.capture(this);
     frameWatch_ = new FrameWatch(this, [this] { placeOnScreen(); });
-
-    // The window sees every key first (Escape closes it whichever control has the focus).
-    qApp->installEventFilter(this);
 }
 
 void StatsWindow::buildTables() {
@@ -316,7 +313,7 @@ void StatsWindow::buildSavings() {
     uspor_->setObjectName(QStringLiteral("uspor"));
     uspor_->setGeometry(24, 32, 609, 25);
     uspor_->setRange(-3, 3);
-    uspor_->setValue(game_.state().savingsLevel);
+    uspor_->setValue(session_.state().savingsLevel);
     uspor_->setTickPosition(QSlider::TicksBelow);
     uspor_->setTickInterval(1);
     uspor_->setSingleStep(3);
@@ -325,7 +322,7 @@ void StatsWindow::buildSavings() {
         "Nastavte míru úsporných opatření. Čím více budete šetřit, tím budou menší vaše výdaje, "
         "ale klesne vám popularita a je větší pravděpodobnost nějaké nehody."));
     connect(uspor_, &QSlider::valueChanged, this,
-            [this](int value) { game_.setSavingsLevel(value); });
+            [this](int value) { session_.setSavings(value); });
 
     auto* label8 = new SavingsCaptions(
         QStringLiteral("Šetřit všude!       Šetřit, kde se dá        Myslet na úspory"
@@ -360,7 +357,7 @@ void StatsWindow::refreshStatistics() {
     // Only the texts that changed since they were shown go to the tables (most stay as they
     // are from one tick to the next).
     StatisticsTexts shown = texts_;
-    refreshStatisticsTexts(texts_, game_.state());
+    refreshStatisticsTexts(texts_, session_.state());
     showTexts(&shown);
 }
 
@@ -375,7 +372,7 @@ QString StatsWindow::barHint(int bar) const {
 }
 
 void StatsWindow::grfClick(int series) {
-    const Graph g = graphOf(game_.state(), series);
+    const Graph g = graphOf(session_.state(), series);
     graph_ = g;
     auto setNumber = [](QLabel* label, int32_t n) {
         label->setText(QString::number(n));
@@ -423,18 +420,13 @@ void StatsWindow::showEvent(QShowEvent* event) {
         placed_ = true;
         placeOnScreen();
     }
-    // Each showing from hidden is one extra tick that does not advance the day; a restore
-    // by the window manager is not a showing.
-    if (!event->spontaneous())
-        game_.behTimer(false);
 }
 
-bool StatsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && isVisible())
+bool StatsWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
+    // Escape closes the window whichever control has the focus.
+    if (receiver->window() == this && event->key() == Qt::Key_Escape && isVisible())
         close();
-    return false; // never consumes a key
+    return false; // the key goes on to the control
 }
 
 } // namespace valdorin::ui

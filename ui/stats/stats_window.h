@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/game.h"
 #include "model/statistics.h"
+#include "session/session.h"
 #include "ui/fit/design_layout.h"
 
 #include <QWidget>
@@ -9,6 +9,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QKeyEvent;
 class QFrame;
 class QLabel;
 class QSlider;
@@ -20,11 +21,11 @@ class KeyValueTable;
 
 // The statistics window ("Form3"): the finance, population and popularity tables, the exact
 // date, the history graph and the savings slider. It shows what the model computes; the only
-// things it changes are the extra tick of each showing and the savings level.
+// command it gives is the savings level.
 class StatsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit StatsWindow(valdorin::Game& game, QWidget* parent = nullptr);
+    explicit StatsWindow(Session& session, QWidget* parent = nullptr);
 
     // Rewrites the tables and the date label from the game state (after every tick while shown).
     void refreshStatistics();
@@ -37,6 +38,9 @@ public:
     KeyValueTable* table(int index) const { return tables_[index]; }
     QSlider* savingsSlider() const { return uspor_; }
     QFrame* bar(int index) const { return bars_[index]; }
+    // A key press first received by receiver (see KeyRouter); never takes it.
+    bool handleKey(QWidget* receiver, QKeyEvent* event);
+
     // The factor by which the window's content is drawn (1: as designed).
     double contentScale() const { return layout_.scale(); }
     // The client area that the group boxes fill, as designed.
@@ -45,7 +49,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTables();
@@ -57,7 +60,7 @@ private:
     QString barHint(int index) const;
     void placeOnScreen();
 
-    valdorin::Game& game_;
+    Session& session_;
     StatisticsTexts texts_;
     std::array<KeyValueTable*, 3> tables_{};
     QLabel* tbld_ = nullptr;

@@ -156,8 +156,6 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
         8, 544, std::max(216, label3->fontMetrics().horizontalAdvance(label3->text()) + 12), 24);
 
     hraj_->setFocus();
-    // The window sees every key first: Enter starts the game whichever control has the focus.
-    qApp->installEventFilter(this);
 
     // Everything above is placed as designed; from here on the layout scales it to the window.
     layout_.capture(this);
@@ -226,14 +224,12 @@ void WelcomeWindow::release() {
     destroy();
 }
 
-bool WelcomeWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this && isVisible()) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            hrajClick();
-    }
-    return false; // never consumes a key
+bool WelcomeWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
+    // Enter starts the game whichever control has the focus.
+    if (receiver->window() == this && isVisible() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        hrajClick();
+    return false; // the key goes on to the control
 }
 
 } // namespace valdorin::ui

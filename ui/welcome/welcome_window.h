@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -32,6 +33,9 @@ public:
     // The client area as designed.
     static constexpr QSize kDesignClient{1023, 672};
 
+    // A key press first received by receiver (see KeyRouter); never takes it.
+    bool handleKey(QWidget* receiver, QKeyEvent* event);
+
 signals:
     // The window has closed (any way): the main window grows and a new game starts.
     void closed();
@@ -41,7 +45,6 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeOnScreen();

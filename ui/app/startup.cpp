@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QPointer>
 #include <QTranslator>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -32,6 +33,15 @@ protected:
 private:
     WelcomeWindow* welcome_;
 };
+
+// Sends the key presses to window's handler for as long as the window lives.
+template <typename Window> void routeKeys(Startup& s, Window* window) {
+    if (!s.keys)
+        return;
+    s.keys->add([window = QPointer<Window>(window)](QWidget* receiver, QKeyEvent* event) {
+        return window && window->handleKey(receiver, event);
+    });
+}
 
 } // namespace
 
@@ -66,36 +76,48 @@ void setUpApplication(Startup& s) {
     QApplication::setWindowIcon(icon);
     // The whole game is Czech, whatever the desktop's language.
     installQtCzech();
+    s.keys = std::make_unique<KeyRouter>();
     s.help = std::make_unique<HelpKey>();
+    HelpKey* help = s.help.get();
+    s.keys->add(
+        [help](QWidget* receiver, QKeyEvent* event) { return help->handleKey(receiver, event); });
 }
 
-void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs) {
-    s.main = std::make_unique<MainWindow>(random, dialogs);
-    s.saves = std::make_unique<SaveGames>(s.main->game());
+void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
+                      const GameFactory& makeGame) {
+    s.main = std::make_unique<MainWindow>(dialogs);
+    s.session = makeGame ? std::make_unique<Session>(makeGame(*s.main, random))
+                         : std::make_unique<Session>(*s.main, random);
+    s.main->setSession(*s.session);
+    routeKeys(s, s.main.get());
 }
 
 void createStatisticsWindow(Startup& s) {
     MainWindow* main = s.main.get();
-    s.stats = new StatsWindow(main->game(), main);
+    s.stats = new StatsWindow(*s.session, main);
+    routeKeys(s, s.stats);
     StatsWindow* stats = s.stats;
     main->attachStatistics(
         stats, [stats] { stats->refreshStatistics(); },
         [stats](int level) { stats->showSavingsLevel(level); });
-    // Its first showing runs the tick that fills the status bar, the news list and the tables.
-    stats->show();
+    // The grid, and the statistics' first showing, whose tick fills the status bar, the news
+    // list and the tables.
+    s.session->startUp();
 }
 
 void createWelcomeWindow(Startup& s) {
     MainWindow* main = s.main.get();
     s.welcome = new WelcomeWindow(main);
     main->attachWelcome(s.welcome);
-    QObject::connect(s.welcome, &WelcomeWindow::closed, main, [main] {
+    routeKeys(s, s.welcome);
+    Session* session = s.session.get();
+    QObject::connect(s.welcome, &WelcomeWindow::closed, main, [main, session] {
         main->enlargeForPlay();
-        main->novaClick();
+        session->newGame();
     });
-    QObject::connect(s.welcome, &WelcomeWindow::loadRequested, main, [main] { main->loadClick(); });
+    QObject::connect(s.welcome, &WelcomeWindow::loadRequested, main,
+                     [session] { session->load(); });
     new MainCloseWatcher(main, s.welcome);
-    s.stats->hide();
     s.welcome->show();
     s.welcome->raise();
 }
@@ -107,9 +129,9 @@ void showMainWindow(Startup& s) {
     s.welcome->activateWindow();
 }
 
-void startUp(Startup& s, Random& random, DialogProvider* dialogs) {
+void startUp(Startup& s, Random& random, DialogProvider* dialogs, const GameFactory& makeGame) {
     setUpApplication(s);
-    createMainWindow(s, random, dialogs);
+    createMainWindow(s, random, dialogs, makeGame);
     createStatisticsWindow(s);
     createWelcomeWindow(s);
     showMainWindow(s);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/help/help.h"
+#include "ui/keys/key_router.h"
+#include "ui/main/main_window.h"
+#include "ui/stats/stats_window.h"
+#include "ui/welcome/welcome_window.h"
+
+#include <QApplication>
+#include <functional>
+#include <memory>
+
+namespace valdorin::ui {
+
+// The running program: the session and its windows. The statistics and welcome windows belong
+// to the main window, which is the session's View (so it goes before the session).
+struct Startup {
+    std::unique_ptr<Session> session;
+    std::unique_ptr<MainWindow> main;
+    StatsWindow* stats = nullptr;
+    WelcomeWindow* welcome = nullptr;
+    std::unique_ptr<HelpKey> help;
+    // Last, so that it goes first: no key reaches a window being destroyed.
+    std::unique_ptr<KeyRouter> keys;
+};
+
+// Qt's own texts (file dialogs, context menus) in Czech from Qt's "qtbase_cs" translation;
+// false when it is not installed. Installs it once however often it is called.
+bool installQtCzech();
+
+// Makes the session's game; empty makes the game itself (tests bring one with its steps open).
+using GameFactory = std::function<std::unique_ptr<Game>(View&, Random&)>;
+
+// The start-up in its order; each step is its own function so that a test can run them
+// without the event loop. dialogs: nullptr uses Qt's dialogs.
+void setUpApplication(Startup& s); // title, class, icon, Qt in Czech, the keys, F1
+void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs, // 80 × 60, session
+                      const GameFactory& makeGame = {});
+void createStatisticsWindow(Startup& s); // then the session starts: the grid, the first tick
+void createWelcomeWindow(Startup& s);    // shows itself on top
+void showMainWindow(Startup& s);         // the tiny main window appears behind the welcome
+void startUp(Startup& s, Random& random, DialogProvider* dialogs = nullptr,
+             const GameFactory& makeGame = {});
+
+} // namespace valdorin::ui

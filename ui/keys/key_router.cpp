@@ -1,0 +1,43 @@
+#include "key_router.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace valdorin::ui {
+
+KeyRouter::KeyRouter() {
+    qApp->installEventFilter(this);
+}
+
+KeyRouter::~KeyRouter() {
+    qApp->removeEventFilter(this);
+}
+
+void KeyRouter::add(Handler handler) {
+    handlers_.push_back(std::move(handler));
+}
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        lastKey_ = nullptr;
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // The same press travelling on to a parent of the widget that first had it.
+    if (event == lastKey_ && lastReceiver_ && widget != lastReceiver_ &&
+        widget->isAncestorOf(lastReceiver_)) {
+        lastReceiver_ = widget;
+        return false;
+    }
+    lastKey_ = event;
+    lastReceiver_ = widget;
+    for (const Handler& handler : handlers_)
+        if (handler(widget, static_cast<QKeyEvent*>(event)))
+            return true;
+    return false;
+}
+
+} // namespace valdorin::ui
