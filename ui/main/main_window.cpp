@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
@@ -27,9 +26,7 @@
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void registerStoredPictures() {
-#ifdef VALDORIN_MAIN_PICTURES
     Q_INIT_RESOURCE(main);
-#endif
 }
 
 namespace valdorin::ui {
@@ -46,81 +43,28 @@ QFont pixelFont(int pixels) {
     return font;
 }
 
-// A stand-in drawn when a picture has not been stored with the program: a framed tile with a
-// symbol, so that every control still shows what it is for.
-QPixmap drawnStandIn(QSize size, const QColor& colour, const QString& symbol) {
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(colour.darker(160));
-    p.setBrush(colour);
-    p.drawRoundedRect(QRectF(1, 1, size.width() - 2, size.height() - 2), 3, 3);
-    QFont font = pixelFont(std::max(8, size.height() * 3 / 5));
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, symbol);
-    return pixmap;
+// A picture stored with the window.
+QPixmap storedPicture(const QString& name) {
+    return QPixmap(QStringLiteral(":/main/") + name);
 }
 
-QPixmap storedPicture(const QString& name, QSize size, const QColor& colour,
-                      const QString& symbol) {
-    const QString path = QStringLiteral(":/main/") + name;
-    if (QFile::exists(path)) {
-        QPixmap pixmap(path);
-        if (!pixmap.isNull())
-            return pixmap;
-    }
-    return drawnStandIn(size, colour, symbol);
-}
-
-// The "@2x" twin of a stored picture (twice the pixels, for the same logical size), or a null
-// pixmap when none is stored.
+// The "@2x" twin of a stored picture: twice the pixels, for the same logical size.
 QPixmap storedDoubled(const QString& name) {
-    const QString path =
-        QStringLiteral(":/main/") + QString(name).replace(QStringLiteral(".png"), "@2x.png");
-    QPixmap pixmap;
-    if (QFile::exists(path) && pixmap.load(path))
-        pixmap.setDevicePixelRatio(2);
+    QPixmap pixmap = storedPicture(QString(name).replace(QStringLiteral(".png"), "@2x.png"));
+    pixmap.setDevicePixelRatio(2);
     return pixmap;
 }
 
 // A tool-bar or menu icon from its stored pictures: the icon draws the one that suits the size
 // and the screen, smoothly scaled.
-QIcon storedIcon(const QString& name, QSize size, const QColor& colour, const QString& symbol) {
-    QIcon icon(storedPicture(name, size, colour, symbol));
+QIcon storedIcon(const QString& name) {
+    QIcon icon(storedPicture(name));
     QPixmap doubled = storedDoubled(name);
     if (!doubled.isNull()) {
         doubled.setDevicePixelRatio(1); // the icon tells its pictures apart by their pixel sizes
         icon.addPixmap(doubled);
     }
     return icon;
-}
-
-QPixmap townStandIn() {
-    QPixmap pixmap(1300, 60);
-    QPainter p(&pixmap);
-    QLinearGradient sky(0, 0, 0, 60);
-    sky.setColorAt(0, QColor(150, 190, 235));
-    sky.setColorAt(1, QColor(215, 230, 245));
-    p.fillRect(pixmap.rect(), sky);
-    for (int x = 0; x < 1300; x += 37) {
-        const int h = 18 + (x * 7919 % 31);
-        p.fillRect(x, 60 - h, 30, h, QColor(170 + x % 60, 120, 100));
-        p.fillRect(x + 6, 60 - h + 6, 6, 6, QColor(250, 240, 170));
-    }
-    return pixmap;
-}
-
-QPixmap grassStandIn() {
-    QPixmap pixmap(1300, 21);
-    pixmap.fill(QColor(90, 160, 70));
-    QPainter p(&pixmap);
-    p.setPen(QColor(60, 125, 45));
-    for (int x = 0; x < 1300; x += 5)
-        p.drawLine(x, 21, x + 2, 8 + x % 9);
-    return pixmap;
 }
 
 Modifiers modifiersOf(Qt::KeyboardModifiers held) {
@@ -266,9 +210,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     statobr_->setGeometry(0, 40, 1300, 60);
     statobr_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statobr_->setScaledContents(true);
-    town_.design = QFile::exists(QStringLiteral(":/main/town.png"))
-                       ? QPixmap(QStringLiteral(":/main/town.png"))
-                       : townStandIn();
+    town_.design = storedPicture(QStringLiteral("town.png"));
     town_.doubled = storedDoubled(QStringLiteral("town.png"));
     statobr_->setPixmap(town_.design);
     statobr_->setToolTip(QString::fromUtf8("Město"));
@@ -321,9 +263,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     travadole_->setGeometry(0, 900, 1300, 21);
     travadole_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     travadole_->setScaledContents(true);
-    grass_.design = QFile::exists(QStringLiteral(":/main/grass.png"))
-                        ? QPixmap(QStringLiteral(":/main/grass.png"))
-                        : grassStandIn();
+    grass_.design = storedPicture(QStringLiteral("grass.png"));
     grass_.doubled = storedDoubled(QStringLiteral("grass.png"));
     travadole_->setPixmap(grass_.design);
 
@@ -375,18 +315,14 @@ void MainWindow::buildToolBar() {
         int left;
         int picture;
         const char* hint;
-        const char* symbol;
-        QColor colour;
     };
     const Button table[] = {
-        {0, 0, "Začne novou hru (Ctrl+N)", "★", QColor(70, 130, 200)},
-        {47, 1, "Uloží hru po pozdější spuštění (Ctrl+S)", "↑", QColor(200, 80, 60)},
-        {94, 2, "Otevře dříve uloženou hru (Ctrl+O)", "↓", QColor(60, 160, 80)},
-        {149, 3, "Zobrazí podrobné statistiky vašeho předměstí (Ctrl+F)", "±",
-         QColor(200, 160, 40)},
-        {204, 4, "Pozastaví nebo znovuspustí pozastavenou hru (Pause)", "❚❚",
-         QColor(110, 110, 130)},
-        {385, 6, "Ukončí hru (Ctrl+Q)", "⇥", QColor(150, 90, 60)},
+        {0, 0, "Začne novou hru (Ctrl+N)"},
+        {47, 1, "Uloží hru po pozdější spuštění (Ctrl+S)"},
+        {94, 2, "Otevře dříve uloženou hru (Ctrl+O)"},
+        {149, 3, "Zobrazí podrobné statistiky vašeho předměstí (Ctrl+F)"},
+        {204, 4, "Pozastaví nebo znovuspustí pozastavenou hru (Pause)"},
+        {385, 6, "Ukončí hru (Ctrl+Q)"},
     };
     for (int i = 0; i < 6; ++i) {
         const Button& b = table[i];
@@ -396,8 +332,7 @@ void MainWindow::buildToolBar() {
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(40, 40));
-        button->setIcon(storedIcon(QStringLiteral("toolbar%1.png").arg(b.picture), QSize(40, 40),
-                                   b.colour, QString::fromUtf8(b.symbol)));
+        button->setIcon(storedIcon(QStringLiteral("toolbar%1.png").arg(b.picture)));
         button->setToolTip(QString::fromUtf8(b.hint));
         buttons_[i] = button;
     }
@@ -439,13 +374,7 @@ void MainWindow::buildMenu() {
     pravymenu_->setToolTipsVisible(true);
     // F1 on the open menu explains the buildings.
     pravymenu_->setProperty("helpKeyword", QStringLiteral("budovy"));
-    const QColor colours[] = {QColor(180, 90, 60),  QColor(90, 110, 160), QColor(200, 60, 120),
-                              QColor(60, 150, 70),  QColor(50, 130, 200), QColor(210, 150, 30),
-                              QColor(110, 100, 90), QColor(220, 80, 30)};
-    const auto icon = [&](int index) {
-        return storedIcon(QStringLiteral("menu%1.png").arg(index), QSize(16, 16), colours[index],
-                          QString());
-    };
+    const auto icon = [](int index) { return storedIcon(QStringLiteral("menu%1.png").arg(index)); };
     const auto cats = categories();
     for (int c = 0; c < static_cast<int>(cats.size()); ++c) {
         const CategoryEntry& category = cats[c];

@@ -7,18 +7,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <future>
 
-#ifdef VALDORIN_TITLE_PICTURE
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerWelcomeResources() {
     Q_INIT_RESOURCE(welcome);
 }
-#endif
 
 namespace valdorin::ui {
 
@@ -31,28 +27,6 @@ QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
     return f;
 }
 
-// Drawn in place of the title picture when the build has none: the game's name over a sky.
-QPixmap standInTitle(QSize size) {
-    QPixmap pixmap(size);
-    QPainter p(&pixmap);
-    QLinearGradient sky(0, 0, 0, size.height());
-    sky.setColorAt(0, QColor(90, 150, 220));
-    sky.setColorAt(0.7, QColor(200, 225, 245));
-    sky.setColorAt(0.71, QColor(90, 150, 70));
-    sky.setColorAt(1, QColor(60, 110, 50));
-    p.fillRect(pixmap.rect(), sky);
-    QFont f(QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(160);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(40, 40, 80));
-    p.drawText(pixmap.rect().translated(6, 6), Qt::AlignCenter, QStringLiteral("Valdorin"));
-    p.setPen(QColor(250, 210, 80));
-    p.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("Valdorin"));
-    return pixmap;
-}
-
-#ifdef VALDORIN_TITLE_PICTURE
 const QString kTitlePicture = QStringLiteral(":/welcome/title.jpg");
 
 // The title picture being decoded on another thread (see prepareTitlePicture).
@@ -60,38 +34,28 @@ std::future<QImage>& pendingTitle() {
     static std::future<QImage> pending;
     return pending;
 }
-#endif
 
-QPixmap titlePicture(QSize size) {
-#ifdef VALDORIN_TITLE_PICTURE
+QPixmap titlePicture() {
     registerWelcomeResources();
     // Through QImage: a pixmap loaded from a file would stay in Qt's pixmap cache after the
     // window lets it go.
     QImage image = pendingTitle().valid() ? pendingTitle().get() : QImage(kTitlePicture);
-    QPixmap picture = QPixmap::fromImage(std::move(image));
-    if (!picture.isNull())
-        return picture;
-#endif
-    return standInTitle(size);
+    return QPixmap::fromImage(std::move(image));
 }
 
 // The title picture at twice the pixels, for a scaled or HiDPI window; null when not stored.
 QPixmap titlePictureDoubled() {
     QPixmap picture;
-#ifdef VALDORIN_TITLE_PICTURE
     if (picture.load(QStringLiteral(":/welcome/title@2x.jpg")))
         picture.setDevicePixelRatio(2);
-#endif
     return picture;
 }
 
 } // namespace
 
 void prepareTitlePicture() {
-#ifdef VALDORIN_TITLE_PICTURE
     registerWelcomeResources();
     pendingTitle() = std::async(std::launch::async, [] { return QImage(kTitlePicture); });
-#endif
 }
 
 WelcomeWindow::WelcomeWindow(QWidget* parent)
@@ -181,7 +145,7 @@ void WelcomeWindow::placeOnScreen() {
 
 void WelcomeWindow::showEvent(QShowEvent* event) {
     if (title_.isNull())
-        title_ = titlePicture(image_->size());
+        title_ = titlePicture();
     QWidget::showEvent(event);
     // Every showing (at start-up and by the I key) opens it on the screen with the pointer.
     if (!event->spontaneous() || image_->pixmap().isNull())
