@@ -2,7 +2,8 @@
 // one error dialog and the game left exactly as it was.
 #include "model/pictures.h"
 #include "savegame/savegames.h"
-#include "tests/model/fake_view.h"
+#include "tests/support/fake_view.h"
+#include "tests/support/test_game.h"
 
 #include <algorithm>
 #include <cstdint>

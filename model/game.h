@@ -117,7 +117,10 @@ public:
     const std::string& speedLabel() const { return speedLabel_; }
     bool dialogOpen() const { return dialogDepth_ > 0; }
 
-    // --- For the saved-games layer ---
+protected:
+    // --- For the saved-games layer and the session, which reach the game through these ---
+    friend class SaveGames;
+    friend class Session;
     void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
     View& view() { return view_; }
     // The pictures a loaded game's lots will show; the empty lots' are drawn now, in lot order.
@@ -136,7 +139,6 @@ public:
     std::optional<std::string> saveFileDialog();
     std::optional<std::string> openFileDialog();
 
-protected:
     // --- Steps of the rules: the game's own; its tests reach them through a subclass ---
     GameState& state() { return s_; }
     Random& random() { return random_; }

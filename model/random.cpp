@@ -54,14 +54,4 @@ void SystemRandom::rig(const std::vector<int32_t>& values) {
     rigged_.insert(rigged_.end(), values.begin(), values.end());
 }
 
-int32_t ScriptedRandom::next(int32_t n) {
-    bounds_.push_back(n);
-    if (values_.empty())
-        throw RandomExhausted("scripted random source ran out (draw bound " + std::to_string(n) +
-                              ")");
-    const int32_t v = values_.front();
-    values_.pop_front();
-    return checkedDraw(v, n, "scripted");
-}
-
 } // namespace valdorin

@@ -1,6 +1,6 @@
-#include "fake_view.h"
 #include "model/calendar.h"
 #include "model/rules.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "fake_view.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 

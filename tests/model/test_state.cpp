@@ -1,7 +1,7 @@
-#include "fake_view.h"
 #include "model/catalogue.h"
 #include "model/pictures.h"
 #include "model/text.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 

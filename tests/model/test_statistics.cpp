@@ -1,5 +1,5 @@
-#include "fake_view.h"
 #include "model/statistics.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 

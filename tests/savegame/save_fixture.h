@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../model/fake_view.h"
 #include "savegame/savegames.h"
+#include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,9 @@
 // A long seeded game at the top speed with random commands, checking the suburb's invariants
 // after every step.
 #include "model/catalogue.h"
-#include "tests/model/fake_view.h"
+#include "tests/support/fake_view.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/test_game.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // layout of a window's controls from their designed rectangles, the pictures drawn at a scale,
 // and the main window resized by the player.
 #include "model/random.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/scripted_random.h"
 #include "ui/fit/design_layout.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/main/main_window.h"
@@ -21,15 +23,6 @@ using namespace valdorin;
 using namespace valdorin::ui;
 
 namespace {
-
-struct NoDialogs : DialogProvider {
-    Answer message(QWidget*, DialogType, const QString&, Buttons) override {
-        return Answer::Closed;
-    }
-    std::optional<QString> file(QWidget*, const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-};
 
 // Writes a picture of one colour, in the format its name says (the lots: 24-bit bitmaps).
 void writePicture(const QString& path, QSize size, const QColor& colour) {
@@ -304,8 +297,8 @@ void FitTest::resizedMainWindowScalesItsContent_data() {
 // fits, the bars stay docked, and a press on a lot still selects the lot under the pointer.
 void FitTest::resizedMainWindowScalesItsContent() {
     QFETCH(QSize, client);
-    NoDialogs dialogs;
-    ScriptedRandom dice(std::vector<int32_t>(2 * kLotCount, 0));
+    testing::ScriptedDialogs dialogs;
+    testing::ScriptedRandom dice(std::vector<int32_t>(2 * kLotCount, 0));
     MainWindow w(&dialogs);
     Session session(w, dice);
     w.setSession(session);

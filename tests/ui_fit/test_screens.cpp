@@ -1,6 +1,7 @@
 // The program on one virtual screen, named by VALDORIN_TEST_SCREEN (one process per screen, since
 // the platform reads its screens once): every window opens inside the available area, every
 // control can be seen and reached, nothing overlaps, and a press on a lot selects that lot.
+#include "tests/support/scripted_dialogs.h"
 #include "ui/app/startup.h"
 #include "ui/fit/screen_fit.h"
 
@@ -93,15 +94,6 @@ const Screen* screenNamed(const QByteArray& name) {
     return nullptr;
 }
 
-struct NoDialogs : DialogProvider {
-    Answer message(QWidget*, DialogType, const QString&, Buttons) override {
-        return Answer::Closed;
-    }
-    std::optional<QString> file(QWidget*, const FileDialogRequest&) override {
-        return std::nullopt;
-    }
-};
-
 QRect onScreen(const QWidget* w) {
     return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
 }
@@ -177,7 +169,7 @@ private:
     void checkFillsTheArea(const QWidget* window, const QSize& design, double scale);
 
     const Screen& screen_;
-    NoDialogs dialogs_;
+    testing::ScriptedDialogs dialogs_;
     SystemRandom random_{7};
     std::unique_ptr<Startup> s_;
 };

@@ -2,7 +2,9 @@
 // pictures, with scripted dialogs so that nothing waits for a player.
 #include "model/building_facts.h"
 #include "model/catalogue.h"
-#include "tests/model/test_game.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/test_game.h"
 #include "ui/keys/key_router.h"
 #include "ui/main/main_window.h"
 
@@ -26,53 +28,12 @@
 
 using namespace valdorin;
 using namespace valdorin::ui;
+using testing::ScriptedDialogs;
+using testing::ScriptedRandom;
 
 namespace {
 
 const QString kNewGame = QString::fromUtf8("---Nová hra---");
-
-// Answers the window's dialogs from a script and records them; a dialog with no answer left is
-// closed without a button, a file dialog is cancelled.
-struct ScriptedDialogs : DialogProvider {
-    struct Shown {
-        DialogType type;
-        QString text;
-        Buttons buttons;
-        QWidget* parent;
-    };
-    std::vector<Shown> shown;
-    std::deque<Answer> answers;
-    std::vector<FileDialogRequest> requests;
-    std::vector<QWidget*> parents; // of the file dialogs
-    std::deque<std::optional<QString>> files;
-    std::function<void()> during; // runs while a dialog is open
-
-    Answer message(QWidget* parent, DialogType type, const QString& text,
-                   Buttons buttons) override {
-        shown.push_back({type, text, buttons, parent});
-        if (during)
-            during();
-        if (answers.empty())
-            return Answer::Closed;
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::optional<QString> file(QWidget* parent, const FileDialogRequest& request) override {
-        requests.push_back(request);
-        parents.push_back(parent);
-        if (during)
-            during();
-        if (files.empty())
-            return std::nullopt;
-        const bool chosen = files.front().has_value();
-        const QString path = files.front().value_or(QString());
-        files.pop_front();
-        if (!chosen)
-            return std::nullopt;
-        return path;
-    }
-};
 
 // One game in its main window, with stand-ins for the statistics and welcome windows and the
 // real saved-games layer.

@@ -1,5 +1,6 @@
 // The program's start-up with its three windows, run step by step without the event loop.
-#include "tests/model/test_game.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/test_game.h"
 #include "ui/app/startup.h"
 #include "ui/stats/key_value_table.h"
 
@@ -27,30 +28,7 @@ using namespace valdorin::ui;
 
 namespace {
 
-// Answers the message and file dialogs from queues and records what was asked.
-class ScriptedDialogs : public DialogProvider {
-public:
-    std::deque<Answer> answers;
-    QStringList files; // an empty name cancels the dialog
-    QStringList messages;
-    QList<bool> fileRequests; // true: save dialog
-
-    Answer message(QWidget*, DialogType, const QString& text, Buttons) override {
-        messages << text;
-        if (answers.empty())
-            return Answer::Closed;
-        const Answer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::optional<QString> file(QWidget*, const FileDialogRequest& request) override {
-        fileRequests << request.save;
-        const QString f = files.isEmpty() ? QString() : files.takeFirst();
-        if (f.isEmpty())
-            return std::nullopt;
-        return f;
-    }
-};
+using testing::ScriptedDialogs;
 
 QStringList newsLines(MainWindow& main) {
     QStringList lines;
@@ -160,7 +138,7 @@ void StartupTest::startUpShowsTheWelcomeOverATinyMainWindow() {
                           QString::fromUtf8("Děkuji za hraní a doufám že tuto hru co nejvíce "
                                             "rozšíříte!"),
                           QString()}));
-    QVERIFY(p.dialogs.messages.isEmpty());
+    QVERIFY(p.dialogs.shown.empty());
     QCOMPARE(p.main().statusBar()->panel(0)->text(),
              QString::fromUtf8("Datum: 1 / 1993   (1. týden roku)"));
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 0 mil. Kč"));
@@ -200,7 +178,7 @@ void StartupTest::closingTheWelcomeStartsTheFirstGame() {
     QCOMPARE(newsLines(p.main()).at(1), kWelcomeNews);
     QVERIFY(p.main().beh()->isActive());
     QCOMPARE(p.state().money, 1000000);
-    QVERIFY(p.dialogs.messages.isEmpty()); // nothing stood, so nothing was asked
+    QVERIFY(p.dialogs.shown.empty()); // nothing stood, so nothing was asked
     // The status bar shows the new game from its first tick on.
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 0 mil. Kč"));
     p.s.session->tick();
@@ -210,10 +188,11 @@ void StartupTest::closingTheWelcomeStartsTheFirstGame() {
 
 void StartupTest::loadButtonWithTheDialogCancelledKeepsTheNewGame() {
     Program p;
-    p.dialogs.files = {QString()};
+    p.dialogs.files = {std::nullopt};
     QTest::mouseClick(p.s.welcome->findChild<QPushButton*>("pload"), Qt::LeftButton);
-    QCOMPARE(p.dialogs.fileRequests, QList<bool>({false})); // one open dialog, after the new game
-    QVERIFY(p.dialogs.messages.isEmpty());
+    QCOMPARE(p.dialogs.requests.size(), size_t(1)); // one open dialog, after the new game
+    QVERIFY(!p.dialogs.requests[0].save);
+    QVERIFY(p.dialogs.shown.empty());
     QVERIFY(p.s.welcome->isHidden());
     QCOMPARE(p.main().frameGeometry(), QRect(0, 0, 1308, 968));
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
@@ -227,14 +206,14 @@ void StartupTest::iKeyBringsTheWelcomeBackAndItsCloseOffersToSave() {
     p.dialogs.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
     p.s.session->press({0, 1}, Modifiers{false, true, false}); // family houses
     QVERIFY(p.s.session->game().countLots("") < kLotCount);
-    p.dialogs.messages.clear();
+    p.dialogs.shown.clear();
     p.dialogs.answers = {Answer::No};
 
     QTest::keyClick(&p.main(), Qt::Key_I);
     QVERIFY(p.s.welcome->isVisible());
     QVERIFY(p.main().beh()->isActive()); // the game goes on behind it
     QTest::keyClick(p.s.welcome, Qt::Key_Enter);
-    QCOMPARE(p.dialogs.messages,
+    QCOMPARE(p.dialogs.texts(),
              QStringList({QString::fromUtf8("Pozor! Spuštěním nové hry ztratíte právě rezehranou "
                                             "hru. Přejete si ji před tím uložit?")}));
     QCOMPARE(p.s.session->game().countLots(""), kLotCount);
@@ -248,11 +227,11 @@ void StartupTest::closingTheMainWindowOverTheWelcomeStartsNoGame() {
     p.s.session->press({0, 1}, Modifiers{false, true, false});
     QTest::keyClick(&p.main(), Qt::Key_I);
     QVERIFY(p.s.welcome->isVisible());
-    p.dialogs.messages.clear();
+    p.dialogs.shown.clear();
     p.dialogs.answers = {Answer::No};
     QVERIFY(p.main().close());
     // Only the exit question: the welcome window stepped aside without starting a game.
-    QCOMPARE(p.dialogs.messages,
+    QCOMPARE(p.dialogs.texts(),
              QStringList({QString::fromUtf8("Pozor! Máte rozehranou hru. Přejete si ji před "
                                             "ukončením hry uložit?")}));
     QVERIFY(p.s.welcome->isHidden());
@@ -297,8 +276,8 @@ void StartupTest::loadingMovesTheSliderWithoutASecondEffect() {
     p.dialogs.files = {file};
     p.dialogs.answers = {Answer::Ok};
     p.s.session->load();
-    QVERIFY2(p.dialogs.messages.contains(QString::fromUtf8("Hra úspěšně načtena!")),
-             qPrintable(p.dialogs.messages.join('\n')));
+    QVERIFY2(p.dialogs.texts().contains(QString::fromUtf8("Hra úspěšně načtena!")),
+             qPrintable(p.dialogs.texts().join('\n')));
     QCOMPARE(slider->value(), 2);
     QCOMPARE(p.state().savingsLevel, 2);
     // The stored 4, plus the load's own move from -1 to 2 (3 steps of 2); nothing more.
@@ -396,11 +375,11 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
         QVERIFY(!p.main().mainWindowActive());
         // While it is active the game's reports go to the news list, not into boxes. (The tick
         // of the showing itself runs before it is active.)
-        p.dialogs.messages.clear();
+        p.dialogs.shown.clear();
         std::string report = "Zpráva ";
         report += std::to_string(++n);
         p.game->report(DialogType::Information, report);
-        QVERIFY2(p.dialogs.messages.isEmpty(), qPrintable(p.dialogs.messages.join('|')));
+        QVERIFY2(p.dialogs.shown.empty(), qPrintable(p.dialogs.texts().join('|')));
         QCOMPARE(p.main().posta()->item(0)->text(), QString::fromStdString(report));
         // Escape where the keyboard is closes it at once.
         QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget()

@@ -1,7 +1,9 @@
 // The statistics, welcome and help windows against the game model, with a scripted view.
-#include "../model/fake_view.h"
 #include "model/catalogue.h"
 #include "session/session.h"
+#include "tests/support/fake_view.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/test_game.h"
 #include "ui/help/help.h"
 #include "ui/keys/key_router.h"
 #include "ui/stats/key_value_table.h"

@@ -13,6 +13,7 @@ public:
     using Game::behTimer;
     using Game::checkBuilding;
     using Game::createGrid;
+    using Game::dialog;
     using Game::eventFire;
     using Game::eventInvest;
     using Game::eventModernise;
@@ -20,6 +21,7 @@ public:
     using Game::eventVandals;
     using Game::eventWife;
     using Game::loadBuilding;
+    using Game::openFileDialog;
     using Game::pickRandomLot;
     using Game::postNews;
     using Game::random;
@@ -27,6 +29,7 @@ public:
     using Game::report;
     using Game::resetGame;
     using Game::rollEvent;
+    using Game::saveFileDialog;
     using Game::setLotHint;
     using Game::setLotPicture;
     using Game::setLotTag;

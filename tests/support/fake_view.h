@@ -1,8 +1,7 @@
 #pragma once
 
 #include "model/catalogue.h"
-#include "model/game.h"
-#include "tests/model/test_game.h"
+#include "model/view.h"
 
 #include <deque>
 #include <functional>
@@ -42,7 +41,7 @@ public:
     int closeRequests = 0;
     std::function<void()> onClose;
     std::vector<std::string> missingPictures;
-    std::array<bool, 31> checked{};
+    std::array<bool, kBuildingCount> checked{};
     int pictureLoads = 0;
 
     Answer messageDialog(DialogType type, const std::string& text, Buttons buttons) override {
@@ -111,34 +110,5 @@ private:
 inline void FakeView::showBuildingChecked(int category, int item, bool on) {
     checked[flatIndex(category, item)] = on;
 }
-
-// A game with a fake view and scripted dice.
-struct Fixture {
-    FakeView view;
-    ScriptedRandom dice;
-    TestGame game{view, dice};
-    GameState& s = game.state();
-
-    // A new game without drawing: every lot empty, the starting money, history entry 0 set.
-    void newGame() {
-        dice.push(std::vector<int32_t>(kLotCount, 0));
-        game.newGame();
-    }
-    Lot selected() const { return {s.selCol, s.selRow}; }
-    void select(int col, int row) {
-        s.selCol = col;
-        s.selRow = row;
-    }
-    // Puts a building on a lot as a build would, without the economy steps or dialogs.
-    void place(int col, int row, const char* code) {
-        const BuildingType t = buildingType(*buildingItemOfCode(code));
-        game.setLotTag(col, row, t.code + "A" + std::to_string(col + 1) + std::to_string(row + 1));
-        s.housing += t.housing;
-        s.jobs += t.jobs;
-        s.dailyBalance += t.balance;
-        for (int i = 0; i < kPopularityCount; ++i)
-            s.popularity[i] += t.effects[i];
-    }
-};
 
 } // namespace valdorin::testing

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tests/support/fake_view.h"
+#include "tests/support/scripted_random.h"
+#include "tests/support/test_game.h"
+
+#include <string>
+#include <vector>
+
+namespace valdorin::testing {
+
+// A game with a fake view and scripted dice.
+struct Fixture {
+    FakeView view;
+    ScriptedRandom dice;
+    TestGame game{view, dice};
+    GameState& s = game.state();
+
+    // A new game without drawing: every lot empty, the starting money, history entry 0 set.
+    void newGame() {
+        dice.push(std::vector<int32_t>(kLotCount, 0));
+        game.newGame();
+    }
+    Lot selected() const { return {s.selCol, s.selRow}; }
+    void select(int col, int row) {
+        s.selCol = col;
+        s.selRow = row;
+    }
+    // Puts a building on a lot as a build would, without the economy steps or dialogs.
+    void place(int col, int row, const char* code) {
+        const BuildingType t = buildingType(*buildingItemOfCode(code));
+        game.setLotTag(col, row, t.code + "A" + std::to_string(col + 1) + std::to_string(row + 1));
+        s.housing += t.housing;
+        s.jobs += t.jobs;
+        s.dailyBalance += t.balance;
+        for (int i = 0; i < kPopularityCount; ++i)
+            s.popularity[i] += t.effects[i];
+    }
+};
+
+} // namespace valdorin::testing
