@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -85,20 +86,24 @@ double threadCpuMs() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-// With --phases 1, each step of a run goes to standard error: its time since the start, the
-// event loop thread's CPU time, and the resident memory (all, peak, shared with the X server,
-// anonymous, file-backed).
+// With --phases 1, each step of a run (the start-up's own steps among them) goes to standard
+// error: its time since the start, the event loop thread's CPU time, the resident memory (all,
+// peak, shared with the X server, anonymous, file-backed) and malloc's view of its memory (in
+// use, free but kept, mapped on its own).
 bool tracePhases = false;
 int64_t processStartNs = 0;
 void phase(const char* name) {
     if (!tracePhases)
         return;
+    const struct mallinfo2 heap = mallinfo2();
     std::fprintf(stderr,
                  "phase %-9s at_ms=%.1f cpu_ms=%.1f rss_kb=%ld peak_kb=%ld shmem_kb=%ld "
-                 "anon_kb=%ld file_kb=%ld\n",
+                 "anon_kb=%ld file_kb=%ld malloc_used_kb=%zu malloc_free_kb=%zu "
+                 "malloc_mmap_kb=%zu\n",
                  name, double(monotonicNs() - processStartNs) / 1e6, threadCpuMs(),
                  statusKb("VmRSS"), statusKb("VmHWM"), statusKb("RssShmem"), statusKb("RssAnon"),
-                 statusKb("RssFile"));
+                 statusKb("RssFile"), heap.uordblks / 1024, heap.fordblks / 1024,
+                 heap.hblkhd / 1024);
 }
 
 // Counts paint events, and calls back once the first frame of one window has been painted:
@@ -219,7 +224,7 @@ int runGame(int argc, char** argv, const Options& o) {
     bench::QuickDialogs dialogs;
     ui::Startup s;
     phase("app");
-    ui::startUp(s, random, &dialogs);
+    ui::startUp(s, random, &dialogs, {}, [](const char* step) { phase(step); });
     phase("start-up");
     ui::MainWindow& main = *s.main;
     Session& session = *s.session;

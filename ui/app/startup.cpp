@@ -129,12 +129,22 @@ void showMainWindow(Startup& s) {
     s.welcome->activateWindow();
 }
 
-void startUp(Startup& s, Random& random, DialogProvider* dialogs, const GameFactory& makeGame) {
+void startUp(Startup& s, Random& random, DialogProvider* dialogs, const GameFactory& makeGame,
+             const std::function<void(const char*)>& afterStep) {
+    const auto done = [&afterStep](const char* step) {
+        if (afterStep)
+            afterStep(step);
+    };
     setUpApplication(s);
+    done("app-setup");
     createMainWindow(s, random, dialogs, makeGame);
+    done("main");
     createStatisticsWindow(s);
+    done("stats");
     createWelcomeWindow(s);
+    done("welcome");
     showMainWindow(s);
+    done("shown");
 }
 
 } // namespace valdorin::ui

@@ -39,7 +39,10 @@ void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs, // 80
 void createStatisticsWindow(Startup& s); // then the session starts: the grid, the first tick
 void createWelcomeWindow(Startup& s);    // shows itself on top
 void showMainWindow(Startup& s);         // the tiny main window appears behind the welcome
+// afterStep, when given, is told the name of each step once it is done (the benchmark traces
+// them).
 void startUp(Startup& s, Random& random, DialogProvider* dialogs = nullptr,
-             const GameFactory& makeGame = {});
+             const GameFactory& makeGame = {},
+             const std::function<void(const char*)>& afterStep = {});
 
 } // namespace valdorin::ui
