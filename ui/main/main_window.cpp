@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -48,9 +49,12 @@ QPixmap storedPicture(const QString& name) {
     return QPixmap(QStringLiteral(":/main/") + name);
 }
 
-// The "@2x" twin of a stored picture: twice the pixels, for the same logical size.
+// The "@2x" twin of a stored picture: twice the pixels, for the same logical size. Through
+// QImage: a pixmap loaded from a file is shared with Qt's pixmap cache, and setting its pixel
+// ratio would copy it.
 QPixmap storedDoubled(const QString& name) {
-    QPixmap pixmap = storedPicture(QString(name).replace(QStringLiteral(".png"), "@2x.png"));
+    QPixmap pixmap = QPixmap::fromImage(QImage(
+        QStringLiteral(":/main/") + QString(name).replace(QStringLiteral(".png"), "@2x.png")));
     pixmap.setDevicePixelRatio(2);
     return pixmap;
 }
@@ -210,8 +214,8 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     statobr_->setGeometry(0, 40, 1300, 60);
     statobr_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statobr_->setScaledContents(true);
-    town_.design = storedPicture(QStringLiteral("town.png"));
-    town_.doubled = storedDoubled(QStringLiteral("town.png"));
+    town_.name = QStringLiteral("town.png");
+    town_.design = storedPicture(town_.name);
     statobr_->setPixmap(town_.design);
     statobr_->setToolTip(QString::fromUtf8("Město"));
     statobr_->installEventFilter(this);
@@ -263,8 +267,8 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     travadole_->setGeometry(0, 900, 1300, 21);
     travadole_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     travadole_->setScaledContents(true);
-    grass_.design = storedPicture(QStringLiteral("grass.png"));
-    grass_.doubled = storedDoubled(QStringLiteral("grass.png"));
+    grass_.name = QStringLiteral("grass.png");
+    grass_.design = storedPicture(grass_.name);
     travadole_->setPixmap(grass_.design);
 
     statusBar_ = new StatusBar(this);
@@ -304,6 +308,16 @@ void MainWindow::setSession(Session& session) {
 }
 
 MainWindow::~MainWindow() = default;
+
+const QPixmap& MainWindow::StoredPicture::forScale(double deviceScale) {
+    if (!(deviceScale > 1.0))
+        return design;
+    if (!doubledLoaded) {
+        doubled = storedDoubled(name);
+        doubledLoaded = true;
+    }
+    return doubled.isNull() ? design : doubled;
+}
 
 void MainWindow::buildToolBar() {
     toolBar_ = new QWidget(this);

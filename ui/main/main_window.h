@@ -160,13 +160,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A picture stored with the window, and its "@2x" twin when that is stored too.
+    // A picture stored with the window, and its "@2x" twin when that is stored too. The twin
+    // is decoded only when a scaled or HiDPI window first needs it: most windows never do.
     struct StoredPicture {
+        QString name;
         QPixmap design;
         QPixmap doubled;
-        const QPixmap& forScale(double deviceScale) const {
-            return deviceScale > 1.0 && !doubled.isNull() ? doubled : design;
-        }
+        bool doubledLoaded = false;
+        const QPixmap& forScale(double deviceScale);
     };
     void applyScale(double s);
     friend class LotImage;
