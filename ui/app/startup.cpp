@@ -1,10 +1,15 @@
 #include "startup.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+#include <future>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerIconResources() {
@@ -64,6 +69,17 @@ bool installQtCzech() {
 }
 
 void setUpApplication(Startup& s) {
+    // One malloc arena for all threads: the few helper threads (fonts, title picture, D-Bus)
+    // allocate little, and each arena of its own would keep its pages for the whole game.
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    // Qt reads the system's fonts (fontconfig's configuration and font list, some milliseconds)
+    // at the first font it needs, in the statistics window; they are read on another thread
+    // while the main window is built. The font database is thread-safe: should the main thread
+    // need it sooner, it waits for it.
+    static const std::future<void> fonts =
+        std::async(std::launch::async, [] { QFontDatabase::families(); });
     prepareTitlePicture(); // decoded while the main and statistics windows are built
     // The class of every window (WM_CLASS "Valdorin") and the desktop entry, by which task bars
     // and docks find the game's name and icon; the icon also for those that read the window's.
