@@ -69,18 +69,24 @@ bool installQtCzech() {
 }
 
 void setUpApplication(Startup& s) {
-    // One malloc arena for all threads: the few helper threads (fonts, title picture, D-Bus)
-    // allocate little, and each arena of its own would keep its pages for the whole game.
+    // One malloc arena for all threads: the few helper threads (start-up, D-Bus) allocate
+    // little, and each arena of its own would keep its pages for the whole game.
 #ifdef __GLIBC__
     mallopt(M_ARENA_MAX, 1);
 #endif
-    // Qt reads the system's fonts (fontconfig's configuration and font list, some milliseconds)
-    // at the first font it needs, in the statistics window; they are read on another thread
-    // while the main window is built. The font database is thread-safe: should the main thread
-    // need it sooner, it waits for it.
-    static const std::future<void> fonts =
-        std::async(std::launch::async, [] { QFontDatabase::families(); });
-    prepareTitlePicture(); // decoded while the main and statistics windows are built
+    // What the start-up would otherwise wait for is done on two other threads while the main
+    // thread builds the windows: the system's fonts (fontconfig's configuration and font list),
+    // needed first by the statistics window; the main window's pictures, then the welcome
+    // window's title picture. The font database is thread-safe: should the main thread need it
+    // sooner, it waits for it; the pictures are waited for where they are taken.
+    static std::future<void> fonts;
+    static std::future<void> pictures;
+    fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    pictures = std::async(std::launch::async,
+                          [main = prepareStoredPictures(), title = prepareTitlePicture()] {
+                              main();
+                              title();
+                          });
     // The class of every window (WM_CLASS "Valdorin") and the desktop entry, by which task bars
     // and docks find the game's name and icon; the icon also for those that read the window's.
     QApplication::setApplicationName(QStringLiteral("Valdorin"));

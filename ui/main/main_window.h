@@ -173,6 +173,7 @@ private:
     friend class LotImage;
     void buildToolBar();
     void buildMenu();
+    void showStoredPictures();
     void lotPressed(LotImage* lot, QMouseEvent* event);
     void chooseBuilding(Building building);
     void chooseDemolish();
@@ -227,6 +228,11 @@ private:
     std::set<std::string> reportedPictures_;
     QStringList pendingPictureProblems_;
 };
+
+// Returns the decoding of the pictures stored with the main window (strips and icons), to be
+// run on another thread while the start-up goes on; the window built next takes them, waiting
+// for them if they are not ready. A window built without it decodes its pictures itself.
+std::function<void()> prepareStoredPictures();
 
 // The command a key press of the main window gives, if any.
 std::optional<KeyCommand> keyCommand(int qtKey, Modifiers held);
