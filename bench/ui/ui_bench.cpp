@@ -17,7 +17,8 @@
 // the median and range over the runs, and the ratio game / bare of each pair of runs, median and
 // range, and the load average before and after. The targets are printed beside them; the exit
 // status says only whether the measurement itself worked. --phases 1 traces each step of every
-// run (time, CPU, memory) to standard error.
+// run (time, CPU, memory), the start-up's steps and each window's first paint among them, to
+// standard error.
 #include "player.h"
 
 #include "ui/app/startup.h"
@@ -115,10 +116,19 @@ struct PaintWatch : QObject {
     double firstFrameCpuMs = 0;
     long paints = 0;
     bool seen = false;
+    QStringList painted; // windows painted so far, with --phases
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint)
             return false;
         ++paints;
+        if (tracePhases && watched->isWidgetType()) {
+            // The timeline of the start-up: the first paint of each window.
+            const QString name = static_cast<QWidget*>(watched)->window()->objectName();
+            if (!painted.contains(name)) {
+                painted << name;
+                phase(qPrintable(QStringLiteral("paint-") + name));
+            }
+        }
         if (!seen && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window()->objectName() == window) {
             seen = true;
