@@ -17,7 +17,8 @@
 // the median and range over the runs, and the ratio game / bare of each pair of runs, median and
 // range, and the load average before and after. The targets are printed beside them; the exit
 // status says only whether the measurement itself worked. --phases 1 traces each step of every
-// run (time, CPU, memory) to standard error.
+// run (time, CPU, memory), the start-up's steps and each window's first paint among them, to
+// standard error.
 #include "player.h"
 
 #include "ui/app/startup.h"
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -85,20 +87,24 @@ double threadCpuMs() {
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-// With --phases 1, each step of a run goes to standard error: its time since the start, the
-// event loop thread's CPU time, and the resident memory (all, peak, shared with the X server,
-// anonymous, file-backed).
+// With --phases 1, each step of a run (the start-up's own steps among them) goes to standard
+// error: its time since the start, the event loop thread's CPU time, the resident memory (all,
+// peak, shared with the X server, anonymous, file-backed) and malloc's view of its memory (in
+// use, free but kept, mapped on its own).
 bool tracePhases = false;
 int64_t processStartNs = 0;
 void phase(const char* name) {
     if (!tracePhases)
         return;
+    const struct mallinfo2 heap = mallinfo2();
     std::fprintf(stderr,
                  "phase %-9s at_ms=%.1f cpu_ms=%.1f rss_kb=%ld peak_kb=%ld shmem_kb=%ld "
-                 "anon_kb=%ld file_kb=%ld\n",
+                 "anon_kb=%ld file_kb=%ld malloc_used_kb=%zu malloc_free_kb=%zu "
+                 "malloc_mmap_kb=%zu\n",
                  name, double(monotonicNs() - processStartNs) / 1e6, threadCpuMs(),
                  statusKb("VmRSS"), statusKb("VmHWM"), statusKb("RssShmem"), statusKb("RssAnon"),
-                 statusKb("RssFile"));
+                 statusKb("RssFile"), heap.uordblks / 1024, heap.fordblks / 1024,
+                 heap.hblkhd / 1024);
 }
 
 // Counts paint events, and calls back once the first frame of one window has been painted:
@@ -110,10 +116,19 @@ struct PaintWatch : QObject {
     double firstFrameCpuMs = 0;
     long paints = 0;
     bool seen = false;
+    QStringList painted; // windows painted so far, with --phases
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Paint)
             return false;
         ++paints;
+        if (tracePhases && watched->isWidgetType()) {
+            // The timeline of the start-up: the first paint of each window.
+            const QString name = static_cast<QWidget*>(watched)->window()->objectName();
+            if (!painted.contains(name)) {
+                painted << name;
+                phase(qPrintable(QStringLiteral("paint-") + name));
+            }
+        }
         if (!seen && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window()->objectName() == window) {
             seen = true;
@@ -219,7 +234,7 @@ int runGame(int argc, char** argv, const Options& o) {
     bench::QuickDialogs dialogs;
     ui::Startup s;
     phase("app");
-    ui::startUp(s, random, &dialogs);
+    ui::startUp(s, random, &dialogs, {}, [](const char* step) { phase(step); });
     phase("start-up");
     ui::MainWindow& main = *s.main;
     Session& session = *s.session;

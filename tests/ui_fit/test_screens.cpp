@@ -152,6 +152,7 @@ private slots:
     void maximisedMainWindowKeepsTheLastRowFree();
     void statisticsWindowFitsTheScreen();
     void lotPicturesAreDrawnFromTheFileThatSuitsTheScale();
+    void stripsAreDrawnFromThePictureThatSuitsTheScale();
 
 private:
     QRect area() const {
@@ -385,6 +386,25 @@ void ScreenTest::lotPicturesAreDrawnFromTheFileThatSuitsTheScale() {
     if (device == bitmap.size())
         QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
                  bitmap.convertToFormat(QImage::Format_RGB32));
+}
+
+// The town and grass strips show their stored pictures: as designed where the window has no more
+// pixels than designed, their @2x twins where it has more.
+void ScreenTest::stripsAreDrawnFromThePictureThatSuitsTheScale() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    const bool sharper = w.contentScale() * w.devicePixelRatioF() > 1.0;
+    const struct {
+        const char* name;
+        QSize designed;
+    } strips[] = {{"statobr", {1300, 60}}, {"travadole", {1300, 21}}};
+    for (const auto& strip : strips) {
+        const auto* label = w.findChild<QLabel*>(QLatin1String(strip.name));
+        QVERIFY2(label, strip.name);
+        const QPixmap shown = label->pixmap();
+        QCOMPARE(shown.size(), sharper ? strip.designed * 2 : strip.designed);
+        QCOMPARE(shown.devicePixelRatio(), sharper ? 2.0 : 1.0);
+    }
 }
 
 int main(int argc, char** argv) {

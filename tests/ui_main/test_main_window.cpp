@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <deque>
+#include <thread>
 
 using namespace valdorin;
 using namespace valdorin::ui;
@@ -185,6 +186,8 @@ private slots:
     void bitmapCheckAcceptsWhatQtWrites_data();
     void bitmapCheckAcceptsWhatQtWrites();
     void picturesDecodedOnceAndShared();
+    void storedPictures_data();
+    void storedPictures();
 
 private:
     void writePictures();
@@ -1163,6 +1166,57 @@ void MainWindowTest::picturesDecodedOnceAndShared() {
     t.build(1, 1, 0, 0);
     QCOMPARE(t.window.lot(0, 1)->pixmap().cacheKey(), t.window.lot(1, 1)->pixmap().cacheKey());
     QCOMPARE(t.window.pictures().decodedCount(), size_t{2});
+}
+
+void MainWindowTest::storedPictures_data() {
+    QTest::addColumn<int>("ahead"); // 0: not asked for, 1: decoded on a thread, 2: never run
+    QTest::newRow("decoded by the window") << 0;
+    QTest::newRow("decoded ahead on another thread") << 1;
+    QTest::newRow("decoding asked for, never run") << 2;
+}
+
+// The tool bar, the lot menu and the strips show the pictures stored with the window, the icons
+// with their @2x twins, however the pictures were decoded.
+void MainWindowTest::storedPictures() {
+    QFETCH(int, ahead);
+    if (ahead == 1) {
+        std::thread decoding(prepareStoredPictures());
+        decoding.join();
+    } else if (ahead == 2) {
+        prepareStoredPictures();
+    }
+    Table t;
+    // The pixels only: an "@2x" file is read with the pixel ratio 2, which the icons set aside.
+    const auto pixels = [](QImage image) {
+        image.setDevicePixelRatio(1);
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const auto stored = [&](const QString& name) {
+        return pixels(QImage(QStringLiteral(":/main/") + name));
+    };
+    const auto shown = [&](const QPixmap& pixmap) { return pixels(pixmap.toImage()); };
+    const auto checkIcon = [&](const QIcon& icon, const QString& name, int size) {
+        QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(size, size), QSize(size, size) * 2}));
+        QCOMPARE(shown(icon.pixmap(QSize(size, size))), stored(name));
+        QCOMPARE(shown(icon.pixmap(QSize(size, size) * 2)),
+                 stored(QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"))));
+    };
+    const struct {
+        const char* button;
+        int picture;
+    } buttons[] = {{"nova", 0},  {"Uloz", 1},  {"Nacti", 2},
+                   {"Staty", 3}, {"pauza", 4}, {"Konec", 6}};
+    for (const auto& b : buttons)
+        checkIcon(t.window.toolButton(b.button)->icon(),
+                  QStringLiteral("toolbar%1.png").arg(b.picture), 40);
+    const QList<QAction*> top = t.window.pravymenu()->actions();
+    const auto cats = categories();
+    for (int c = 0; c < kCategoryCount; ++c)
+        checkIcon(top[c]->icon(), QStringLiteral("menu%1.png").arg(cats[c].icon), 16);
+    checkIcon(t.window.zbourat()->icon(), QStringLiteral("menu%1.png").arg(kDemolishItem.icon), 16);
+    QCOMPARE(shown(t.window.statobr()->pixmap()), stored(QStringLiteral("town.png")));
+    QCOMPARE(shown(t.window.findChild<QLabel*>(QStringLiteral("travadole"))->pixmap()),
+             stored(QStringLiteral("grass.png")));
 }
 
 QTEST_MAIN(MainWindowTest)

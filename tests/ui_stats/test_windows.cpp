@@ -80,6 +80,7 @@ private slots:
     void statsWindowFrame();
     void showingRunsOneTickThatKeepsTheDay();
     void tablesSplitAtTheFirstEqualsSign();
+    void cellsAreCutAsQtElides();
     void escapeHidesEvenFromTheSlider();
     void sliderChangesPopularityOnce();
     void graphButtonsDrawTheSeries();
@@ -155,6 +156,34 @@ void WindowsTest::tablesSplitAtTheFirstEqualsSign() {
     table.setRowText(0, QStringLiteral("a=b=c"));
     QCOMPARE(table.key(0), QStringLiteral("a"));
     QCOMPARE(table.value(0), QStringLiteral("b=c"));
+}
+
+// The cells skip measuring the texts that cannot reach their edge; what they show must stay
+// what Qt's elision gives, at every width around a text's own.
+void WindowsTest::cellsAreCutAsQtElides() {
+    for (const bool bold : {false, true}) {
+        QFont font(QStringLiteral("DejaVu Sans Condensed"));
+        font.setPixelSize(11);
+        font.setBold(bold);
+        const QFontMetrics fm(font);
+        const char* const texts[] = {"",
+                                     "0",
+                                     "Hotovost",
+                                     "1 234 567 tis. Kč",
+                                     "Popularita u důchodců",
+                                     "WWWWWWWW",
+                                     "  » mužů",
+                                     "Přesné datum                   11. 2. 1993"};
+        for (const char* t : texts) {
+            const QString text = QString::fromUtf8(t);
+            const int own = fm.horizontalAdvance(text);
+            const int widest = int(text.size()) * fm.maxWidth();
+            for (int width : {-4, 0, 1, 5, own / 2, own - 1, own, own + 1, widest - 1, widest})
+                QVERIFY2(valdorin::ui::fitToWidth(fm, text, width) ==
+                             fm.elidedText(text, Qt::ElideRight, width),
+                         qPrintable(QStringLiteral("%1 at %2").arg(text).arg(width)));
+        }
+    }
 }
 
 void WindowsTest::escapeHidesEvenFromTheSlider() {

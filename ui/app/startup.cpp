@@ -1,10 +1,15 @@
 #include "startup.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
+#include <future>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerIconResources() {
@@ -64,7 +69,24 @@ bool installQtCzech() {
 }
 
 void setUpApplication(Startup& s) {
-    prepareTitlePicture(); // decoded while the main and statistics windows are built
+    // One malloc arena for all threads: the few helper threads (start-up, D-Bus) allocate
+    // little, and each arena of its own would keep its pages for the whole game.
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    // What the start-up would otherwise wait for is done on two other threads while the main
+    // thread builds the windows: the system's fonts (fontconfig's configuration and font list),
+    // needed first by the statistics window; the main window's pictures, then the welcome
+    // window's title picture. The font database is thread-safe: should the main thread need it
+    // sooner, it waits for it; the pictures are waited for where they are taken.
+    static std::future<void> fonts;
+    static std::future<void> pictures;
+    fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
+    pictures = std::async(std::launch::async,
+                          [main = prepareStoredPictures(), title = prepareTitlePicture()] {
+                              main();
+                              title();
+                          });
     // The class of every window (WM_CLASS "Valdorin") and the desktop entry, by which task bars
     // and docks find the game's name and icon; the icon also for those that read the window's.
     QApplication::setApplicationName(QStringLiteral("Valdorin"));
@@ -129,12 +151,22 @@ void showMainWindow(Startup& s) {
     s.welcome->activateWindow();
 }
 
-void startUp(Startup& s, Random& random, DialogProvider* dialogs, const GameFactory& makeGame) {
+void startUp(Startup& s, Random& random, DialogProvider* dialogs, const GameFactory& makeGame,
+             const std::function<void(const char*)>& afterStep) {
+    const auto done = [&afterStep](const char* step) {
+        if (afterStep)
+            afterStep(step);
+    };
     setUpApplication(s);
+    done("app-setup");
     createMainWindow(s, random, dialogs, makeGame);
+    done("main");
     createStatisticsWindow(s);
+    done("stats");
     createWelcomeWindow(s);
+    done("welcome");
     showMainWindow(s);
+    done("shown");
 }
 
 } // namespace valdorin::ui

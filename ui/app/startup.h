@@ -33,13 +33,16 @@ using GameFactory = std::function<std::unique_ptr<Game>(View&, Random&)>;
 
 // The start-up in its order; each step is its own function so that a test can run them
 // without the event loop. dialogs: nullptr uses Qt's dialogs.
-void setUpApplication(Startup& s); // title, class, icon, Qt in Czech, the keys, F1
+void setUpApplication(Startup& s); // helper threads, class, icon, Qt in Czech, the keys, F1
 void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs, // 80 × 60, session
                       const GameFactory& makeGame = {});
 void createStatisticsWindow(Startup& s); // then the session starts: the grid, the first tick
 void createWelcomeWindow(Startup& s);    // shows itself on top
 void showMainWindow(Startup& s);         // the tiny main window appears behind the welcome
+// afterStep, when given, is told the name of each step once it is done (the benchmark traces
+// them).
 void startUp(Startup& s, Random& random, DialogProvider* dialogs = nullptr,
-             const GameFactory& makeGame = {});
+             const GameFactory& makeGame = {},
+             const std::function<void(const char*)>& afterStep = {});
 
 } // namespace valdorin::ui

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -23,6 +24,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <future>
+#include <map>
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void registerStoredPictures() {
@@ -43,14 +46,84 @@ QFont pixelFont(int pixels) {
     return font;
 }
 
-// A picture stored with the window.
+struct ToolButton {
+    const char* name;
+    int left;
+    int picture; // toolbarN.png
+    const char* hint;
+};
+const ToolButton kToolButtons[] = {
+    {"nova", 0, 0, "Začne novou hru (Ctrl+N)"},
+    {"Uloz", 47, 1, "Uloží hru po pozdější spuštění (Ctrl+S)"},
+    {"Nacti", 94, 2, "Otevře dříve uloženou hru (Ctrl+O)"},
+    {"Staty", 149, 3, "Zobrazí podrobné statistiky vašeho předměstí (Ctrl+F)"},
+    {"pauza", 204, 4, "Pozastaví nebo znovuspustí pozastavenou hru (Pause)"},
+    {"Konec", 385, 6, "Ukončí hru (Ctrl+Q)"},
+};
+
+QString toolBarPicture(const ToolButton& b) {
+    return QStringLiteral("toolbar%1.png").arg(b.picture);
+}
+
+QString menuPicture(int index) {
+    return QStringLiteral("menu%1.png").arg(index);
+}
+
+QString doubledName(const QString& name) {
+    return QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+}
+
+// The stored pictures that every window shows, decoded ahead: the strips as designed and the
+// icons with their @2x twins.
+QStringList picturesDecodedAhead() {
+    QStringList icons;
+    for (const ToolButton& b : kToolButtons)
+        icons << toolBarPicture(b);
+    for (const CategoryEntry& category : categories())
+        icons << menuPicture(category.icon);
+    icons << menuPicture(kDemolishItem.icon);
+    QStringList names{QStringLiteral("town.png"), QStringLiteral("grass.png")};
+    for (const QString& icon : icons)
+        names << icon << doubledName(icon);
+    names.removeDuplicates();
+    return names;
+}
+
+using DecodedPictures = std::map<QString, QImage>;
+
+// The pictures being decoded on another thread (see prepareStoredPictures), and those taken
+// from it that no window has used yet.
+std::future<DecodedPictures>& pendingPictures() {
+    static std::future<DecodedPictures> pending;
+    return pending;
+}
+DecodedPictures& readyPictures() {
+    static DecodedPictures ready;
+    return ready;
+}
+
+// A picture stored with the window, decoded ahead or now. Through QImage: a pixmap loaded from
+// a file would stay in Qt's pixmap cache, and setting its pixel ratio would copy it.
 QPixmap storedPicture(const QString& name) {
-    return QPixmap(QStringLiteral(":/main/") + name);
+    if (pendingPictures().valid()) {
+        try {
+            readyPictures() = pendingPictures().get();
+        } catch (const std::future_error&) {
+            // The decoding was never run: each picture is decoded here.
+        }
+    }
+    DecodedPictures& ready = readyPictures();
+    if (const auto it = ready.find(name); it != ready.end()) {
+        QImage image = std::move(it->second);
+        ready.erase(it);
+        return QPixmap::fromImage(std::move(image));
+    }
+    return QPixmap::fromImage(QImage(QStringLiteral(":/main/") + name));
 }
 
 // The "@2x" twin of a stored picture: twice the pixels, for the same logical size.
 QPixmap storedDoubled(const QString& name) {
-    QPixmap pixmap = storedPicture(QString(name).replace(QStringLiteral(".png"), "@2x.png"));
+    QPixmap pixmap = storedPicture(doubledName(name));
     pixmap.setDevicePixelRatio(2);
     return pixmap;
 }
@@ -75,9 +148,19 @@ Modifiers modifiersOf(Qt::KeyboardModifiers held) {
     return m;
 }
 
-const char* const kButtonNames[] = {"nova", "Uloz", "Nacti", "Staty", "pauza", "Konec"};
-
 } // namespace
+
+std::function<void()> prepareStoredPictures() {
+    registerStoredPictures();
+    auto decoded = std::make_shared<std::promise<DecodedPictures>>();
+    pendingPictures() = decoded->get_future();
+    return [decoded] {
+        DecodedPictures pictures;
+        for (const QString& name : picturesDecodedAhead())
+            pictures.emplace(name, QImage(QStringLiteral(":/main/") + name));
+        decoded->set_value(std::move(pictures));
+    };
+}
 
 std::optional<KeyCommand> keyCommand(int qtKey, Modifiers held) {
     // Ctrl+Shift+C before the Ctrl letters: it holds Ctrl too but is no command of them.
@@ -210,9 +293,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     statobr_->setGeometry(0, 40, 1300, 60);
     statobr_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     statobr_->setScaledContents(true);
-    town_.design = storedPicture(QStringLiteral("town.png"));
-    town_.doubled = storedDoubled(QStringLiteral("town.png"));
-    statobr_->setPixmap(town_.design);
+    town_.name = QStringLiteral("town.png");
     statobr_->setToolTip(QString::fromUtf8("Město"));
     statobr_->installEventFilter(this);
 
@@ -263,9 +344,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     travadole_->setGeometry(0, 900, 1300, 21);
     travadole_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     travadole_->setScaledContents(true);
-    grass_.design = storedPicture(QStringLiteral("grass.png"));
-    grass_.doubled = storedDoubled(QStringLiteral("grass.png"));
-    travadole_->setPixmap(grass_.design);
+    grass_.name = QStringLiteral("grass.png");
 
     statusBar_ = new StatusBar(this);
     statusBar_->setGeometry(0, 935, 1298, 25);
@@ -277,6 +356,9 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     beh_->setObjectName(QStringLiteral("beh"));
     beh_->setTimerType(Qt::PreciseTimer);
     connect(beh_, &QTimer::timeout, this, [this] { session_->tick(); });
+
+    // Last, so that the pictures decoded on another thread meanwhile are ready.
+    showStoredPictures();
 
     // Everything above is placed as designed; from here on the layout scales it to the window.
     layout_.capture(this);
@@ -305,34 +387,30 @@ void MainWindow::setSession(Session& session) {
 
 MainWindow::~MainWindow() = default;
 
+const QPixmap& MainWindow::StoredPicture::forScale(double deviceScale) {
+    if (!(deviceScale > 1.0))
+        return design;
+    if (!doubledLoaded) {
+        doubled = storedDoubled(name);
+        doubledLoaded = true;
+    }
+    return doubled.isNull() ? design : doubled;
+}
+
 void MainWindow::buildToolBar() {
     toolBar_ = new QWidget(this);
     toolBar_->setObjectName(QStringLiteral("ToolBar"));
     toolBar_->setGeometry(0, 0, 1298, 57);
     toolBar_->setAutoFillBackground(true);
 
-    struct Button {
-        int left;
-        int picture;
-        const char* hint;
-    };
-    const Button table[] = {
-        {0, 0, "Začne novou hru (Ctrl+N)"},
-        {47, 1, "Uloží hru po pozdější spuštění (Ctrl+S)"},
-        {94, 2, "Otevře dříve uloženou hru (Ctrl+O)"},
-        {149, 3, "Zobrazí podrobné statistiky vašeho předměstí (Ctrl+F)"},
-        {204, 4, "Pozastaví nebo znovuspustí pozastavenou hru (Pause)"},
-        {385, 6, "Ukončí hru (Ctrl+Q)"},
-    };
     for (int i = 0; i < 6; ++i) {
-        const Button& b = table[i];
+        const ToolButton& b = kToolButtons[i];
         auto* button = new QToolButton(toolBar_);
-        button->setObjectName(QString::fromLatin1(kButtonNames[i]));
+        button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(b.left, 2, 47, 51);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setIconSize(QSize(40, 40));
-        button->setIcon(storedIcon(QStringLiteral("toolbar%1.png").arg(b.picture)));
         button->setToolTip(QString::fromUtf8(b.hint));
         buttons_[i] = button;
     }
@@ -374,11 +452,10 @@ void MainWindow::buildMenu() {
     pravymenu_->setToolTipsVisible(true);
     // F1 on the open menu explains the buildings.
     pravymenu_->setProperty("helpKeyword", QStringLiteral("budovy"));
-    const auto icon = [](int index) { return storedIcon(QStringLiteral("menu%1.png").arg(index)); };
     const auto cats = categories();
     for (int c = 0; c < static_cast<int>(cats.size()); ++c) {
         const CategoryEntry& category = cats[c];
-        QMenu* sub = pravymenu_->addMenu(icon(category.icon), QString::fromUtf8(category.caption));
+        QMenu* sub = pravymenu_->addMenu(QString::fromUtf8(category.caption));
         sub->setObjectName(QString::fromLatin1(category.component));
         sub->setFont(font());
         sub->setToolTipsVisible(true);
@@ -400,11 +477,25 @@ void MainWindow::buildMenu() {
     // Del chooses the item while the lot menu is open (see eventFilter); a real shortcut would
     // act with the menu closed too.
     zbourat_ =
-        pravymenu_->addAction(icon(kDemolishItem.icon),
-                              QString::fromUtf8(kDemolishItem.caption) + QStringLiteral("\tDel"));
+        pravymenu_->addAction(QString::fromUtf8(kDemolishItem.caption) + QStringLiteral("\tDel"));
     zbourat_->setObjectName(QString::fromLatin1(kDemolishItem.component));
     zbourat_->setToolTip(QString::fromUtf8(kDemolishItem.hint));
     connect(zbourat_, &QAction::triggered, this, &MainWindow::chooseDemolish);
+}
+
+void MainWindow::showStoredPictures() {
+    town_.design = storedPicture(town_.name);
+    statobr_->setPixmap(town_.design);
+    grass_.design = storedPicture(grass_.name);
+    travadole_->setPixmap(grass_.design);
+    for (int i = 0; i < 6; ++i)
+        buttons_[i]->setIcon(storedIcon(toolBarPicture(kToolButtons[i])));
+    // The lot menu holds the submenus of the categories in their order, then "Zbourat".
+    const QList<QAction*> entries = pravymenu_->actions();
+    const auto cats = categories();
+    for (size_t c = 0; c < cats.size(); ++c)
+        entries[qsizetype(c)]->setIcon(storedIcon(menuPicture(cats[c].icon)));
+    zbourat_->setIcon(storedIcon(menuPicture(kDemolishItem.icon)));
 }
 
 QToolButton* MainWindow::toolButton(const char* name) const {

@@ -160,18 +160,20 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A picture stored with the window, and its "@2x" twin when that is stored too.
+    // A picture stored with the window, and its "@2x" twin when that is stored too. The twin
+    // is decoded only when a scaled or HiDPI window first needs it: most windows never do.
     struct StoredPicture {
+        QString name;
         QPixmap design;
         QPixmap doubled;
-        const QPixmap& forScale(double deviceScale) const {
-            return deviceScale > 1.0 && !doubled.isNull() ? doubled : design;
-        }
+        bool doubledLoaded = false;
+        const QPixmap& forScale(double deviceScale);
     };
     void applyScale(double s);
     friend class LotImage;
     void buildToolBar();
     void buildMenu();
+    void showStoredPictures();
     void lotPressed(LotImage* lot, QMouseEvent* event);
     void chooseBuilding(Building building);
     void chooseDemolish();
@@ -226,6 +228,11 @@ private:
     std::set<std::string> reportedPictures_;
     QStringList pendingPictureProblems_;
 };
+
+// Returns the decoding of the pictures stored with the main window (strips and icons), to be
+// run on another thread while the start-up goes on; the window built next takes them, waiting
+// for them if they are not ready. A window built without it decodes its pictures itself.
+std::function<void()> prepareStoredPictures();
 
 // The command a key press of the main window gives, if any.
 std::optional<KeyCommand> keyCommand(int qtKey, Modifiers held);

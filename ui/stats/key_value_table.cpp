@@ -16,6 +16,14 @@ QStringView keyOf(const QString& text) {
 
 } // namespace
 
+QString fitToWidth(const QFontMetrics& fm, const QString& text, int width) {
+    // Measuring a text costs as much as drawing it: a text too short to reach width even in
+    // the font's widest glyphs is not measured.
+    if (text.size() * fm.maxWidth() <= width)
+        return text;
+    return fm.elidedText(text, Qt::ElideRight, width);
+}
+
 KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < rows; ++i)
         rows_.append(QString());
@@ -72,8 +80,8 @@ const KeyValueTable::Cells& KeyValueTable::cells(int row, int keyWidth) {
     Cells& c = cells_[row];
     if (c.keyWidth != keyWidth || c.width != width()) {
         const QFontMetrics fm = fontMetrics();
-        c.key = fm.elidedText(key(row), Qt::ElideRight, keyWidth - 4);
-        c.value = fm.elidedText(value(row), Qt::ElideRight, width() - keyWidth - 4);
+        c.key = fitToWidth(fm, key(row), keyWidth - 4);
+        c.value = fitToWidth(fm, value(row), width() - keyWidth - 4);
         c.keyWidth = keyWidth;
         c.width = width();
     }

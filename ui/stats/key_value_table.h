@@ -4,7 +4,13 @@
 #include <QWidget>
 #include <vector>
 
+class QFontMetrics;
+
 namespace valdorin::ui {
+
+// The text as Qt's elision at the right shows it in width pixels: cut, with an ellipsis, where
+// it does not fit.
+QString fitToWidth(const QFontMetrics& fm, const QString& text, int width);
 
 // A read-only two-column table: each row is one "key=value" text, split at its first '='.
 // No header, border, grid or scroll bars; rows that do not fit are cut off at the bottom.

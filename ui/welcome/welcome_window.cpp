@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <future>
+#include <memory>
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerWelcomeResources() {
@@ -39,7 +40,16 @@ QPixmap titlePicture() {
     registerWelcomeResources();
     // Through QImage: a pixmap loaded from a file would stay in Qt's pixmap cache after the
     // window lets it go.
-    QImage image = pendingTitle().valid() ? pendingTitle().get() : QImage(kTitlePicture);
+    QImage image;
+    if (pendingTitle().valid()) {
+        try {
+            image = pendingTitle().get();
+        } catch (const std::future_error&) {
+            // The decoding was never run.
+        }
+    }
+    if (image.isNull())
+        image = QImage(kTitlePicture);
     return QPixmap::fromImage(std::move(image));
 }
 
@@ -53,9 +63,11 @@ QPixmap titlePictureDoubled() {
 
 } // namespace
 
-void prepareTitlePicture() {
+std::function<void()> prepareTitlePicture() {
     registerWelcomeResources();
-    pendingTitle() = std::async(std::launch::async, [] { return QImage(kTitlePicture); });
+    auto decoded = std::make_shared<std::promise<QImage>>();
+    pendingTitle() = decoded->get_future();
+    return [decoded] { decoded->set_value(QImage(kTitlePicture)); };
 }
 
 WelcomeWindow::WelcomeWindow(QWidget* parent)

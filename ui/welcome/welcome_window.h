@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 class QKeyEvent;
 class QLabel;
@@ -12,9 +13,10 @@ class QPushButton;
 namespace valdorin::ui {
 
 class FrameWatch;
-// Starts decoding the title picture on another thread, so that the welcome window finds it
-// ready when it first shows: the start-up calls it before it builds the other windows.
-void prepareTitlePicture();
+// Returns the decoding of the title picture, to be run on another thread while the start-up
+// builds the other windows; the welcome window takes it when it first shows, waiting for it if
+// it is not ready. A window shown without it decodes the picture itself.
+std::function<void()> prepareTitlePicture();
 
 // The welcome window ("Form2"): the title picture, "Nová hra" and "Načti hru". However it is
 // closed, it says so with closed(); the load button then asks for the Load command as well.
