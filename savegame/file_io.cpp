@@ -212,6 +212,13 @@ std::optional<std::string> fill(int fd, std::span<const std::uint8_t> data,
     return std::nullopt;
 }
 
+// Marks a temporary file as being saved, before its first byte (see removeAbandoned, which
+// removes only what it can lock: where the file system has no locks it removes nothing).
+void lockForSaving(int fd) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
 // Puts the complete temporary file in place of the target. Its descriptor stays open, and so
 // its lock held, until then.
 std::optional<std::string> replace(NamedTemp& temp, const std::string& name) {
@@ -248,7 +255,7 @@ std::optional<std::string> saveUnnamed(int folder, const Target& target,
         unsupported = errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL;
         return unsupported ? std::nullopt : failure(errno);
     }
-    (void)::flock(file.fd, LOCK_EX); // marks it as being saved, see removeAbandoned
+    lockForSaving(file.fd);
     if (auto error = fill(file.fd, data, target.mode))
         return error;
     NamedTemp temp;
@@ -276,7 +283,7 @@ std::optional<std::string> saveNamed(int folder, const Target& target,
     if (fd < 0)
         return failure(EEXIST);
     const Descriptor file(fd);
-    (void)::flock(file.fd, LOCK_EX);
+    lockForSaving(file.fd);
     if (auto error = fill(file.fd, data, target.mode))
         return error;
     return replace(temp, target.name);
@@ -294,8 +301,10 @@ bool isTemporaryName(std::string_view name) {
 }
 
 // A save killed in the moment between naming its complete file and renaming it leaves that
-// file behind. The next save in the folder removes such files: those whose lock is free, so
-// that no save still running loses its file.
+// file behind, and so does one killed while writing a named file. The next save in the folder
+// removes such files: those whose lock is free and that hold data. A save still running holds
+// its lock from before its first byte until the rename, so a free lock on an empty file may be
+// one just created and not yet locked: that file is left alone.
 void removeAbandoned(int folder) {
     DIR* dir = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
@@ -307,8 +316,8 @@ void removeAbandoned(int folder) {
                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat opened {
         }, named{};
-        if (file.fd < 0 || ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            ::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+        if (file.fd < 0 || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0 ||
+            ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size == 0)
             continue;
         if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)

@@ -4,10 +4,12 @@
 
 #include "savegame/file_io.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace valdorin;
@@ -319,10 +322,13 @@ TEST(AtomicWrite, TheNextSaveRemovesWhatAKilledSaveLeft) {
     TempDir dir;
     const InFolder here(dir.path);
     const Bytes record(26'864, 0x11);
-    writeBytes(".valdorin-0123456789az.tmp", record); // left by a save that was killed
+    writeBytes(".valdorin-0123456789az.tmp", record);           // left by a save that was killed
+    writeBytes(".valdorin-0123456789by.tmp", Bytes(100, 0x11)); // killed while writing it
     writeBytes(".valdorin-inuseinuse00.tmp", record); // a save still running holds its lock
     const int running = ::open(".valdorin-inuseinuse00.tmp", O_RDONLY);
     ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    // A save that has just created its named file and not yet locked it.
+    writeBytes(".valdorin-justcreated0.tmp", {});
     // Names and kinds that are not a save's temporary file.
     writeBytes(".valdorin-short.tmp", record);
     writeBytes(".valdorin-0123456789AZ.tmp", record);
@@ -331,9 +337,42 @@ TEST(AtomicWrite, TheNextSaveRemovesWhatAKilledSaveLeft) {
     ASSERT_EQ(::mkdir(".valdorin-folderfolder.tmp", 0755), 0);
     std::set<std::string> expected = listing();
     expected.erase(".valdorin-0123456789az.tmp");
+    expected.erase(".valdorin-0123456789by.tmp");
     expected.insert("game.kdr");
 
     EXPECT_EQ(savefile::writeAtomically("game.kdr", record), std::nullopt);
     EXPECT_EQ(listing(), expected);
     ::close(running);
+}
+
+// Two games saving into one folder on the named path: neither's clean-up may take the other's
+// file, whatever the interleaving. VALDORIN_SAVE_STRESS sets the saves per game
+// (tools/stress-saves.sh runs thousands).
+TEST(AtomicWrite, TwoSaversInOneFolderNeverTakeEachOthersFile) {
+    const char* stress = std::getenv("VALDORIN_SAVE_STRESS");
+    const int saves = stress ? std::atoi(stress) : 300;
+    TempDir dir;
+    const Bytes first(26'864, 0x11), second(26'864, 0x22);
+    std::atomic<int> failures{0};
+    std::string firstFailure;
+    std::mutex failureMutex;
+    const auto saver = [&](const std::string& name, const Bytes& data) {
+        for (int i = 0; i < saves; ++i) {
+            if (auto error = savefile::writeAtomically((dir.path / name).string(), data,
+                                                       savefile::TempFile::Named)) {
+                if (failures++ == 0) {
+                    const std::lock_guard lock(failureMutex);
+                    firstFailure = *error;
+                }
+            }
+        }
+    };
+    std::thread a(saver, "a.kdr", first), b(saver, "b.kdr", second);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures.load(), 0) << "of " << 2 * saves << " saves; first: " << firstFailure;
+    EXPECT_EQ(readBytes(dir.path / "a.kdr"), first);
+    EXPECT_EQ(readBytes(dir.path / "b.kdr"), second);
+    const InFolder here(dir.path);
+    EXPECT_EQ(listing(), (std::set<std::string>{"a.kdr", "b.kdr"}));
 }
