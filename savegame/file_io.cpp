@@ -2,8 +2,10 @@
 // regular files are read or replaced.
 #include "file_io.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +15,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 #include <unistd.h>
 
@@ -22,6 +25,7 @@ namespace {
 
 const char* const kNotRegular = "nejde o obyčejný soubor";
 const char* const kLinkLeadsNowhere = "symbolický odkaz nevede k žádnému souboru";
+const char* const kChangedWhileRead = "soubor se během čtení změnil (zapisuje do něj jiný program)";
 
 std::string joined(std::string_view a, std::string_view b) {
     std::string s;
@@ -63,6 +67,39 @@ std::string reasonOf(int error) {
         return "chyba vstupu a výstupu zařízení";
     case ENXIO:
         return kNotRegular; // a socket, or a device with nothing behind it
+    case EAGAIN:
+        return "soubor teď nelze číst bez čekání, zkuste to znovu";
+    case EINTR:
+        return "operace byla přerušena, zkuste to znovu";
+    case ETXTBSY:
+    case EBUSY:
+        return "soubor právě používá jiný program";
+    case ENODEV:
+        return "zařízení se souborem není k dispozici";
+    case EOVERFLOW:
+        return "soubor je pro tento systém příliš velký";
+    case EINVAL:
+    case EOPNOTSUPP:
+        return "tato operace není na tomto disku podporována";
+    case ENOMEM:
+        return "nedostatek paměti";
+    case ENOLCK:
+        return "soubor nelze zamknout";
+    case ESTALE:
+        return "soubor na síťovém disku už není platný, otevřete jej znovu";
+    case ETIMEDOUT:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+        return "síťový disk neodpovídá";
+    case EXDEV:
+        return "soubor nelze přesunout na jiný disk";
+    case EMLINK:
+        return "příliš mnoho odkazů na soubor";
+    case EEXIST:
+        return "soubor tohoto jména už existuje";
+    case ENOKEY:
+        return "zašifrovaná složka je zamčená";
     default:
         return joined("chyba systému číslo ", std::to_string(error));
     }
@@ -326,6 +363,44 @@ void removeAbandoned(int folder) {
     ::closedir(dir);
 }
 
+// How long a file must have been left alone before a read of it can be trusted: well above
+// a coarse clock's tick and the read itself.
+constexpr std::chrono::milliseconds kSettleTime{50};
+constexpr int kReadAttempts = 4;
+
+// How much longer a file last modified at mtime must be left alone; nothing once it has been.
+// A time far in the future (another machine's clock) says nothing of recent writes.
+std::optional<std::chrono::nanoseconds> stillFor(const timespec& mtime) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto age = std::chrono::seconds(now.tv_sec - mtime.tv_sec) +
+                     std::chrono::nanoseconds(now.tv_nsec - mtime.tv_nsec);
+    if (age >= kSettleTime || age <= -kSettleTime)
+        return std::nullopt;
+    return kSettleTime - age;
+}
+
+// Reads up to size bytes from the start of the file; fewer where it ends sooner.
+std::optional<std::string> readAt(int fd, size_t size, std::vector<std::uint8_t>& out) {
+    out.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out.data() + done, size - done, static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            out.clear();
+            return failure(error);
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> writeAtomically(const std::string& path,
@@ -356,7 +431,8 @@ std::optional<std::string> writeAtomically(const std::string& path,
 }
 
 std::optional<std::string> readPrefix(const std::string& path, size_t limit,
-                                      std::vector<std::uint8_t>& out) {
+                                      std::vector<std::uint8_t>& out,
+                                      const std::function<void()>& duringRead) {
     out.clear();
     if (path.empty())
         return failure(ENOENT);
@@ -376,22 +452,38 @@ std::optional<std::string> readPrefix(const std::string& path, size_t limit,
     if (auto refused = refusal(st))
         return refused;
 
-    out.resize(limit);
-    size_t done = 0;
-    while (done < limit) {
-        const ssize_t n = ::read(file.fd, out.data() + done, limit - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    // The reported size, not what a read gives: some files that call themselves empty (in
+    // /proc) read as endless data, which must not pass for a saved game.
+    const size_t wanted = st.st_size < 0 ? 0 : std::min(limit, static_cast<size_t>(st.st_size));
+    // Another program writing the file meanwhile would give a mixture of two games: its size or
+    // time would change. File times advance only at the kernel's clock tick, so a write in the
+    // same tick as the one before the read cannot be told by them; a file written that
+    // recently is read again once it has been still for a while.
+    for (int attempt = 1;; ++attempt) {
+        const struct stat before = st;
+        if (auto error = readAt(file.fd, wanted, out))
+            return error;
+        if (duringRead)
+            duringRead();
+        if (::fstat(file.fd, &st) != 0) {
             const int error = errno;
             out.clear();
             return failure(error);
         }
-        if (n == 0)
+        if (st.st_size != before.st_size || st.st_mtim.tv_sec != before.st_mtim.tv_sec ||
+            st.st_mtim.tv_nsec != before.st_mtim.tv_nsec) {
+            out.clear();
+            return kChangedWhileRead;
+        }
+        const auto unsettled = stillFor(st.st_mtim);
+        if (!unsettled)
             break;
-        done += static_cast<size_t>(n);
+        if (attempt == kReadAttempts) {
+            out.clear();
+            return kChangedWhileRead;
+        }
+        std::this_thread::sleep_for(*unsettled);
     }
-    out.resize(done);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,10 +28,13 @@ std::optional<std::string> writeAtomically(const std::string& path,
                                            std::span<const std::uint8_t> data,
                                            TempFile temp = TempFile::Unnamed);
 
-// Reads at most limit bytes from the start of the file into out. Only a regular file is read;
-// a pipe, a device or a socket is refused without waiting for it.
+// Reads at most limit bytes from the start of the file into out, and no more than the file's
+// reported size. Only a regular file is read; a pipe, a device or a socket is refused without
+// waiting for it, and so is a file whose size or modification time changed during the read.
+// duringRead, for tests, runs between the read and that check.
 std::optional<std::string> readPrefix(const std::string& path, size_t limit,
-                                      std::vector<std::uint8_t>& out);
+                                      std::vector<std::uint8_t>& out,
+                                      const std::function<void()>& duringRead = {});
 
 // The reason for an errno value, in Czech.
 std::string reasonOf(int error);

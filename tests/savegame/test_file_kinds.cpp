@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -33,6 +34,7 @@ const char* const kLoop = "cesta obsahuje příliš mnoho symbolických odkazů"
 const char* const kMissing = "soubor nebo složka neexistuje";
 const char* const kPathTooLong = "cesta k souboru je delší než 255 znaků";
 const char* const kNameTooLong = "jméno souboru je příliš dlouhé";
+const char* const kEmptyButReads = "soubor je příliš krátký (0 bajtů), uložená hra má 26 864 bajtů";
 
 // Works inside the scratch folder, so that a name of up to 255 bytes is the whole path.
 struct InFolder {
@@ -241,6 +243,8 @@ TEST(LoadSource, OnlyRegularFilesAreReadAndNothingWaits) {
         {"255-byte name", nameOf(255), regular(saved), nullptr},
         {"256-byte name", nameOf(256), nothing, kPathTooLong},
         {"256-byte name of 130 characters", kWideName, nothing, kNameTooLong},
+        // Calls itself empty but reads as data.
+        {"/proc/self/pagemap", "/proc/self/pagemap", nothing, kEmptyButReads},
     };
     std::vector<std::string> skipped;
     for (const Case& c : cases) {
@@ -375,4 +379,88 @@ TEST(AtomicWrite, TwoSaversInOneFolderNeverTakeEachOthersFile) {
     EXPECT_EQ(readBytes(dir.path / "b.kdr"), second);
     const InFolder here(dir.path);
     EXPECT_EQ(listing(), (std::set<std::string>{"a.kdr", "b.kdr"}));
+}
+
+// What a read gives is taken only where the file stayed as it was, and never beyond its size.
+TEST(ReadPrefix, OnlyTheReportedSizeOfAFileThatStaysStillIsTaken) {
+    TempDir dir;
+    const InFolder here(dir.path);
+    const Bytes record(26'864, 0x11);
+    struct Row {
+        const char* what;
+        const char* path;
+        std::function<void()> duringRead;
+        std::optional<std::string> error;
+        size_t size;
+    };
+    // Later than the file's last write by more than the clock's step for file times.
+    const auto rewrite = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        writeBytes("game.kdr", Bytes(26'864, 0x22));
+    };
+    const auto grow = [] { std::ofstream("game.kdr", std::ios::app) << 'x'; };
+    const auto touch = [] {
+        const timespec times[2] = {{0, UTIME_OMIT}, {12345, 678}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, "game.kdr", times, 0), 0);
+    };
+    const char* const changed = "soubor se během čtení změnil (zapisuje do něj jiný program)";
+    const Row rows[] = {
+        {"a whole record", "game.kdr", {}, std::nullopt, 26'864},
+        {"a short file", "short.kdr", {}, std::nullopt, 100},
+        {"a file that calls itself empty", "/proc/self/pagemap", {}, std::nullopt, 0},
+        {"rewritten in place meanwhile", "game.kdr", rewrite, changed, 0},
+        {"grown meanwhile", "game.kdr", grow, changed, 0},
+        {"modified meanwhile, same size", "game.kdr", touch, changed, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        writeBytes("game.kdr", record);
+        writeBytes("short.kdr", Bytes(100, 0x33));
+        Bytes out{1, 2, 3};
+        EXPECT_EQ(savefile::readPrefix(row.path, 26'864, out, row.duringRead), row.error);
+        EXPECT_EQ(out.size(), row.size);
+    }
+}
+
+// Every error a load or a save can meet in practice is told in Czech, not by its number.
+TEST(ReadPrefix, CommonSystemErrorsHaveCzechReasons) {
+    for (const int error :
+         {ENOENT,       EACCES,  EPERM,     EROFS,    ENOSPC,    EDQUOT, EISDIR,     ENOTDIR,
+          ENAMETOOLONG, ELOOP,   EMFILE,    ENFILE,   EFBIG,     EIO,    ENXIO,      EAGAIN,
+          EINTR,        ETXTBSY, EBUSY,     ENODEV,   EOVERFLOW, EINVAL, EOPNOTSUPP, ENOMEM,
+          ENOLCK,       ESTALE,  ETIMEDOUT, ENOTCONN, EXDEV,     EMLINK, EEXIST}) {
+        SCOPED_TRACE(error);
+        EXPECT_FALSE(savefile::reasonOf(error).starts_with("chyba systému číslo"));
+    }
+    EXPECT_EQ(savefile::reasonOf(ENOKEY + 1000),
+              "chyba systému číslo " + std::to_string(ENOKEY + 1000));
+}
+
+// A file that another program rewrites in place all the time: every load gives one whole record
+// or is refused, never a mixture of two.
+TEST(ReadPrefix, AFileRewrittenAllTheTimeNeverGivesAMixture) {
+    TempDir dir;
+    const std::string path = (dir.path / "game.kdr").string();
+    const Bytes first(26'864, 0x11), second(26'864, 0x22);
+    writeBytes(path, first);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        for (bool flip = false; !stop; flip = !flip) {
+            const Bytes& data = flip ? first : second;
+            const size_t half = data.size() / 2;
+            (void)!::pwrite(fd, data.data(), half, 0);
+            (void)!::pwrite(fd, data.data() + half, data.size() - half, off_t(half));
+        }
+        ::close(fd);
+    });
+    int mixtures = 0;
+    for (int i = 0; i < 100; ++i) {
+        Bytes out;
+        if (!savefile::readPrefix(path, 26'864, out))
+            mixtures += out != first && out != second;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(mixtures, 0);
 }

@@ -25,7 +25,9 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <deque>
+#include <sys/fsuid.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace valdorin;
 using namespace valdorin::ui;
@@ -184,6 +186,7 @@ private slots:
     void brokenPicture_data();
     void brokenPicture();
     void bitmapCheckAcceptsWhatQtWrites_data();
+    void pictureReasonNamesTheFolderProblem();
     void bitmapCheckAcceptsWhatQtWrites();
     void picturesDecodedOnceAndShared();
     void storedPictures_data();
@@ -1151,6 +1154,46 @@ void MainWindowTest::bitmapCheckAcceptsWhatQtWrites() {
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.resize(f.size() - 1));
     QVERIFY(!checkBitmap(path).ok());
+}
+
+// A picture that cannot be read says why: the folder missing, no folder, or no permission.
+void MainWindowTest::pictureReasonNamesTheFolderProblem() {
+    const QDir scratch(dir_.path());
+    QVERIFY(scratch.mkpath(QStringLiteral("zamceno")));
+    QVERIFY(lotImage(1).save(dir_.filePath(QStringLiteral("zamceno/b0.bmp")), "BMP"));
+    QVERIFY(scratch.mkpath(QStringLiteral("slozka.bmp")));
+    QFile file(dir_.filePath(QStringLiteral("soubor")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        const char* path;
+        const char* reason;
+    } rows[] = {
+        {"chybi/b0.bmp", "složka neexistuje"},
+        {"budovy/b99.bmp", "soubor neexistuje"},
+        {"soubor/b0.bmp", "část cesty není složka"},
+        {"slozka.bmp", "pod tímto jménem je složka, ne soubor"},
+        {"zamceno/b0.bmp", "přístup byl odepřen"},
+    };
+    QVERIFY(QFile::setPermissions(dir_.filePath(QStringLiteral("zamceno")), {}));
+    // Root reads any folder: the check runs as nobody in file permissions (this thread only),
+    // who may enter the scratch folder for it.
+    const auto ownOnly = QFile::permissions(dir_.path());
+    QVERIFY(QFile::setPermissions(dir_.path(), ownOnly | QFile::ReadGroup | QFile::ExeGroup |
+                                                   QFile::ReadOther | QFile::ExeOther));
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ::setfsuid(65534);
+    QStringList found;
+    for (const auto& row : rows)
+        found << checkBitmap(dir_.filePath(QString::fromUtf8(row.path))).reason;
+    if (root)
+        ::setfsuid(0);
+    QVERIFY(QFile::setPermissions(dir_.path(), ownOnly));
+    QVERIFY(QFile::setPermissions(dir_.filePath(QStringLiteral("zamceno")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (size_t i = 0; i < std::size(rows); ++i)
+        QCOMPARE(found[int(i)], QString::fromUtf8(rows[i].reason));
 }
 
 void MainWindowTest::picturesDecodedOnceAndShared() {

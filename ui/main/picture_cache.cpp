@@ -1,11 +1,17 @@
 #include "picture_cache.h"
 
+#include "savegame/file_io.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace valdorin::ui {
 
@@ -25,15 +31,34 @@ BitmapProblem problem(const char* text) {
     return {QString::fromUtf8(text)};
 }
 
+BitmapProblem systemProblem(int error) {
+    return {QString::fromStdString(savefile::reasonOf(error))};
+}
+
 } // namespace
 
 BitmapProblem checkBitmap(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return problem("soubor neexistuje");
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st = {};
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        if (error != ENOENT)
+            return systemProblem(error); // a folder on the way that cannot be entered, or is none
+        const QString folder = QFileInfo(path).path();
+        return problem(QFileInfo::exists(folder) ? "soubor neexistuje" : "složka neexistuje");
+    }
+    if (S_ISDIR(st.st_mode))
+        return systemProblem(EISDIR);
+    if (!S_ISREG(st.st_mode))
         return problem("soubor nelze otevřít pro čtení");
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return systemProblem(errno);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return problem("soubor nelze otevřít pro čtení");
+    }
     const int64_t size = file.size();
     // File header (14 bytes), then the size of the info header and at least its first fields.
     const QByteArray head = file.read(54);
