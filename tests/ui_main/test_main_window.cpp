@@ -26,7 +26,6 @@
 #include <QToolTip>
 #include <deque>
 #include <sys/fsuid.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace valdorin;
@@ -189,7 +188,6 @@ private slots:
     void pictureReasonNamesTheFolderProblem();
     void bitmapCheckAcceptsWhatQtWrites();
     void picturesDecodedOnceAndShared();
-    void storedPictures_data();
     void storedPictures();
 
 private:
@@ -1211,23 +1209,9 @@ void MainWindowTest::picturesDecodedOnceAndShared() {
     QCOMPARE(t.window.pictures().decodedCount(), size_t{2});
 }
 
-void MainWindowTest::storedPictures_data() {
-    QTest::addColumn<int>("ahead"); // 0: not asked for, 1: decoded on a thread, 2: never run
-    QTest::newRow("decoded by the window") << 0;
-    QTest::newRow("decoded ahead on another thread") << 1;
-    QTest::newRow("decoding asked for, never run") << 2;
-}
-
 // The tool bar, the lot menu and the strips show the pictures stored with the window, the icons
-// with their @2x twins, however the pictures were decoded.
+// with their @2x twins.
 void MainWindowTest::storedPictures() {
-    QFETCH(int, ahead);
-    if (ahead == 1) {
-        std::thread decoding(prepareStoredPictures());
-        decoding.join();
-    } else if (ahead == 2) {
-        prepareStoredPictures();
-    }
     Table t;
     // The pixels only: an "@2x" file is read with the pixel ratio 2, which the icons set aside.
     const auto pixels = [](QImage image) {

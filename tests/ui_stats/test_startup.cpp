@@ -1,11 +1,13 @@
 // The program's start-up with its three windows, run step by step without the event loop.
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_game.h"
+#include "ui/app/endings.h"
 #include "ui/app/startup.h"
 #include "ui/stats/key_value_table.h"
 
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -118,6 +120,8 @@ private slots:
     void loadButtonWithTheDialogCancelledKeepsTheNewGame();
     void iKeyBringsTheWelcomeBackAndItsCloseOffersToSave();
     void closingTheMainWindowOverTheWelcomeStartsNoGame();
+    void endOfTheDesktopSessionOffersToSave();
+    void endOfTheDesktopSessionWithoutQuestions();
     void fAndEscapeShowAndHideTheStatistics();
     void loadingMovesTheSliderWithoutASecondEffect();
     void f1FromTheNewsList();
@@ -236,6 +240,53 @@ void StartupTest::closingTheMainWindowOverTheWelcomeStartsNoGame() {
                                             "ukončením hry uložit?")}));
     QVERIFY(p.s.welcome->isHidden());
     QVERIFY(p.s.session->game().countLots("") < kLotCount);
+}
+
+// The session manager's request on logout, as closing the main window: the offer to save, and
+// a save that fails keeps the session going; once answered the program ends by itself.
+void StartupTest::endOfTheDesktopSessionOffersToSave() {
+    Program p;
+    p.s.welcome->close();
+    p.dialogs.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
+    p.s.session->press({0, 1}, Modifiers{false, true, false});
+    auto* endings = new Endings(p.main());
+    const QString offer =
+        QString::fromUtf8("Pozor! Máte rozehranou hru. Přejete si ji před ukončením hry uložit?");
+
+    p.dialogs.shown.clear();
+    p.dialogs.answers = {Answer::Yes, Answer::Ok};
+    p.dialogs.files = {QStringLiteral("/nonexistent-folder/hra.kdr")};
+    QVERIFY(!endings->sessionEnding(true));
+    QCOMPARE(p.dialogs.texts().first(), offer);
+    QCOMPARE(p.dialogs.shown.back().type, DialogType::Error);
+    QTest::qWait(20);
+    QVERIFY(p.main().isVisible());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hra.kdr"));
+    p.dialogs.shown.clear();
+    p.dialogs.answers = {Answer::Yes, Answer::Ok};
+    p.dialogs.files = {path};
+    QVERIFY(endings->sessionEnding(true));
+    QCOMPARE(QFileInfo(path).size(), 26'864);
+    QTRY_VERIFY(!p.main().isVisible());
+    QCOMPARE(p.dialogs.texts().first(), offer);
+    QCOMPARE(p.dialogs.shown.size(), size_t{2}); // the offer and "Hra úspěšně uložena!" only
+}
+
+// A session manager that lets no one ask: nothing is shown and nothing written, then or when
+// the windows close.
+void StartupTest::endOfTheDesktopSessionWithoutQuestions() {
+    Program p;
+    p.s.welcome->close();
+    p.dialogs.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
+    p.s.session->press({0, 1}, Modifiers{false, true, false});
+    auto* endings = new Endings(p.main());
+    p.dialogs.shown.clear();
+    QVERIFY(endings->sessionEnding(false));
+    QVERIFY(p.main().close());
+    QVERIFY(p.dialogs.shown.empty());
+    QVERIFY(p.dialogs.requests.empty());
 }
 
 void StartupTest::fAndEscapeShowAndHideTheStatistics() {

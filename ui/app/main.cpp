@@ -1,13 +1,18 @@
 // The game: the main, statistics and welcome windows created in their order; the first game
 // starts when the welcome window closes.
+#include "ui/app/display_guard.h"
+#include "ui/app/endings.h"
 #include "ui/app/startup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    valdorin::ui::guardDisplayOpening();
     QApplication app(argc, argv);
+    valdorin::ui::displayOpened();
     valdorin::SystemRandom random;
     valdorin::ui::Startup startup;
     valdorin::ui::startUp(startup, random);
+    new valdorin::ui::Endings(*startup.main); // belongs to the main window
     return app.exec();
 }

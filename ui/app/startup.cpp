@@ -1,12 +1,12 @@
 #include "startup.h"
 
+#include "ui/app/session_bus.h"
+
 #include <QEvent>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
-#include <future>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -69,24 +69,13 @@ bool installQtCzech() {
 }
 
 void setUpApplication(Startup& s) {
-    // One malloc arena for all threads: the few helper threads (start-up, D-Bus) allocate
-    // little, and each arena of its own would keep its pages for the whole game.
+    // Before anything can reach for D-Bus (the accessibility bridge does with the first text).
+    keepSessionBusFromForking();
+    // One malloc arena for all threads: the few threads of Qt and D-Bus allocate little, and
+    // each arena of its own would keep its pages for the whole game.
 #ifdef __GLIBC__
     mallopt(M_ARENA_MAX, 1);
 #endif
-    // What the start-up would otherwise wait for is done on two other threads while the main
-    // thread builds the windows: the system's fonts (fontconfig's configuration and font list),
-    // needed first by the statistics window; the main window's pictures, then the welcome
-    // window's title picture. The font database is thread-safe: should the main thread need it
-    // sooner, it waits for it; the pictures are waited for where they are taken.
-    static std::future<void> fonts;
-    static std::future<void> pictures;
-    fonts = std::async(std::launch::async, [] { QFontDatabase::families(); });
-    pictures = std::async(std::launch::async,
-                          [main = prepareStoredPictures(), title = prepareTitlePicture()] {
-                              main();
-                              title();
-                          });
     // The class of every window (WM_CLASS "Valdorin") and the desktop entry, by which task bars
     // and docks find the game's name and icon; the icon also for those that read the window's.
     QApplication::setApplicationName(QStringLiteral("Valdorin"));

@@ -24,7 +24,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <future>
 #include <map>
 
 // Resources of a static library must be registered by hand, outside any namespace.
@@ -73,51 +72,9 @@ QString doubledName(const QString& name) {
     return QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
 }
 
-// The stored pictures that every window shows, decoded ahead: the strips as designed and the
-// icons with their @2x twins.
-QStringList picturesDecodedAhead() {
-    QStringList icons;
-    for (const ToolButton& b : kToolButtons)
-        icons << toolBarPicture(b);
-    for (const CategoryEntry& category : categories())
-        icons << menuPicture(category.icon);
-    icons << menuPicture(kDemolishItem.icon);
-    QStringList names{QStringLiteral("town.png"), QStringLiteral("grass.png")};
-    for (const QString& icon : icons)
-        names << icon << doubledName(icon);
-    names.removeDuplicates();
-    return names;
-}
-
-using DecodedPictures = std::map<QString, QImage>;
-
-// The pictures being decoded on another thread (see prepareStoredPictures), and those taken
-// from it that no window has used yet.
-std::future<DecodedPictures>& pendingPictures() {
-    static std::future<DecodedPictures> pending;
-    return pending;
-}
-DecodedPictures& readyPictures() {
-    static DecodedPictures ready;
-    return ready;
-}
-
-// A picture stored with the window, decoded ahead or now. Through QImage: a pixmap loaded from
-// a file would stay in Qt's pixmap cache, and setting its pixel ratio would copy it.
+// A picture stored with the window. Through QImage: a pixmap loaded from a file would stay in
+// Qt's pixmap cache, and setting its pixel ratio would copy it.
 QPixmap storedPicture(const QString& name) {
-    if (pendingPictures().valid()) {
-        try {
-            readyPictures() = pendingPictures().get();
-        } catch (const std::future_error&) {
-            // The decoding was never run: each picture is decoded here.
-        }
-    }
-    DecodedPictures& ready = readyPictures();
-    if (const auto it = ready.find(name); it != ready.end()) {
-        QImage image = std::move(it->second);
-        ready.erase(it);
-        return QPixmap::fromImage(std::move(image));
-    }
     return QPixmap::fromImage(QImage(QStringLiteral(":/main/") + name));
 }
 
@@ -149,18 +106,6 @@ Modifiers modifiersOf(Qt::KeyboardModifiers held) {
 }
 
 } // namespace
-
-std::function<void()> prepareStoredPictures() {
-    registerStoredPictures();
-    auto decoded = std::make_shared<std::promise<DecodedPictures>>();
-    pendingPictures() = decoded->get_future();
-    return [decoded] {
-        DecodedPictures pictures;
-        for (const QString& name : picturesDecodedAhead())
-            pictures.emplace(name, QImage(QStringLiteral(":/main/") + name));
-        decoded->set_value(std::move(pictures));
-    };
-}
 
 std::optional<KeyCommand> keyCommand(int qtKey, Modifiers held) {
     // Ctrl+Shift+C before the Ctrl letters: it holds Ctrl too but is no command of them.
@@ -651,7 +596,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (session_ && !session_->mayClose()) {
+    if (session_ && asking_ && !session_->mayClose()) {
         event->ignore();
         return;
     }
@@ -676,10 +621,14 @@ QWidget* MainWindow::dialogParent() {
 }
 
 Answer MainWindow::messageDialog(DialogType type, const std::string& text, Buttons buttons) {
+    if (!asking_)
+        return Answer::Closed;
     return dialogs_->message(dialogParent(), type, qs(text), buttons);
 }
 
 std::optional<std::string> MainWindow::runFileDialog(bool save, QString& remembered) {
+    if (!asking_)
+        return std::nullopt;
     FileDialogRequest request;
     request.save = save;
     request.title =

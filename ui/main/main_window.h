@@ -105,6 +105,10 @@ public:
     // size, taken when the welcome window closes. Where it does not fit, the window takes the
     // largest size of the same shape that does.
     void enlargeForPlay();
+    // The program is ending without the player (a signal, the desktop session ending): from now
+    // on no dialog opens (each is answered as if closed) and the window closes without the
+    // offer to save.
+    void stopAsking() { asking_ = false; }
     // The factor by which the window's content is drawn (1: as designed).
     double contentScale() const { return layout_.scale(); }
     // The content as designed: the client area of 1298 × 960, less the lot grid and the strips,
@@ -187,6 +191,7 @@ private:
     Session* session_ = nullptr;
     QtDialogProvider qtDialogs_;
     DialogProvider* dialogs_;
+    bool asking_ = true;
     PictureCache pictures_;
     // The money text asks for it every tick; the system locale does not change during a game.
     const std::string decimalSeparator_ = QLocale::system().decimalPoint().toStdString();
@@ -228,11 +233,6 @@ private:
     std::set<std::string> reportedPictures_;
     QStringList pendingPictureProblems_;
 };
-
-// Returns the decoding of the pictures stored with the main window (strips and icons), to be
-// run on another thread while the start-up goes on; the window built next takes them, waiting
-// for them if they are not ready. A window built without it decodes its pictures itself.
-std::function<void()> prepareStoredPictures();
 
 // The command a key press of the main window gives, if any.
 std::optional<KeyCommand> keyCommand(int qtKey, Modifiers held);

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <future>
 #include <memory>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -30,27 +29,11 @@ QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
 
 const QString kTitlePicture = QStringLiteral(":/welcome/title.jpg");
 
-// The title picture being decoded on another thread (see prepareTitlePicture).
-std::future<QImage>& pendingTitle() {
-    static std::future<QImage> pending;
-    return pending;
-}
-
 QPixmap titlePicture() {
     registerWelcomeResources();
     // Through QImage: a pixmap loaded from a file would stay in Qt's pixmap cache after the
     // window lets it go.
-    QImage image;
-    if (pendingTitle().valid()) {
-        try {
-            image = pendingTitle().get();
-        } catch (const std::future_error&) {
-            // The decoding was never run.
-        }
-    }
-    if (image.isNull())
-        image = QImage(kTitlePicture);
-    return QPixmap::fromImage(std::move(image));
+    return QPixmap::fromImage(QImage(kTitlePicture));
 }
 
 // The title picture at twice the pixels, for a scaled or HiDPI window; null when not stored.
@@ -62,13 +45,6 @@ QPixmap titlePictureDoubled() {
 }
 
 } // namespace
-
-std::function<void()> prepareTitlePicture() {
-    registerWelcomeResources();
-    auto decoded = std::make_shared<std::promise<QImage>>();
-    pendingTitle() = decoded->get_future();
-    return [decoded] { decoded->set_value(QImage(kTitlePicture)); };
-}
 
 WelcomeWindow::WelcomeWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -13,10 +13,6 @@ class QPushButton;
 namespace valdorin::ui {
 
 class FrameWatch;
-// Returns the decoding of the title picture, to be run on another thread while the start-up
-// builds the other windows; the welcome window takes it when it first shows, waiting for it if
-// it is not ready. A window shown without it decodes the picture itself.
-std::function<void()> prepareTitlePicture();
 
 // The welcome window ("Form2"): the title picture, "Nová hra" and "Načti hru". However it is
 // closed, it says so with closed(); the load button then asks for the Load command as well.

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace valdorin::ui {
+
+// Qt ends a program whose display cannot be opened with an abort, a core dump and the advice
+// to reinstall it. Between these two calls, around the construction of the application, such
+// an end is a short Czech message on standard error and exit status 1 instead; Qt's warnings
+// of that time are shown only if the display opens.
+void guardDisplayOpening();
+void displayOpened();
+
+} // namespace valdorin::ui

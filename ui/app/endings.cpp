@@ -1,0 +1,107 @@
+#include "endings.h"
+
+#include "ui/main/main_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace valdorin::ui {
+
+namespace {
+
+// The write end of the pipe through which a signal reaches the event loop; a signal handler
+// may do no more than write to it.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    (void)!::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+} // namespace
+
+Endings::Endings(MainWindow& main) : QObject(&main), main_(main) {
+    // Qt's own answer to the session manager would close the windows itself, asking nothing.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, this,
+                     [this](QSessionManager& manager) { commitData(manager); });
+    if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return; // one program, one set of handlers; without a pipe the signals keep their end
+    signals_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    QObject::connect(signals_, &QSocketNotifier::activated, this, [this] {
+        char bytes[16];
+        while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        endNow();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : kEndingSignals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+Endings::~Endings() {
+    if (!signals_)
+        return;
+    for (const int signal : kEndingSignals)
+        ::signal(signal, SIG_DFL);
+    ::close(signalPipe[0]);
+    ::close(signalPipe[1]);
+    signalPipe[0] = signalPipe[1] = -1;
+}
+
+bool Endings::sessionEnding(bool mayAsk) {
+    if (!mayAsk) {
+        // No one to ask: the session ends and the game with it, unsaved.
+        main_.stopAsking();
+        return true;
+    }
+    // The same offer as closing the main window; Cancel keeps the game.
+    if (!main_.session().mayClose())
+        return false;
+    // Asked and answered: the program ends now rather than ask again when the session ends.
+    main_.stopAsking();
+    QTimer::singleShot(0, &main_, [this] { endNow(); });
+    return true;
+}
+
+void Endings::endNow() {
+    main_.stopAsking();
+    // Each open dialog returns as if closed; its caller goes on, asking nothing more.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+    // Once every waiting caller has returned to the main loop.
+    QTimer::singleShot(0, &main_, [this] {
+        main_.close();
+        QCoreApplication::quit();
+    });
+}
+
+void Endings::commitData(QSessionManager& manager) {
+    const bool mayAsk = manager.allowsInteraction();
+    const bool goOn = sessionEnding(mayAsk);
+    if (mayAsk)
+        manager.release();
+    if (!goOn)
+        manager.cancel();
+}
+
+} // namespace valdorin::ui

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace valdorin::ui {
+
+// Without a session bus address, libdbus would start a bus of its own for the display: it
+// forks a child, and the child can hang for good on a lock that another thread held at the
+// fork, leaving the game without a window. Where there is no session bus to find, this tells
+// libdbus that there is none, so nothing forks; the accessibility bridge then reaches the
+// accessibility bus through the address that the X server publishes, as Qt would after
+// starting that bus. Call it once the application exists and before any window.
+void keepSessionBusFromForking();
+
+} // namespace valdorin::ui
