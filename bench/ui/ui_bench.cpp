@@ -6,7 +6,8 @@
 //
 // The game starts up as the real program does (main, statistics and welcome windows), the player
 // clicks "Nová hra" once the welcome window is on screen, opens the statistics (F), builds 42
-// lots and moves the speed to the top; later the statistics window is closed again. The bare
+// lots and moves the speed to the top; later the statistics window is closed again, and then the
+// main window is minimised (the rules tick on, nothing is drawn). The bare
 // program is one window of 104 picture labels and one label whose text is set every 8 ms by a
 // precise timer, the top speed's period.
 //
@@ -243,6 +244,7 @@ int runGame(int argc, char** argv, const Options& o) {
     QObject::connect(main.beh(), &QTimer::timeout, [&ticks] { ++ticks; });
     Figures open;
     Figures closed;
+    Figures minimised;
     schedule(
         watch, o, ticks, open,
         [&] {
@@ -252,24 +254,33 @@ int runGame(int argc, char** argv, const Options& o) {
             main.rychlostp()->setValue(kTopSpeed);
         },
         [&] {
-            // The same stretch again with the statistics window closed (Escape).
+            // The same stretch again with the statistics window closed (Escape), then with the
+            // main window minimised.
             s.stats->close();
             auto stretch = std::make_shared<Stretch>();
             stretch->begin(ticks, watch.paints);
             QTimer::singleShot(int(o.seconds * 1000), [&, stretch] {
                 closed = stretch->end(ticks, watch.paints);
                 phase("closed");
-                app.quit();
+                main.showMinimized();
+                stretch->begin(ticks, watch.paints);
+                QTimer::singleShot(int(o.seconds * 1000), [&, stretch] {
+                    minimised = stretch->end(ticks, watch.paints);
+                    phase("minimised");
+                    app.quit();
+                });
             });
         });
     giveUpWithoutFrame(watch);
     if (app.exec() != 0)
         return 1;
     printFigures("game", open, watch, o);
-    std::printf(" closed_cpu_us_per_tick=%.1f closed_paints_per_tick=%.2f lots=%d days=%d "
+    std::printf(" closed_cpu_us_per_tick=%.1f closed_paints_per_tick=%.2f minimised_cpu=%.5f "
+                "minimised_ticks_per_s=%.1f minimised_paints_per_tick=%.3f lots=%d days=%d "
                 "dialogs=%d\n",
-                closed.cpuUsPerTick, closed.paintsPerTick, kLotCount - session.game().countLots(""),
-                session.state().day, dialogs.shown);
+                closed.cpuUsPerTick, closed.paintsPerTick, minimised.cpuShare,
+                minimised.ticksPerSecond, minimised.paintsPerTick,
+                kLotCount - session.game().countLots(""), session.state().day, dialogs.shown);
     return 0;
 }
 
@@ -453,7 +464,7 @@ int main(int argc, char** argv) {
                 "bare", "min", "max", "ratio", "min", "max");
     const Row rows[] = {
         {"ticks_per_s", "ticks per second", "", 0},
-        {"cpu", "CPU share", "target <= 1.3", 1.3},
+        {"cpu", "CPU share", "target <= 1.2", 1.2},
         {"cpu_us_per_tick", "CPU us per tick", "", 0},
         {"paints_per_tick", "paint events per tick", "", 0},
         {"peak_kb", "peak memory (KiB)", "target <= 1.2", 1.2},
@@ -468,6 +479,13 @@ int main(int argc, char** argv) {
                 "%.3g [%.3g %.3g]\n",
                 closedCpu.median, closedCpu.low, closedCpu.high, closedPaints.median,
                 closedPaints.low, closedPaints.high);
+    const Summary minimisedCpu = summarise(column(games, "minimised_cpu"));
+    const Summary minimisedTicks = summarise(column(games, "minimised_ticks_per_s"));
+    std::printf("main window minimised: CPU share %.5f [%.5f %.5f] (target <= 0.003 %s), ticks "
+                "per second %.1f\n",
+                minimisedCpu.median, minimisedCpu.low, minimisedCpu.high,
+                minimisedCpu.median >= 0 && minimisedCpu.median <= 0.003 ? "ok" : "MISSED",
+                minimisedTicks.median);
     const Summary gameTicks = summarise(column(games, "ticks_per_s"));
     const Summary bareTicks = summarise(column(bares, "ticks_per_s"));
     std::printf("top speed held (>= 124 ticks/s): game %s, bare %s\n",

@@ -50,7 +50,10 @@ struct Program {
     Startup s;
     testing::TestGame* game = nullptr; // owned by the session
 
-    Program() {
+    // repeatable: the clock that seeds the dice gives a fixed value, so that two programs draw
+    // alike.
+    explicit Program(bool repeatable = false) {
+        random.setFixedClock(repeatable);
         startUp(s, random, &dialogs, [this](View& view, Random& r) {
             auto made = std::make_unique<testing::TestGame>(view, r);
             game = made.get();
@@ -123,6 +126,7 @@ private slots:
     void endOfTheDesktopSessionOffersToSave();
     void endOfTheDesktopSessionWithoutQuestions();
     void fAndEscapeShowAndHideTheStatistics();
+    void aMinimisedGameSetsNothingAndCatchesUpWhenShown();
     void loadingMovesTheSliderWithoutASecondEffect();
     void f1FromTheNewsList();
     void applicationNameIconAndDesktopEntry();
@@ -287,6 +291,49 @@ void StartupTest::endOfTheDesktopSessionWithoutQuestions() {
     QVERIFY(p.main().close());
     QVERIFY(p.dialogs.shown.empty());
     QVERIFY(p.dialogs.requests.empty());
+}
+
+// What the windows show: the status bar, the news, every lot's picture and hint.
+QStringList shownState(Program& p) {
+    QStringList shown = newsLines(p.main());
+    for (int i = 0; i < 4; ++i)
+        shown << p.main().statusBar()->panel(i)->text();
+    for (int col = 0; col < kColumns; ++col)
+        for (int row = 1; row <= kRows; ++row) {
+            const LotImage* lot = p.main().lot(col, row);
+            shown << QString::fromStdString(lot->pictureFile()) << lot->toolTip();
+        }
+    shown << p.main().rychlostl()->text();
+    return shown;
+}
+
+// Minimised, the game runs on but sets no text and no picture; shown again, it shows exactly
+// what a game never minimised shows.
+void StartupTest::aMinimisedGameSetsNothingAndCatchesUpWhenShown() {
+    Program seen(true), minimised(true);
+    for (Program* p : {&seen, &minimised}) {
+        p->s.welcome->close();
+        p->main().show();
+        p->dialogs.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
+        p->s.session->press({2, 3}, Modifiers{false, true, false});
+    }
+    QCOMPARE(shownState(minimised), shownState(seen));
+    minimised.main().showMinimized();
+    QVERIFY(minimised.s.view->unseen());
+    const QStringList before = shownState(minimised);
+    for (Program* p : {&seen, &minimised}) {
+        p->s.session->setSpeed(4);
+        p->s.session->press({4, 5}, Modifiers{false, false, true}); // nothing there to demolish
+        p->s.session->press({5, 5}, Modifiers{false, true, false});
+        for (int i = 0; i < 400; ++i)
+            p->s.session->tick();
+    }
+    QCOMPARE(minimised.state().day, seen.state().day);
+    QCOMPARE(shownState(minimised), before);
+    QVERIFY(shownState(seen) != before);
+    minimised.main().showNormal();
+    QVERIFY(!minimised.s.view->unseen());
+    QCOMPARE(shownState(minimised), shownState(seen));
 }
 
 void StartupTest::fAndEscapeShowAndHideTheStatistics() {

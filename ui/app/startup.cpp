@@ -97,8 +97,9 @@ void setUpApplication(Startup& s) {
 void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
                       const GameFactory& makeGame) {
     s.main = std::make_unique<MainWindow>(dialogs);
-    s.session = makeGame ? std::make_unique<Session>(makeGame(*s.main, random))
-                         : std::make_unique<Session>(*s.main, random);
+    s.view = new UnseenView(*s.main, *s.main);
+    s.session = makeGame ? std::make_unique<Session>(makeGame(*s.view, random))
+                         : std::make_unique<Session>(*s.view, random);
     s.main->setSession(*s.session);
     routeKeys(s, s.main.get());
 }
@@ -106,6 +107,7 @@ void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
 void createStatisticsWindow(Startup& s) {
     MainWindow* main = s.main.get();
     s.stats = new StatsWindow(*s.session, main);
+    s.view->watchStatistics(*s.stats);
     routeKeys(s, s.stats);
     StatsWindow* stats = s.stats;
     main->attachStatistics(

@@ -3,6 +3,7 @@
 #include "ui/help/help.h"
 #include "ui/keys/key_router.h"
 #include "ui/main/main_window.h"
+#include "ui/main/unseen_view.h"
 #include "ui/stats/stats_window.h"
 #include "ui/welcome/welcome_window.h"
 
@@ -17,6 +18,7 @@ namespace valdorin::ui {
 struct Startup {
     std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> main;
+    UnseenView* view = nullptr; // the session's View, in front of the main window's
     StatsWindow* stats = nullptr;
     WelcomeWindow* welcome = nullptr;
     std::unique_ptr<HelpKey> help;
