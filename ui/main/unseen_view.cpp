@@ -85,7 +85,7 @@ void UnseenView::showSpeedControls(bool enabled, const std::string& label) {
 }
 
 void UnseenView::refreshStatistics(const GameState& state) {
-    if (statisticsWindow_ && outOfSight(*statisticsWindow_, true))
+    if (!statisticsForAMoment_ && statisticsWindow_ && outOfSight(*statisticsWindow_, true))
         statistics_ = &state;
     else
         shown_.refreshStatistics(state);
@@ -124,15 +124,23 @@ void UnseenView::showSavingsLevel(int level) {
     shown_.showSavingsLevel(level);
 }
 bool UnseenView::statisticsVisible() {
-    return shown_.statisticsVisible();
+    return statisticsForAMoment_ || shown_.statisticsVisible();
 }
 bool UnseenView::showStatistics() {
+    // Before the main window was ever shown this is the start-up's showing for the moment of
+    // one tick: no pixel of it would reach the screen, so no window is made for it.
+    if (!windowShown_ && statisticsWindow_ && statisticsWindow_->isHidden()) {
+        statisticsForAMoment_ = true;
+        return true;
+    }
     return shown_.showStatistics();
 }
 void UnseenView::raiseStatistics() {
     shown_.raiseStatistics();
 }
 void UnseenView::hideStatistics() {
+    if (std::exchange(statisticsForAMoment_, false))
+        return;
     shown_.hideStatistics();
 }
 void UnseenView::showWelcome() {

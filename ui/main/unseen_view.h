@@ -16,7 +16,9 @@ namespace valdorin::ui {
 // The View that the session talks to, in front of the main window's: while the main window is
 // minimised or hidden after it was shown, the texts and pictures that the rules keep sending
 // are only noted (the latest of each), and nothing is set on a widget or painted; once the
-// window shows again they are all put in place at once. Everything else passes straight on.
+// window shows again they are all put in place at once. The statistics window's showing for a
+// moment during the start-up fills its tables without putting it on the screen. Everything
+// else passes straight on.
 class UnseenView : public QObject, public View {
 public:
     UnseenView(View& shown, QWidget& window);
@@ -60,6 +62,7 @@ private:
     QWidget& window_;
     QWidget* statisticsWindow_ = nullptr;
     bool windowShown_ = false;
+    bool statisticsForAMoment_ = false;
     std::optional<std::array<std::string, 4>> news_;
     std::map<int, std::string> status_;
     std::map<std::pair<int, int>, std::string> pictures_;
