@@ -139,6 +139,8 @@ TEST(Economy, PopulationMovesByRoundedShareOfFreeDwellings) {
         // Over capacity after a demolition: a positive popularity moves people out first.
         {100, 150, 20, 100, "100 Obyvatel ( obydlenost: 100% )"},
         {100, 300, 10, 100, "100 Obyvatel ( obydlenost: 100% )"},
+        // Exactly one over with nothing moving: capped all the same.
+        {100, 101, 0, 100, "100 Obyvatel ( obydlenost: 100% )"},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -160,11 +162,29 @@ TEST(Economy, PopulationMilestoneOnlyAtWholeThousands) {
     EXPECT_EQ(jump.s.population, 1001);
     EXPECT_TRUE(jump.game.seenMessages().empty());
 
-    Fixture exact;
-    exact.s.housing = 2000;
-    exact.s.population = 2000;
-    exact.game.updatePopulation();
-    EXPECT_EQ(exact.game.news()[0], "Blahopřeji, vaše předměstí má nyní 2 tisíc obyvatel!");
+    // A population that stays put at each of these: the message only at whole thousands.
+    const struct {
+        int32_t population;
+        const char* message; // nullptr: none
+    } cases[] = {
+        {100, nullptr},
+        {999, nullptr},
+        {1000, "Blahopřeji, vaše předměstí má nyní 1 tisíc obyvatel!"},
+        {1500, nullptr},
+        {2000, "Blahopřeji, vaše předměstí má nyní 2 tisíc obyvatel!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.population);
+        Fixture f;
+        f.s.housing = c.population;
+        f.s.population = c.population;
+        f.game.updatePopulation();
+        EXPECT_EQ(f.s.population, c.population);
+        if (c.message)
+            EXPECT_EQ(f.game.news()[0], c.message);
+        else
+            EXPECT_TRUE(f.game.seenMessages().empty());
+    }
 }
 
 TEST(Economy, PopularityPercentAndStatusText) {
