@@ -168,9 +168,14 @@ void FitTest::scaleOneGivesTheDesignBack() {
     layout.apply(0.5);
     // Edges, rounded half away from zero: 172 to 301 and 116 to 149; 20 to 113 and 16 to 23.
     QCOMPARE(box->geometry(), QRect(172, 116, 129, 33));
-    QCOMPARE(label->geometry(), QRect(20, 16, 93, 7));
-    QCOMPARE(label->font().pixelSize(), 8);
-    QCOMPARE(inherits->font().pixelSize(), 6); // follows the window's font: 5.5 rounds to 6
+    QCOMPARE(label->geometry().left(), 20);
+    QCOMPARE(label->width(), 93);
+    // Texts keep the smallest legible size (8 and 5.5 pixels would not be), and the label
+    // grows about its middle to hold a line of it.
+    QCOMPARE(label->font().pixelSize(), DesignLayout::kMinTextPixels);
+    QCOMPARE(inherits->font().pixelSize(), DesignLayout::kMinTextPixels);
+    QCOMPARE(label->height(), DesignLayout::lineHeightOf(label));
+    QVERIFY(std::abs((label->geometry().top() + label->geometry().bottom()) - (16 + 22)) <= 1);
     QCOMPARE(button->iconSize(), QSize(20, 20));
     layout.apply(0.13);
     layout.apply(1.0);
@@ -290,11 +295,13 @@ void FitTest::resizedMainWindowScalesItsContent_data() {
     QTest::newRow("wide and low") << QSize(1298, 500);
     QTest::newRow("narrow and high") << QSize(700, 960);
     QTest::newRow("larger than designed") << QSize(1600, 1100);
+    QTest::newRow("twice") << QSize(2600, 1920);
     QTest::newRow("small") << QSize(640, 400);
 }
 
 // The player resizes the main window: the content keeps its shape at the largest scale that
-// fits, the bars stay docked, and a press on a lot still selects the lot under the pointer.
+// fits, smaller or larger, the bars stay docked, and a press on a lot still selects the lot
+// under the pointer.
 void FitTest::resizedMainWindowScalesItsContent() {
     QFETCH(QSize, client);
     testing::ScriptedDialogs dialogs;
@@ -307,10 +314,10 @@ void FitTest::resizedMainWindowScalesItsContent() {
     w.show();
     w.resize(client);
     QCOMPARE(w.size(), client);
-    const double s = fitScale(MainWindow::kDesignContent, client);
+    const double s = fillScale(MainWindow::kDesignClient, client);
     QCOMPARE(w.contentScale(), s);
 
-    const QRect content(QPoint(0, 0), scaledSize(MainWindow::kDesignContent, s));
+    const QRect content(QPoint(0, 0), scaledSize(MainWindow::kDesignClient, s));
     QCOMPARE(w.statusBar()->geometry().bottom(), w.height() - 1);
     QCOMPARE(w.statusBar()->width(), w.width());
     QCOMPARE(w.findChild<QWidget*>("ToolBar")->width(), w.width());
@@ -332,7 +339,8 @@ void FitTest::resizedMainWindowScalesItsContent() {
             QCOMPARE(session.state().selCol, col);
             QCOMPARE(session.state().selRow, row);
         }
-    QCOMPARE(w.font().pixelSize(), std::max(1, int(std::lround(11 * s))));
+    QCOMPARE(w.font().pixelSize(),
+             std::max(DesignLayout::kMinTextPixels, int(std::lround(11 * s))));
     QCOMPARE(w.toolButton("nova")->iconSize(),
              QSize(int(std::lround(40 * s)), int(std::lround(40 * s))));
     // The menu keeps its natural size.

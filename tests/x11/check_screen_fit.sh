@@ -84,9 +84,8 @@ if [ "${1:-}" = --session ]; then
     # a press on a lot build them.
     read -r cx cy cw ch < <(xwininfo -id "$main" | awk '/Absolute upper-left X:/ {x=$4}
       /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-    # Screen pixels per designed pixel: the content's scale (at most 1) times the device scale.
-    s=$(awk -v w="$cw" -v h="$ch" -v d="$scale" 'BEGIN {s = w / 1300; if (h / 960 < s) s = h / 960;
-      if (s > d) s = d; print s}')
+    # Screen pixels per designed pixel: the design fills the client area, its shape kept.
+    s=$(awk -v w="$cw" -v h="$ch" 'BEGIN {s = w / 1300; if (h / 960 < s) s = h / 960; print s}')
     for lot in "1 2 ctrl" "2 2 ctrl" "3 2 ctrl" "1 3 ctrl" "5 3 shift" "6 3 shift" "7 5 shift" \
                "9 6 ctrl" "10 6 ctrl" "11 6 ctrl" "4 7 shift" "12 8 ctrl"; do
       set -- $lot

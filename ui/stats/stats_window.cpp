@@ -128,10 +128,13 @@ private:
 
 // Resting the pointer over a bar's column of the graph tells that bar's year and value; the
 // column counts, so that short and empty bars can be read too. Elsewhere the box's own hint.
+// The columns are designed rectangles, drawn at the window's scale: toScaled maps them.
 class GraphHover : public QObject {
 public:
-    GraphHover(QWidget* graph, std::function<QString(int)> barText)
-        : QObject(graph), graph_(graph), barText_(std::move(barText)) {
+    GraphHover(QWidget* graph, std::function<QString(int)> barText,
+               std::function<QRect(const QRect&)> toScaled)
+        : QObject(graph), graph_(graph), barText_(std::move(barText)),
+          toScaled_(std::move(toScaled)) {
         graph->installEventFilter(this);
     }
 
@@ -141,8 +144,8 @@ protected:
             return false;
         const auto* help = static_cast<QHelpEvent*>(event);
         for (int i = 0; i < 16; ++i) {
-            const QRect column(kGraphBarLeft + kGraphBarStep * i, kGraphTop - 2, kGraphBarWidth,
-                               kGraphHeight + 4);
+            const QRect column = toScaled_(QRect(kGraphBarLeft + kGraphBarStep * i, kGraphTop - 2,
+                                                 kGraphBarWidth, kGraphHeight + 4));
             if (!column.contains(help->pos()))
                 continue;
             const QString text = barText_(i);
@@ -157,6 +160,7 @@ protected:
 private:
     QWidget* graph_;
     std::function<QString(int)> barText_;
+    std::function<QRect(const QRect&)> toScaled_;
 };
 
 QGroupBox* groupBox(QWidget* parent, const char* name, QRect geometry, const char* caption,
@@ -192,6 +196,8 @@ StatsWindow::StatsWindow(Session& session, QWidget* parent)
     showTexts();
     // Everything above is placed as designed; from here on the layout scales it to the window.
     layout_.capture(this);
+    // Smaller, the tables would lose rows at the smallest text size.
+    setMinimumSize(scaledSize(kDesignClient, kMinScale));
     frameWatch_ = new FrameWatch(this, [this] { placeOnScreen(); });
 }
 
@@ -303,7 +309,9 @@ void StatsWindow::buildGraph() {
         bar->setGeometry(kGraphBarLeft + kGraphBarStep * i, 304, kGraphBarWidth, 0);
         bars_[i] = bar;
     }
-    new GraphHover(graf, [this](int bar) { return barHint(bar); });
+    new GraphHover(
+        graf, [this](int bar) { return barHint(bar); },
+        [this](const QRect& design) { return layout_.toScaled(design); });
 }
 
 void StatsWindow::buildSavings() {
@@ -408,7 +416,8 @@ void StatsWindow::placeOnScreen() {
 
 void StatsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    layout_.apply(fitScale(kDesignClient, size()));
+    // Fitted to the screen or enlarged by the player: the design fills the window.
+    layout_.apply(fillScale(kDesignClient, size()));
 }
 
 void StatsWindow::showEvent(QShowEvent* event) {
