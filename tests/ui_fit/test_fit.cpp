@@ -5,6 +5,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_random.h"
 #include "ui/fit/design_layout.h"
+#include "ui/fit/elided_label.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/main/main_window.h"
 
@@ -49,6 +50,8 @@ private slots:
     void scaleOneGivesTheDesignBack();
     void layoutLeavesChildWindowsAndListInnardsAlone();
     void designChangesAndNaturalSizesFollowTheScale();
+    void textsSqueezeIntoTheirRoom_data();
+    void textsSqueezeIntoTheirRoom();
     void doubledFileNames_data();
     void doubledFileNames();
     void picturesComeFromTheSharperFileWhenMorePixelsAreFilled_data();
@@ -229,6 +232,43 @@ void FitTest::designChangesAndNaturalSizesFollowTheScale() {
     QCOMPARE(bar->geometry(), QRect(160, 24, 20, 300));
     QCOMPARE(label->pos(), QPoint(104, 24));
     QCOMPARE(label->size(), label->sizeHint());
+}
+
+void FitTest::textsSqueezeIntoTheirRoom_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("room");     // a text exactly as wide as the room
+    QTest::addColumn<QString>("squeezed"); // what fits it; "…" at the end: cut there
+    QTest::newRow("fits") << "Přesné datum   6. 1. 1993"
+                          << "Přesné datum   6. 1. 1993"
+                          << "Přesné datum   6. 1. 1993";
+    QTest::newRow("the gap closes up") << "Přesné datum      6. 1. 1993"
+                                       << "Přesné datum   6. 1. 1993"
+                                       << "Přesné datum   6. 1. 1993";
+    QTest::newRow("the longest gap first") << "a   b     c"
+                                           << "a   b   c"
+                                           << "a   b   c";
+    QTest::newRow("gaps keep two spaces, then the end is cut") << "Přesné datum      6. 1. 1993"
+                                                               << "Přesné datum  6. 1."
+                                                               << "…";
+}
+
+void FitTest::textsSqueezeIntoTheirRoom() {
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(QString, squeezed);
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(10);
+    const QFontMetrics fm(font);
+    const QString shown = squeezeToWidth(fm, text, fm.horizontalAdvance(room));
+    QVERIFY(fm.horizontalAdvance(shown) <= fm.horizontalAdvance(room));
+    if (squeezed == QStringLiteral("…")) {
+        QVERIFY2(shown.endsWith(QChar(0x2026)) &&
+                     shown.startsWith(QStringLiteral("Přesné datum  ")),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("   ")));
+    } else {
+        QCOMPARE(shown, squeezed);
+    }
 }
 
 void FitTest::doubledFileNames_data() {

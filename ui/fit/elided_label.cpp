@@ -7,6 +7,28 @@
 
 namespace valdorin::ui {
 
+QString squeezeToWidth(const QFontMetrics& fm, const QString& text, int width) {
+    QString shown = text;
+    while (fm.horizontalAdvance(shown) > width) {
+        // The longest run of spaces loses one.
+        qsizetype longest = 0, at = -1;
+        for (qsizetype i = 0; i < shown.size();) {
+            qsizetype run = 0;
+            while (i + run < shown.size() && shown.at(i + run) == u' ')
+                ++run;
+            if (run > longest) {
+                longest = run;
+                at = i;
+            }
+            i += std::max<qsizetype>(run, 1);
+        }
+        if (longest <= 2)
+            return fm.elidedText(shown, Qt::ElideRight, width);
+        shown.remove(at, 1);
+    }
+    return shown;
+}
+
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {}
 
 QRect ElidedLabel::textRoom() const {
@@ -41,7 +63,7 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     drawFrame(&p);
     const QRect room = textRoom();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+    const QString shown = squeezeToWidth(fontMetrics(), text(), room.width());
     style()->drawItemText(&p, room, int(QStyle::visualAlignment(layoutDirection(), alignment())),
                           palette(), isEnabled(), shown, foregroundRole());
 }

@@ -2,11 +2,18 @@
 
 #include <QLabel>
 
+class QFontMetrics;
+
 namespace valdorin::ui {
 
-// A one-line label that, when its text is wider than its room, shows it cut with an ellipsis
-// and offers the whole text as its hint. A text that fits is drawn exactly as a plain label
-// draws it.
+// The text as it fits width pixels: its runs of spaces (which line parts up in the design)
+// closed up, down to two spaces each, the longest first; then, if it still does not fit, cut
+// with an ellipsis at the right.
+QString squeezeToWidth(const QFontMetrics& fm, const QString& text, int width);
+
+// A one-line label that, when its text is wider than its room, shows it squeezed to fit (see
+// squeezeToWidth) and offers the whole text as its hint. A text that fits is drawn exactly as a
+// plain label draws it.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 public:

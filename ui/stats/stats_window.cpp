@@ -93,19 +93,60 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const QStringList parts = partsBetweenGaps(text());
-        static constexpr std::array<int, 6> positions{-3, -2, -1, 1, 2, 3};
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
         const QFontMetrics fm = fontMetrics();
         for (int i = 0; i < parts.size() && i < 6; ++i) {
-            const int centre = slider_->x() + handleCentre(positions[i]) - x();
-            const int w = fm.horizontalAdvance(parts[i]);
-            const int left = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
-            p.drawText(QRect(left, 0, w, height()), Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
+            const QRect room = captionRect(fm, parts, i);
+            const QString shown = fm.horizontalAdvance(parts[i]) > room.width()
+                                      ? fm.elidedText(parts[i], Qt::ElideRight, room.width())
+                                      : parts[i];
+            p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
         }
     }
 
+    bool event(QEvent* event) override {
+        // A caption cut short shows whole as the hint of its place.
+        if (event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            const QStringList parts = partsBetweenGaps(text());
+            const QFontMetrics fm = fontMetrics();
+            for (int i = 0; i < parts.size() && i < 6; ++i) {
+                const QRect room = captionRect(fm, parts, i);
+                if (room.contains(help->pos()) && fm.horizontalAdvance(parts[i]) > room.width()) {
+                    QToolTip::showText(help->globalPos(), parts[i], this, room);
+                    return true;
+                }
+            }
+        }
+        return QLabel::event(event);
+    }
+
 private:
+    static constexpr std::array<int, 6> kPositions{-3, -2, -1, 1, 2, 3};
+
+    // Where caption i is drawn as designed: centred under its position, inside the label.
+    QRect naturalRect(const QFontMetrics& fm, const QStringList& parts, int i) const {
+        const int centre = slider_->x() + handleCentre(kPositions[i]) - x();
+        const int w = fm.horizontalAdvance(parts[i]);
+        const int left = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
+        return QRect(left, 0, w, height());
+    }
+    // Where caption i is drawn: as designed, unless it would run into a neighbour (a small
+    // window keeps a legible font); then within the step between two positions, cut short.
+    QRect captionRect(const QFontMetrics& fm, const QStringList& parts, int i) const {
+        const QRect r = naturalRect(fm, parts, i);
+        const auto touches = [&](int j) {
+            return j >= 0 && j < std::min<int>(6, int(parts.size())) &&
+                   r.intersects(naturalRect(fm, parts, j).adjusted(-2, 0, 2, 0));
+        };
+        if (!touches(i - 1) && !touches(i + 1))
+            return r;
+        const int centre = slider_->x() + handleCentre(kPositions[i]) - x();
+        const int step = handleCentre(1) - handleCentre(0) - 4;
+        return QRect(centre - step / 2, 0, step, height()).intersected(rect());
+    }
+
     int handleCentre(int value) const {
         QStyleOptionSlider opt;
         opt.initFrom(slider_);
