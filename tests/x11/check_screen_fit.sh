@@ -42,7 +42,7 @@ if [ "${1:-}" = --session ]; then
     local x y w h l r t b
     read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4}
       /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,/ /gp') || true
     echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
   }
   # inside ID WHAT: the window's frame lies inside the screen (which has no panel here).
@@ -147,7 +147,7 @@ if [ "${1:-}" = --session ]; then
           sleep 1.5 # the hint comes after a short rest
         fi
         env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
-          "$shots/lot-menu.png" $((cx + 300)) $((cy + 100)) 1000 500
+          "$shots/lot-menu.png" $((cx + 290)) $((cy + 100)) 1010 500
         xdotool key Escape key Escape key Escape
         sleep 0.3
       fi
@@ -176,6 +176,10 @@ if [ "${1:-}" = --session ]; then
     settle "$stats"
     inside "$stats" "statistics window"
     if [ -n "$shots" ] && [ "$mode" = 1big ]; then
+      # With the graph of the money.
+      read -r sx sy _ _ < <(client "$stats")
+      xdotool mousemove $((sx + 68)) $((sy + 416)) click 1 mousemove 0 0
+      sleep 0.5
       shoot_client "$stats" statistics.png
     elif [ -n "$shots" ]; then
       env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
