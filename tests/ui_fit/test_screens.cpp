@@ -159,6 +159,7 @@ private slots:
     void fullScreenKeyTogglesAndScalesUp();
     void statisticsWindowFitsTheScreen();
     void everyTextIsLegibleAndWhole();
+    void smallestWindowsKeepTheirTextsWhole();
     void newsLineShowsTheAccentsOverCapitals();
     void graphHoverReadsTheBarUnderThePointer();
     void lotPicturesAreDrawnFromTheFileThatSuitsTheScale();
@@ -435,6 +436,23 @@ void ScreenTest::everyTextIsLegibleAndWhole() {
     QTest::keyClick(&*s_->main, Qt::Key_F);
     s_->stats->grfClick(1);
     checkTexts(s_->stats);
+}
+
+// The player cannot make the windows smaller than the size at which every text keeps its room.
+void ScreenTest::smallestWindowsKeepTheirTextsWhole() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    QCOMPARE(w.minimumSize(), scaledSize(MainWindow::kDesignClient, MainWindow::kMinScale));
+    w.resize(700, 500);
+    QTRY_COMPARE(w.size(), w.minimumSize());
+    checkTexts(&w);
+    QTest::keyClick(&w, Qt::Key_F);
+    StatsWindow* stats = s_->stats;
+    stats->grfClick(1);
+    QCOMPARE(stats->minimumSize(), scaledSize(StatsWindow::kDesignClient, StatsWindow::kMinScale));
+    stats->resize(300, 300);
+    QTRY_COMPARE(stats->size(), stats->minimumSize());
+    checkTexts(stats);
 }
 
 // The háček over a capital shows: a news line is high enough for it.

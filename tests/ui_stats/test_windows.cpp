@@ -283,6 +283,8 @@ void WindowsTest::graphBarsTellTheirValueOnHover() {
     QFETCH(double, scale);
     Setup t;
     t.session.showStatistics();
+    // Down to 0.6, below the window's smallest size: the mapping holds at any scale.
+    t.window.setMinimumSize(0, 0);
     t.window.resize(ui::scaledSize(StatsWindow::kDesignClient, scale));
     QCOMPARE(t.window.contentScale(), ui::fillScale(StatsWindow::kDesignClient, t.window.size()));
     QVERIFY(std::abs(t.window.contentScale() - scale) < 0.002);

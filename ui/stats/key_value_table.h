@@ -30,6 +30,8 @@ public:
     int rowHeight() const { return rowHeight_; }
     // The rows up to the last one that holds a text.
     int rowsInUse() const;
+    // The height that shows the rows in use with their lines closed up.
+    int closedUpHeight() const { return rowsInUse() * closedUpHeight_; }
 
 protected:
     bool event(QEvent* event) override;

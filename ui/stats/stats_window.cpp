@@ -459,6 +459,15 @@ void StatsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Fitted to the screen or enlarged by the player: the design fills the window.
     layout_.apply(fillScale(kDesignClient, size()));
+    // A table too low for its rows at the smallest text size grows into the rest of its box.
+    for (KeyValueTable* table : tables_) {
+        const QWidget* box = table->parentWidget();
+        QRect r = table->geometry();
+        if (r.height() < table->closedUpHeight()) {
+            r.setHeight(std::min(table->closedUpHeight(), box->height() - r.top() - 2));
+            table->setGeometry(r);
+        }
+    }
 }
 
 void StatsWindow::showEvent(QShowEvent* event) {

@@ -46,7 +46,7 @@ public:
     // The client area that the group boxes fill, as designed.
     static constexpr QSize kDesignClient{665, 769};
     // The smallest scale the window may be made: below it the tables lose rows.
-    static constexpr double kMinScale = 0.6;
+    static constexpr double kMinScale = 0.66;
 
 protected:
     void showEvent(QShowEvent* event) override;
