@@ -543,17 +543,15 @@ void MainWindow::attachWelcome(QWidget* window) {
 void MainWindow::enlargeForPlay() {
     if (isFullScreen() || isMaximized())
         showNormal();
-    // Smaller the texts would lose their room; created at 80 × 60, the window has no minimum
-    // until now.
-    const QSize smallest = scaledSize(kDesignClient, kMinScale);
-    setMinimumSize(smallest);
     // The frame is known only once the window is shown; without one the whole size is client.
     const QMargins margins = frameMargins(this);
     const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QRect area = availableArea(this);
-    const QSize client = scaledSize(kDesignClient, fitScale(kDesignClient, area.size() - frame))
-                             .expandedTo(smallest);
-    resize(client);
+    const double fit = fitScale(kDesignClient, area.size() - frame);
+    // Smaller the texts would lose their room (created at 80 × 60, the window has no minimum
+    // until now); only a screen too small for that size makes the window smaller still.
+    setMinimumSize(scaledSize(kDesignClient, std::min(kMinScale, fit)));
+    resize(scaledSize(kDesignClient, fit));
     placeClient(this, area.topLeft(), margins);
     frameWatch_->placed();
 }

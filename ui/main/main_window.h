@@ -113,8 +113,8 @@ public:
     // The client area as designed, with the 2 pixels by which the lot grid and the strips reach
     // past its right edge: every lot shows whole.
     static constexpr QSize kDesignClient{1300, 960};
-    // The smallest scale the window may be made: below it the texts could not have their
-    // room (the window's minimum size while playing).
+    // The smallest scale the window may be made while playing (below it the texts could not
+    // have their room), unless the screen holds only less.
     static constexpr double kMinScale = 0.55;
 
     // Controls, for the start-up code and the tests.

@@ -450,8 +450,12 @@ void StatsWindow::grfClick(int series) {
 void StatsWindow::placeOnScreen() {
     // The outer size 673 × 796 at 347, 134 holds this client area in the frame it was designed
     // with; on a smaller screen the window shrinks and moves just far enough to lie inside.
-    placeOnPointerScreen(this, {kDesignClient, QPoint(347, 134), false},
-                         [this](const WindowFit& fit) { resize(fit.client); });
+    placeOnPointerScreen(
+        this, {kDesignClient, QPoint(347, 134), false}, [this](const WindowFit& fit) {
+            // Only a screen too small for the smallest size makes it smaller.
+            setMinimumSize(scaledSize(kDesignClient, std::min(kMinScale, fit.scale)));
+            resize(fit.client);
+        });
     frameWatch_->placed();
 }
 
