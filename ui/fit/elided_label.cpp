@@ -43,10 +43,18 @@ QRect ElidedLabel::textRoom() const {
 }
 
 bool ElidedLabel::elided() const {
-    return fontMetrics().horizontalAdvance(text()) > textRoom().width();
+    const int room = textRoom().width();
+    if (room != measuredRoom_ || text() != measuredText_) {
+        measuredText_ = text();
+        measuredRoom_ = room;
+        elided_ = fontMetrics().horizontalAdvance(measuredText_) > room;
+    }
+    return elided_;
 }
 
 bool ElidedLabel::event(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        measuredRoom_ = -1;
     if (event->type() == QEvent::ToolTip && elided()) {
         const auto* help = static_cast<QHelpEvent*>(event);
         QToolTip::showText(help->globalPos(), text(), this, rect());

@@ -27,6 +27,12 @@ protected:
 
 private:
     QRect textRoom() const;
+
+    // The last measurement: the panels of the status bar repaint with every tick, mostly with a
+    // text that has not changed.
+    mutable QString measuredText_;
+    mutable int measuredRoom_ = -1;
+    mutable bool elided_ = false;
 };
 
 } // namespace valdorin::ui
