@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     std::printf("frames of the main window, %d per scale, device pixel ratio %.2f\n", frames,
                 window.devicePixelRatioF());
     for (const double s : {1.0, 0.76}) {
-        window.resize(ui::scaledSize(ui::MainWindow::kDesignContent, s));
+        window.resize(ui::scaledSize(ui::MainWindow::kDesignClient, s));
         QApplication::processEvents();
         if (window.contentScale() != s) {
             std::fprintf(stderr,

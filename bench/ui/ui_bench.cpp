@@ -292,7 +292,7 @@ int runBare(int argc, char** argv, const Options& o) {
     app.installEventFilter(&watch);
     QWidget window;
     window.setObjectName(QStringLiteral("bare"));
-    window.resize(1308, 968);
+    window.resize(ui::MainWindow::kDesignClient);
     std::vector<QPixmap> pictures;
     for (int i = 1; i <= 10; ++i)
         pictures.emplace_back(o.assets + QStringLiteral("/budovy/b%1.bmp").arg(i));

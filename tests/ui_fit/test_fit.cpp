@@ -5,6 +5,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_random.h"
 #include "ui/fit/design_layout.h"
+#include "ui/fit/elided_label.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/main/main_window.h"
 
@@ -49,6 +50,8 @@ private slots:
     void scaleOneGivesTheDesignBack();
     void layoutLeavesChildWindowsAndListInnardsAlone();
     void designChangesAndNaturalSizesFollowTheScale();
+    void textsSqueezeIntoTheirRoom_data();
+    void textsSqueezeIntoTheirRoom();
     void doubledFileNames_data();
     void doubledFileNames();
     void picturesComeFromTheSharperFileWhenMorePixelsAreFilled_data();
@@ -168,9 +171,14 @@ void FitTest::scaleOneGivesTheDesignBack() {
     layout.apply(0.5);
     // Edges, rounded half away from zero: 172 to 301 and 116 to 149; 20 to 113 and 16 to 23.
     QCOMPARE(box->geometry(), QRect(172, 116, 129, 33));
-    QCOMPARE(label->geometry(), QRect(20, 16, 93, 7));
-    QCOMPARE(label->font().pixelSize(), 8);
-    QCOMPARE(inherits->font().pixelSize(), 6); // follows the window's font: 5.5 rounds to 6
+    QCOMPARE(label->geometry().left(), 20);
+    QCOMPARE(label->width(), 93);
+    // Texts keep the smallest legible size (8 and 5.5 pixels would not be), and the label
+    // grows about its middle to hold a line of it.
+    QCOMPARE(label->font().pixelSize(), DesignLayout::kMinTextPixels);
+    QCOMPARE(inherits->font().pixelSize(), DesignLayout::kMinTextPixels);
+    QCOMPARE(label->height(), DesignLayout::lineHeightOf(label));
+    QVERIFY(std::abs((label->geometry().top() + label->geometry().bottom()) - (16 + 22)) <= 1);
     QCOMPARE(button->iconSize(), QSize(20, 20));
     layout.apply(0.13);
     layout.apply(1.0);
@@ -224,6 +232,43 @@ void FitTest::designChangesAndNaturalSizesFollowTheScale() {
     QCOMPARE(bar->geometry(), QRect(160, 24, 20, 300));
     QCOMPARE(label->pos(), QPoint(104, 24));
     QCOMPARE(label->size(), label->sizeHint());
+}
+
+void FitTest::textsSqueezeIntoTheirRoom_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("room");     // a text exactly as wide as the room
+    QTest::addColumn<QString>("squeezed"); // what fits it; "…" at the end: cut there
+    QTest::newRow("fits") << "Přesné datum   6. 1. 1993"
+                          << "Přesné datum   6. 1. 1993"
+                          << "Přesné datum   6. 1. 1993";
+    QTest::newRow("the gap closes up") << "Přesné datum      6. 1. 1993"
+                                       << "Přesné datum   6. 1. 1993"
+                                       << "Přesné datum   6. 1. 1993";
+    QTest::newRow("the longest gap first") << "a   b     c"
+                                           << "a   b   c"
+                                           << "a   b   c";
+    QTest::newRow("gaps keep two spaces, then the end is cut") << "Přesné datum      6. 1. 1993"
+                                                               << "Přesné datum  6. 1."
+                                                               << "…";
+}
+
+void FitTest::textsSqueezeIntoTheirRoom() {
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(QString, squeezed);
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(10);
+    const QFontMetrics fm(font);
+    const QString shown = squeezeToWidth(fm, text, fm.horizontalAdvance(room));
+    QVERIFY(fm.horizontalAdvance(shown) <= fm.horizontalAdvance(room));
+    if (squeezed == QStringLiteral("…")) {
+        QVERIFY2(shown.endsWith(QChar(0x2026)) &&
+                     shown.startsWith(QStringLiteral("Přesné datum  ")),
+                 qPrintable(shown));
+        QVERIFY(!shown.contains(QStringLiteral("   ")));
+    } else {
+        QCOMPARE(shown, squeezed);
+    }
 }
 
 void FitTest::doubledFileNames_data() {
@@ -290,11 +335,13 @@ void FitTest::resizedMainWindowScalesItsContent_data() {
     QTest::newRow("wide and low") << QSize(1298, 500);
     QTest::newRow("narrow and high") << QSize(700, 960);
     QTest::newRow("larger than designed") << QSize(1600, 1100);
+    QTest::newRow("twice") << QSize(2600, 1920);
     QTest::newRow("small") << QSize(640, 400);
 }
 
 // The player resizes the main window: the content keeps its shape at the largest scale that
-// fits, the bars stay docked, and a press on a lot still selects the lot under the pointer.
+// fits, smaller or larger, the bars stay docked, and a press on a lot still selects the lot
+// under the pointer.
 void FitTest::resizedMainWindowScalesItsContent() {
     QFETCH(QSize, client);
     testing::ScriptedDialogs dialogs;
@@ -307,10 +354,10 @@ void FitTest::resizedMainWindowScalesItsContent() {
     w.show();
     w.resize(client);
     QCOMPARE(w.size(), client);
-    const double s = fitScale(MainWindow::kDesignContent, client);
+    const double s = fillScale(MainWindow::kDesignClient, client);
     QCOMPARE(w.contentScale(), s);
 
-    const QRect content(QPoint(0, 0), scaledSize(MainWindow::kDesignContent, s));
+    const QRect content(QPoint(0, 0), scaledSize(MainWindow::kDesignClient, s));
     QCOMPARE(w.statusBar()->geometry().bottom(), w.height() - 1);
     QCOMPARE(w.statusBar()->width(), w.width());
     QCOMPARE(w.findChild<QWidget*>("ToolBar")->width(), w.width());
@@ -332,7 +379,8 @@ void FitTest::resizedMainWindowScalesItsContent() {
             QCOMPARE(session.state().selCol, col);
             QCOMPARE(session.state().selRow, row);
         }
-    QCOMPARE(w.font().pixelSize(), std::max(1, int(std::lround(11 * s))));
+    QCOMPARE(w.font().pixelSize(),
+             std::max(DesignLayout::kMinTextPixels, int(std::lround(11 * s))));
     QCOMPARE(w.toolButton("nova")->iconSize(),
              QSize(int(std::lround(40 * s)), int(std::lround(40 * s))));
     // The menu keeps its natural size.

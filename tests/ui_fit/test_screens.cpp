@@ -1,9 +1,13 @@
 // The program on one virtual screen, named by VALDORIN_TEST_SCREEN (one process per screen, since
 // the platform reads its screens once): every window opens inside the available area, every
 // control can be seen and reached, nothing overlaps, and a press on a lot selects that lot.
+#include "model/building_facts.h"
+#include "model/statistics.h"
 #include "tests/support/scripted_dialogs.h"
 #include "ui/app/startup.h"
+#include "ui/fit/design_layout.h"
 #include "ui/fit/screen_fit.h"
+#include "ui/stats/key_value_table.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWindow>
 #include <cmath>
 #include <cstdio>
@@ -64,6 +69,7 @@ const Screen kScreens[] = {
      Place::CentredSmaller,
      Place::CentredAsDesigned},
     {"1920x1080", {0, 0, 1920, 1080}, 1, Place::AsDesigned, Place::AsDesigned, Place::AsDesigned},
+    {"1920x1200", {0, 0, 1920, 1200}, 1, Place::AsDesigned, Place::AsDesigned, Place::AsDesigned},
     {"1366x768-panel-pointer-on-second",
      {1920, 32, 1366, 736},
      1,
@@ -150,7 +156,12 @@ private slots:
     void mainWindowFitsTheScreen();
     void aPressOnALotSelectsIt();
     void maximisedMainWindowKeepsTheLastRowFree();
+    void fullScreenKeyTogglesAndScalesUp();
     void statisticsWindowFitsTheScreen();
+    void everyTextIsLegibleAndWhole();
+    void smallestWindowsKeepTheirTextsWhole();
+    void newsLineShowsTheAccentsOverCapitals();
+    void graphHoverReadsTheBarUnderThePointer();
     void lotPicturesAreDrawnFromTheFileThatSuitsTheScale();
     void stripsAreDrawnFromThePictureThatSuitsTheScale();
 
@@ -168,6 +179,11 @@ private:
     void checkControls(const QWidget* window, const std::vector<Control>& controls);
     // The window's frame fills the available area in the direction that limits its scale.
     void checkFillsTheArea(const QWidget* window, const QSize& design, double scale);
+    // The main window's design fills its client area, up or down, the shape kept.
+    void checkDesignFillsTheWindow(const MainWindow& w);
+    // Every text of the window is at least the smallest legible size, and every box that
+    // shows a line of text is at least the line's height.
+    void checkTexts(const QWidget* window);
 
     const Screen& screen_;
     testing::ScriptedDialogs dialogs_;
@@ -266,10 +282,10 @@ void ScreenTest::mainWindowFitsTheScreen() {
     QVERIFY2(area().contains(frame), qPrintable(text(frame)));
     QCOMPARE(frame.topLeft(), area().topLeft());
     if (screen_.main == Place::AsDesigned) {
-        QCOMPARE(frame.size(), QSize(1308, 968));
+        QCOMPARE(w.size(), MainWindow::kDesignClient);
         QCOMPARE(w.contentScale(), 1.0);
     } else {
-        checkFillsTheArea(&w, MainWindow::kDesignContent, w.contentScale());
+        checkFillsTheArea(&w, MainWindow::kDesignClient, w.contentScale());
     }
 
     std::vector<Control> controls;
@@ -321,6 +337,194 @@ void ScreenTest::maximisedMainWindowKeepsTheLastRowFree() {
     const QPoint centre = w.lot(12, kRows)->geometry().center();
     QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, centre);
     QCOMPARE(w.session().state().selRow, kRows);
+    // The design fills the larger window: larger lots where there is the room for them.
+    checkDesignFillsTheWindow(w);
+    if (w.width() > MainWindow::kDesignClient.width() &&
+        w.height() > MainWindow::kDesignClient.height())
+        QVERIFY2(w.lot(0, 1)->width() > 100 && w.lot(0, 1)->height() > 100,
+                 qPrintable(text(w.lot(0, 1)->geometry())));
+    checkTexts(&w);
+}
+
+void ScreenTest::checkDesignFillsTheWindow(const MainWindow& w) {
+    const double s = w.contentScale();
+    QCOMPARE(s, fillScale(MainWindow::kDesignClient, w.size()));
+    const QSize design = scaledSize(MainWindow::kDesignClient, s);
+    QVERIFY2(std::abs(design.width() - w.width()) <= 1 ||
+                 std::abs(design.height() - w.height()) <= 1,
+             qPrintable(QStringLiteral("design %1x%2 in a window of %3x%4")
+                            .arg(design.width())
+                            .arg(design.height())
+                            .arg(w.width())
+                            .arg(w.height())));
+    // The grid is as large as the scale makes it, and lies inside the window.
+    const QRect grid = w.lot(0, 1)->geometry().united(w.lot(kColumns - 1, kRows)->geometry());
+    QVERIFY(std::abs(grid.width() - 1300 * s) <= 1 && std::abs(grid.height() - 800 * s) <= 1);
+    QVERIFY2(w.rect().contains(grid), qPrintable(text(grid)));
+}
+
+// F11 fills the whole screen with the game, scaled up or down; F11 again gives the window back.
+void ScreenTest::fullScreenKeyTogglesAndScalesUp() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    const QRect normal = w.geometry();
+    const double normalScale = w.contentScale();
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTRY_VERIFY(w.isFullScreen());
+    QTRY_COMPARE(w.geometry(), w.screen()->geometry());
+    checkDesignFillsTheWindow(w);
+    if (w.width() > MainWindow::kDesignClient.width() &&
+        w.height() > MainWindow::kDesignClient.height())
+        QVERIFY(w.contentScale() > 1.0);
+    checkTexts(&w);
+    QTest::keyClick(&w, Qt::Key_F11);
+    QTRY_VERIFY(!w.isFullScreen());
+    QTRY_COMPARE(w.geometry(), normal);
+    QCOMPARE(w.contentScale(), normalScale);
+}
+
+void ScreenTest::checkTexts(const QWidget* window) {
+    const int floor = DesignLayout::kMinTextPixels;
+    const auto where = [&](const QWidget* c) {
+        return window->objectName() + "/" + c->objectName() + " " + c->metaObject()->className();
+    };
+    for (const QWidget* c : window->findChildren<QWidget*>()) {
+        if (c->window() != window || !c->isVisibleTo(window))
+            continue;
+        const int pixels = QFontInfo(c->font()).pixelSize();
+        const int line = c->fontMetrics().height();
+        const auto* label = qobject_cast<const QLabel*>(c);
+        const auto* button = qobject_cast<const QAbstractButton*>(c);
+        if ((label && label->pixmap().isNull() && !label->text().isEmpty()) ||
+            (button && !button->text().isEmpty())) {
+            QVERIFY2(pixels >= floor,
+                     qPrintable(where(c) + QStringLiteral(" font %1").arg(pixels)));
+            // A label's box holds a whole line; a button, which centres its caption in a frame
+            // of its own, at least the caption's glyphs (the welcome window's big caption has
+            // no accent over a capital, and is designed a pixel lower than its line).
+            const int room = label ? label->contentsRect().height() : c->height();
+            const int need =
+                label ? line : c->fontMetrics().tightBoundingRect(button->text()).height() + 2;
+            QVERIFY2(room >= need,
+                     qPrintable(where(c) +
+                                QStringLiteral(" %1 high for a line of %2").arg(room).arg(line)));
+        } else if (qobject_cast<const QGroupBox*>(c)) {
+            QVERIFY2(pixels >= floor, qPrintable(where(c)));
+        } else if (const auto* table = qobject_cast<const KeyValueTable*>(c)) {
+            QVERIFY2(pixels >= floor, qPrintable(where(c)));
+            QVERIFY2(table->rowHeight() >= line &&
+                         table->rowsInUse() * table->rowHeight() <= table->height(),
+                     qPrintable(where(c) + QStringLiteral(" rows of %1 in %2 for a line of %3")
+                                               .arg(table->rowHeight())
+                                               .arg(table->height())
+                                               .arg(line)));
+        } else if (const auto* list = qobject_cast<const QListWidget*>(c)) {
+            QVERIFY2(pixels >= floor, qPrintable(where(c)));
+            for (int i = 0; i < list->count(); ++i) {
+                const QRect item = list->visualItemRect(list->item(i));
+                QVERIFY2(item.height() >= line && list->viewport()->rect().contains(item),
+                         qPrintable(where(c) + QStringLiteral(" line %1: ").arg(i) + text(item)));
+            }
+        }
+    }
+}
+
+void ScreenTest::everyTextIsLegibleAndWhole() {
+    checkTexts(s_->welcome);
+    enterOnTheWelcome();
+    checkTexts(&*s_->main);
+    QTest::keyClick(&*s_->main, Qt::Key_F);
+    s_->stats->grfClick(1);
+    checkTexts(s_->stats);
+}
+
+// The player cannot make the windows smaller than the size at which every text keeps its room.
+void ScreenTest::smallestWindowsKeepTheirTextsWhole() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    QCOMPARE(w.minimumSize(), scaledSize(MainWindow::kDesignClient, MainWindow::kMinScale));
+    w.resize(700, 500);
+    QTRY_COMPARE(w.size(), w.minimumSize());
+    checkTexts(&w);
+    QTest::keyClick(&w, Qt::Key_F);
+    StatsWindow* stats = s_->stats;
+    stats->grfClick(1);
+    QCOMPARE(stats->minimumSize(), scaledSize(StatsWindow::kDesignClient, StatsWindow::kMinScale));
+    stats->resize(300, 300);
+    QTRY_COMPARE(stats->size(), stats->minimumSize());
+    checkTexts(stats);
+}
+
+// The háček over a capital shows: a news line is high enough for it.
+void ScreenTest::newsLineShowsTheAccentsOverCapitals() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    const auto grabLine = [&](const char* line) {
+        w.showNews({line, "", "", ""});
+        QListWidget* news = w.posta();
+        return news->viewport()->grab(news->visualItemRect(news->item(0))).toImage();
+    };
+    const QImage withHacek = grabLine("Šťastný nový rok");
+    const QImage plain = grabLine("Stastný nový rok");
+    if (qEnvironmentVariableIsSet("VALDORIN_DUMP")) {
+        withHacek.save("/tmp/x/hacek.png");
+        plain.save("/tmp/x/plain.png");
+    }
+    QCOMPARE(withHacek.size(), plain.size());
+    const QRgb background = plain.pixel(plain.width() - 1, plain.height() / 2);
+    const auto ink = [&](const QImage& image, int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                   std::abs(qBlue(p) - qBlue(background)) >
+               120;
+    };
+    // The columns and the top of the plain S.
+    int left = -1, top = plain.height();
+    for (int x = 0; x < plain.width() && left < 0; ++x)
+        for (int y = 0; y < plain.height(); ++y)
+            if (ink(plain, x, y)) {
+                left = x;
+                break;
+            }
+    QVERIFY(left >= 0);
+    const int right = left + w.posta()->fontMetrics().horizontalAdvance(QStringLiteral("S"));
+    for (int x = left; x < right; ++x)
+        for (int y = 0; y < plain.height(); ++y)
+            if (ink(plain, x, y))
+                top = std::min(top, y);
+    // Over it, the háček's pixels.
+    int hacek = 0;
+    for (int x = left; x < right; ++x)
+        for (int y = 0; y < top; ++y)
+            hacek += ink(withHacek, x, y) ? 1 : 0;
+    QVERIFY2(
+        hacek > 0,
+        qPrintable(QStringLiteral("S from row %1 of a line %2 high").arg(top).arg(plain.height())));
+}
+
+// Resting the pointer on the centre of a bar gives that bar's year and value, at the scale the
+// window has on this screen.
+void ScreenTest::graphHoverReadsTheBarUnderThePointer() {
+    enterOnTheWelcome();
+    QTest::keyClick(&*s_->main, Qt::Key_F);
+    StatsWindow* w = s_->stats;
+    w->grfClick(1);
+    const Graph graph = graphOf(s_->main->session().state(), 1);
+    QWidget* graf = w->findChild<QWidget*>(QStringLiteral("GRAF"));
+    for (int i = 0; i < 16; ++i) {
+        const QRect bar = w->bar(i)->geometry();
+        const QPoint centre(bar.center().x(),
+                            bar.height() > 0 ? bar.center().y() : graf->height() / 2);
+        QToolTip::hideText();
+        QWidget* under = graf->childAt(centre);
+        QWidget* receiver = under ? under : graf;
+        const QPoint local = receiver->mapFrom(graf, centre);
+        QHelpEvent event(QEvent::ToolTip, local, receiver->mapToGlobal(local));
+        QApplication::sendEvent(receiver, &event);
+        QVERIFY2(QToolTip::isVisible(), qPrintable(QStringLiteral("bar %1").arg(i)));
+        QCOMPARE(QToolTip::text(), QString::fromStdString(graphBarText(graph, i)));
+    }
+    QToolTip::hideText();
 }
 
 void ScreenTest::statisticsWindowFitsTheScreen() {

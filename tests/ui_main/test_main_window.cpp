@@ -5,6 +5,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/test_game.h"
+#include "ui/fit/screen_fit.h"
 #include "ui/keys/key_router.h"
 #include "ui/main/main_window.h"
 
@@ -18,7 +19,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -156,6 +160,9 @@ private slots:
     void windowAndControlsAtTheirPlaces();
     void menuFollowsTheCatalogue();
     void buildingItemShowsItsFactsOnHover();
+    void menuMarksOnlyTheCheckedItems();
+    void speedThumbIsSmallAndShowsThePosition();
+    void textsCutShortShowWholeAsHints();
     void keys_data();
     void keys();
     void keyPassesOnToTheFocusedControl();
@@ -288,7 +295,8 @@ void MainWindowTest::windowAndControlsAtTheirPlaces() {
         QCOMPARE(status->panel(i)->geometry().x(), 300 * i);
     w.show();
     w.enlargeForPlay();
-    QCOMPARE(w.frameGeometry(), QRect(0, 0, 1308, 968));
+    QCOMPARE(w.frameGeometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(w.size(), MainWindow::kDesignClient);
     QCOMPARE(status->geometry().bottom(), w.height() - 1);
     QCOMPARE(status->width(), w.width());
     // Shown at 80 × 60 the content was scaled down; at the playing size it is as designed again.
@@ -360,6 +368,128 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
         QToolTip::hideText();
         sub->close();
     }
+
+    // The hint lies beside the menu, level with its item, and covers none of the items: on the
+    // right where the screen has room, on the left at the screen's right edge.
+    const QRect screen = t.window.screen()->availableGeometry();
+    QMenu* sub = t.window.pravymenu()->actions()[0]->menu();
+    QAction* action = t.window.buildingAction(0, 1);
+    for (const QPoint place :
+         {QPoint(screen.left() + 10, screen.top() + 10),
+          QPoint(screen.right() - sub->sizeHint().width(), screen.top() + 10)}) {
+        sub->popup(place);
+        const QRect item = sub->actionGeometry(action);
+        QHelpEvent event(QEvent::ToolTip, item.center(), sub->mapToGlobal(item.center()));
+        QApplication::sendEvent(sub, &event);
+        QWidget* tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                tip = w;
+        QVERIFY(tip);
+        const QRect hint = tip->frameGeometry();
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height());
+        };
+        QVERIFY2(!hint.intersects(sub->frameGeometry()),
+                 qPrintable(text(hint) + " over the menu " + text(sub->frameGeometry())));
+        QVERIFY(screen.contains(hint));
+        QCOMPARE(hint.top(), sub->mapToGlobal(item.topLeft()).y());
+        QToolTip::hideText();
+        sub->close();
+    }
+}
+
+// Only a checked building item shows a mark; the others are drawn as items that cannot be
+// checked, their captions in the same place.
+void MainWindowTest::menuMarksOnlyTheCheckedItems() {
+    Table t;
+    QMenu* sub = t.window.pravymenu()->actions()[0]->menu();
+    const auto draw = [&](QStyleOptionMenuItem::CheckType type, QStyle::State checked) {
+        QStyleOptionMenuItem option;
+        option.initFrom(sub);
+        option.rect = QRect(0, 0, 200, 24);
+        option.text = QString::fromUtf8("Rodinné domky");
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.checkType = type;
+        option.menuHasCheckableItems = true;
+        option.maxIconWidth = 16;
+        option.state |= checked;
+        QImage image(option.rect.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        sub->style()->drawControl(QStyle::CE_MenuItem, &option, &p, sub);
+        return image;
+    };
+    const QImage plain = draw(QStyleOptionMenuItem::NotCheckable, {});
+    QCOMPARE(draw(QStyleOptionMenuItem::NonExclusive, QStyle::State_Off), plain);
+    QVERIFY(draw(QStyleOptionMenuItem::NonExclusive, QStyle::State_On) != plain);
+    // Every menu of buildings draws so.
+    for (QAction* category : t.window.pravymenu()->actions())
+        if (category->menu())
+            QCOMPARE(category->menu()->style(), sub->style());
+}
+
+// The speed thumb is small, in the highlight colour, and moves with the position.
+void MainWindowTest::speedThumbIsSmallAndShowsThePosition() {
+    Table t;
+    t.window.resize(MainWindow::kDesignClient);
+    QScrollBar* bar = t.window.rychlostp();
+    QCOMPARE(bar->size(), QSize(125, 16));
+    const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
+    int lastCentre = -1;
+    for (int position = 0; position <= kTopSpeed; ++position) {
+        bar->setValue(position);
+        const QImage image = bar->grab().toImage();
+        if (qEnvironmentVariableIsSet("VALDORIN_DUMP"))
+            image.save(QStringLiteral("/tmp/x/speed%1.png").arg(position));
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, image.height() / 2) == highlight) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        QVERIFY2(right >= left, qPrintable(QStringLiteral("position %1").arg(position)));
+        QVERIFY(right - left + 1 <= bar->height() * 5 / 4);
+        const int centre = (left + right) / 2;
+        QVERIFY(centre > lastCentre);
+        lastCentre = centre;
+    }
+}
+
+// In a small window a status text or news line too long for its room is cut, and resting the
+// pointer on it shows it whole; a text that fits shows no such hint.
+void MainWindowTest::textsCutShortShowWholeAsHints() {
+    Table t;
+    t.window.show();
+    t.window.resize(scaledSize(MainWindow::kDesignClient, MainWindow::kMinScale));
+    const QString longText = QString::fromUtf8(
+        "Datum: 31 / 1999   (52. týden roku) a ještě mnohem delší text, který se nevejde");
+    const auto hintOn = [](QWidget* w, QPoint at) {
+        QToolTip::hideText(); // after a short while
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(the last hint stays)");
+        QHelpEvent event(QEvent::ToolTip, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QLabel* panel = t.window.statusBar()->panel(0);
+    t.window.showStatus(0, longText.toStdString());
+    QCOMPARE(hintOn(panel, panel->rect().center()), longText);
+    t.window.showStatus(0, "Datum");
+    QVERIFY(!hintOn(panel, panel->rect().center()).contains(QLatin1String("Datum")));
+
+    QListWidget* news = t.window.posta();
+    const QString longNews = longText + longText;
+    t.window.showNews({longNews.toStdString(), "Krátká zpráva", "", ""});
+    const QPoint first = news->visualItemRect(news->item(0)).center();
+    const QPoint second = news->visualItemRect(news->item(1)).center();
+    QCOMPARE(hintOn(news->viewport(), first), longNews);
+    QCOMPARE(hintOn(news->viewport(), second), QString());
+    QToolTip::hideText();
 }
 
 void MainWindowTest::keys_data() {

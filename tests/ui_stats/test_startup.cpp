@@ -181,7 +181,8 @@ void StartupTest::closingTheWelcomeStartsTheFirstGame() {
         welcome->close();
 
     QVERIFY(welcome->isHidden());
-    QCOMPARE(p.main().frameGeometry(), QRect(0, 0, 1308, 968));
+    QCOMPARE(p.main().frameGeometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(p.main().size(), ui::MainWindow::kDesignClient);
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
     QCOMPARE(newsLines(p.main()).at(1), kWelcomeNews);
     QVERIFY(p.main().beh()->isActive());
@@ -202,7 +203,8 @@ void StartupTest::loadButtonWithTheDialogCancelledKeepsTheNewGame() {
     QVERIFY(!p.dialogs.requests[0].save);
     QVERIFY(p.dialogs.shown.empty());
     QVERIFY(p.s.welcome->isHidden());
-    QCOMPARE(p.main().frameGeometry(), QRect(0, 0, 1308, 968));
+    QCOMPARE(p.main().frameGeometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(p.main().size(), ui::MainWindow::kDesignClient);
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
     QCOMPARE(p.state().money, 1000000);
     QVERIFY(p.main().beh()->isActive());

@@ -4,6 +4,7 @@
 #include "tests/support/fake_view.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/test_game.h"
+#include "ui/fit/screen_fit.h"
 #include "ui/help/help.h"
 #include "ui/keys/key_router.h"
 #include "ui/stats/key_value_table.h"
@@ -19,6 +20,7 @@
 #include <QTextBrowser>
 #include <QTextTable>
 #include <QToolTip>
+#include <cmath>
 
 using namespace valdorin;
 using namespace valdorin::testing;
@@ -84,6 +86,7 @@ private slots:
     void escapeHidesEvenFromTheSlider();
     void sliderChangesPopularityOnce();
     void graphButtonsDrawTheSeries();
+    void graphBarsTellTheirValueOnHover_data();
     void graphBarsTellTheirValueOnHover();
     void welcomeClosesOnceInEveryWay();
     void loadButtonClosesThenAsksForLoad();
@@ -269,9 +272,22 @@ void WindowsTest::graphButtonsDrawTheSeries() {
     QCOMPARE(osaX->y(), 224);
 }
 
+void WindowsTest::graphBarsTellTheirValueOnHover_data() {
+    QTest::addColumn<double>("scale");
+    for (const double s : {1.0, 0.6, 0.76, 1.5})
+        QTest::addRow("scale %.2f", s) << s;
+}
+
+// At every scale of the window the pointer reads the bar drawn under it.
 void WindowsTest::graphBarsTellTheirValueOnHover() {
+    QFETCH(double, scale);
     Setup t;
     t.session.showStatistics();
+    // Down to 0.6, below the window's smallest size: the mapping holds at any scale.
+    t.window.setMinimumSize(0, 0);
+    t.window.resize(ui::scaledSize(StatsWindow::kDesignClient, scale));
+    QCOMPARE(t.window.contentScale(), ui::fillScale(StatsWindow::kDesignClient, t.window.size()));
+    QVERIFY(std::abs(t.window.contentScale() - scale) < 0.002);
     QWidget* graf = t.window.findChild<QWidget*>("GRAF");
     // What the pointer resting at a point of the graph box shows; the event starts at the widget
     // under the pointer, as the platform sends it.
@@ -284,7 +300,12 @@ void WindowsTest::graphBarsTellTheirValueOnHover() {
         QApplication::sendEvent(receiver, &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    const QPoint barMiddle(170, 174), barColumnTop(170, 23), pastLastBar(640, 174);
+    // The points below are designed ones, in the box: the window draws them at its scale.
+    const auto at = [&](int x, int y) {
+        return QPoint(int(std::lround(x * t.window.contentScale())),
+                      int(std::lround(y * t.window.contentScale())));
+    };
+    const QPoint barMiddle = at(170, 174), barColumnTop = at(170, 23), pastLastBar = at(640, 174);
 
     // Before the first drawing the box keeps its own hint.
     QCOMPARE(hover(barMiddle),
@@ -302,22 +323,32 @@ void WindowsTest::graphBarsTellTheirValueOnHover() {
     } money[] = {
         {barMiddle, "1995: 1 000 mil. Kč"}, // on the bar itself
         {barColumnTop, "1995: 1 000 mil. Kč"},
-        {{200, 300}, "1994: −25 mil. Kč"},
-        {{620, 320}, "1980: 0 mil. Kč"}, // an empty bar is read from its column
+        {at(200, 300), "1994: −25 mil. Kč"},
+        {at(620, 320), "1980: 0 mil. Kč"}, // an empty bar is read from its column
     };
     for (const Case& c : money)
         QCOMPARE(hover(c.at), QString::fromUtf8(c.text));
     // Between the bars and beside them the box's hint stays.
-    QVERIFY(!hover({185, 174}).contains(':'));
+    QVERIFY(!hover(at(185, 174)).contains(':'));
     QVERIFY(!hover(pastLastBar).contains(':'));
+    // The centre of every bar drawn, and of the column of every empty one, reads that bar.
+    for (int i = 0; i < 16; ++i) {
+        const QRect bar = t.window.bar(i)->geometry();
+        const QPoint centre =
+            bar.height() > 0 ? bar.center() : QPoint(bar.center().x(), barMiddle.y());
+        const QString expected = i == 0   ? QString::fromUtf8("1995: 1 000 mil. Kč")
+                                 : i == 1 ? QString::fromUtf8("1994: −25 mil. Kč")
+                                          : QStringLiteral("%1: 0 mil. Kč").arg(1995 - i);
+        QCOMPARE(hover(centre), expected);
+    }
 
     QTest::mouseClick(t.window.findChild<QPushButton*>("G2obyv"), Qt::LeftButton);
     // The graph shows the history of the last click, and so does its hover.
     t.s.history[1][0] = 999;
     const Case people[] = {
         {barMiddle, "1995: 307 obyvatel"},
-        {{200, 174}, "1994: 3 obyvatelé"},
-        {{230, 174}, "1993: 1 obyvatel"},
+        {at(200, 174), "1994: 3 obyvatelé"},
+        {at(230, 174), "1993: 1 obyvatel"},
     };
     for (const Case& c : people)
         QCOMPARE(hover(c.at), QString::fromUtf8(c.text));
@@ -408,7 +439,9 @@ void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {
         QCOMPARE(help.window()->topic(), QString::fromUtf8(c.topic));
         QVERIFY2(help.window()->browser()->toPlainText().contains(QString::fromUtf8(c.heading)),
                  c.topic);
-        help.window()->hide();
+        // Escape closes it, from the page too.
+        QTest::keyClick(help.window()->browser(), Qt::Key_Escape);
+        QVERIFY(help.window()->isHidden());
     }
 }
 

@@ -3,15 +3,19 @@
 # Starts the game in Xvfb at 1366 × 768 with openbox as the window manager, requires the welcome
 # window inside the screen, presses Enter there and requires the main window's frame (and, after
 # F, the statistics window's) inside the screen too. Then the same at device scale 2 on a screen
-# big enough for the designed size. With SHOTS_DIR, builds a few houses first and saves
-# screenshots there: screen-1366x768.png, statistics-1366x768.png and main-window-scale2.png (the
-# top-left part of the window).
+# big enough for the designed size. Then at 2560 × 1440: the main window opens with exactly its
+# designed client area of 1300 × 960 inside openbox's frame, and maximised (a double click on its
+# title bar) its design fills it. With SHOTS_DIR, builds a few houses first and saves screenshots
+# there: screen-1366x768.png, statistics-1366x768.png, main-window-scale2.png (the top-left part
+# of the window), and from the large screen welcome.png, main-window.png, lot-menu.png,
+# statistics.png and main-window-maximised-2560x1440.png.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [ "${1:-}" = --session ]; then
   shift
-  scale=$1 build=$2 shots=$3 root=$4
+  mode=$1 build=$2 shots=$3 root=$4
+  scale=${mode%big} # "1big": scale 1 on the large screen
   log=$(mktemp)
   openbox > /dev/null 2>&1 &
   wm=$!
@@ -38,7 +42,7 @@ if [ "${1:-}" = --session ]; then
     local x y w h l r t b
     read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4}
       /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,/ /gp') || true
     echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
   }
   # inside ID WHAT: the window's frame lies inside the screen (which has no panel here).
@@ -66,6 +70,31 @@ if [ "${1:-}" = --session ]; then
   welcome=$(wait_window "Vítejte ve hře Valdorin LV!")
   settle "$welcome"
   inside "$welcome" "welcome window"
+  # client ID: x y width height of the window's client area, on the screen.
+  client() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+      /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+  }
+  # popup_menus: the ids of the menus shown now, the latest first (shown children of the root
+  # that the window manager does not frame, other than its own tiny helper windows).
+  popup_menus() {
+    local id
+    for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}' | tac); do
+      xwininfo -id "$id" | awk '/Map State: IsViewable/ {v=1} /Override Redirect State: yes/ {o=1}
+        /Width:/ {w=$2} END {exit !(v && o && w > 20)}' && printf '%d\n' "$id"
+    done
+    return 0
+  }
+  # shoot_client ID FILE: the window's client area as a picture in SHOTS_DIR.
+  shoot_client() {
+    local x y w h
+    read -r x y w h < <(client "$1")
+    env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" "$shots/$2" \
+      "$x" "$y" "$w" "$h"
+  }
+  if [ "$mode" = 1big ] && [ -n "$shots" ]; then
+    shoot_client "$welcome" welcome.png
+  fi
   xdotool windowactivate --sync "$welcome" key Return
   for _ in $(seq 1 50); do
     xdotool search --onlyvisible --name "^Vítejte ve hře Valdorin LV!\$" > /dev/null 2>&1 || break
@@ -78,15 +107,19 @@ if [ "${1:-}" = --session ]; then
   done
   settle "$main"
   inside "$main" "main window"
+  if [ "$mode" = 1big ]; then
+    read -r _ _ cw ch < <(client "$main")
+    echo "main window on the large screen: client ${cw}x$ch"
+    [ "$cw" = 1300 ] && [ "$ch" = 960 ] || fail "the main window opened at ${cw}x$ch, not 1300x960"
+  fi
 
   if [ -n "$shots" ]; then
     # A few houses and blocks of flats, so that the pictures show a suburb: Ctrl and Shift with
     # a press on a lot build them.
     read -r cx cy cw ch < <(xwininfo -id "$main" | awk '/Absolute upper-left X:/ {x=$4}
       /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-    # Screen pixels per designed pixel: the content's scale (at most 1) times the device scale.
-    s=$(awk -v w="$cw" -v h="$ch" -v d="$scale" 'BEGIN {s = w / 1300; if (h / 960 < s) s = h / 960;
-      if (s > d) s = d; print s}')
+    # Screen pixels per designed pixel: the design fills the client area, its shape kept.
+    s=$(awk -v w="$cw" -v h="$ch" 'BEGIN {s = w / 1300; if (h / 960 < s) s = h / 960; print s}')
     for lot in "1 2 ctrl" "2 2 ctrl" "3 2 ctrl" "1 3 ctrl" "5 3 shift" "6 3 shift" "7 5 shift" \
                "9 6 ctrl" "10 6 ctrl" "11 6 ctrl" "4 7 shift" "12 8 ctrl"; do
       set -- $lot
@@ -96,7 +129,29 @@ if [ "${1:-}" = --session ]; then
     done
     xdotool mousemove 0 0
     sleep 1.5 # the next tick shows the new figures
-    if [ "$scale" = 1 ]; then
+    if [ "$mode" = 1big ]; then
+      shoot_client "$main" main-window.png
+      # The lot menu on a lot in the middle, its industry submenu, and the hint of its last item.
+      xdotool mousemove $((cx + 450)) $((cy + 250)) click 3
+      sleep 0.5
+      menu=$(popup_menus | head -1)
+      if [ -n "$menu" ]; then
+        read -r mx my mw mh < <(client "$menu")
+        # The seventh of the eight items; items are alike in height.
+        xdotool mousemove $((mx + 40)) $((my + mh * 13 / 16))
+        sleep 0.8
+        sub=$(popup_menus | grep -v "^$menu\$" | head -1 || true)
+        if [ -n "$sub" ]; then
+          read -r sx sy _ sh < <(client "$sub")
+          xdotool mousemove $((sx + 40)) $((sy + sh * 5 / 6))
+          sleep 1.5 # the hint comes after a short rest
+        fi
+        env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
+          "$shots/lot-menu.png" $((cx + 290)) $((cy + 100)) 1010 500
+        xdotool key Escape key Escape key Escape
+        sleep 0.3
+      fi
+    elif [ "$scale" = 1 ]; then
       env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
         "$shots/screen-1366x768.png"
     else
@@ -120,9 +175,39 @@ if [ "${1:-}" = --session ]; then
     stats=$(wait_window "Valdorin - Statistiky")
     settle "$stats"
     inside "$stats" "statistics window"
-    if [ -n "$shots" ]; then
+    if [ -n "$shots" ] && [ "$mode" = 1big ]; then
+      # With the graph of the money.
+      read -r sx sy _ _ < <(client "$stats")
+      xdotool mousemove $((sx + 68)) $((sy + 416)) click 1 mousemove 0 0
+      sleep 0.5
+      shoot_client "$stats" statistics.png
+    elif [ -n "$shots" ]; then
       env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
         "$shots/statistics-1366x768.png"
+    fi
+  fi
+  if [ "$mode" = 1big ]; then
+    # Maximised by a double click on the title bar, the design fills the window: the grass
+    # strip lies at the bottom, above the status bar, and reaches the window's right edge or the
+    # lots are as high as the window allows.
+    xdotool key Escape
+    read -r x y _ _ < <(frame "$main")
+    read -r cx cy cw ch < <(client "$main")
+    xdotool mousemove $((cx + 600)) $((y + (cy - y) / 2)) click --repeat 2 --delay 80 1
+    for _ in $(seq 1 30); do
+      read -r _ _ w _ < <(client "$main")
+      [ "$w" -gt 2000 ] && break
+      sleep 0.2
+    done
+    settle "$main"
+    read -r cx cy cw ch < <(client "$main")
+    echo "maximised main window: client ${cw}x$ch"
+    [ "$cw" -gt 2000 ] || fail "the main window did not maximise"
+    xdotool mousemove 0 0
+    sleep 1.5
+    if [ -n "$shots" ]; then
+      env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
+        "$shots/main-window-maximised-2560x1440.png"
     fi
   fi
   # A picture that could not be read would have shown an error box.
@@ -142,7 +227,9 @@ for tool in xvfb-run Xvfb openbox xdotool xprop xwininfo; do
 done
 [ -x "$build/valdorin" ] && [ -x "$build/tests/x11/grab_screen" ] || fail "build $build first"
 
-# A laptop screen, then device scale 2 on a screen that holds the designed size twice over.
+# A laptop screen, then device scale 2 on a screen that holds the designed size twice over, then
+# a large screen.
 xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" --session 1 "$build" "$shots" "$root"
 xvfb-run -a -s "-screen 0 2800x2000x24" bash "$0" --session 2 "$build" "$shots" "$root"
+xvfb-run -a -s "-screen 0 2560x1440x24" bash "$0" --session 1big "$build" "$shots" "$root"
 echo "screen fit check passed"

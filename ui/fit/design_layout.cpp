@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QLayout>
 #include <cmath>
 
@@ -55,11 +56,33 @@ QFont DesignLayout::scaledFont(const QFont& design, double s) {
     if (s == 1.0)
         return design;
     QFont f = design;
-    if (design.pixelSize() > 0)
-        f.setPixelSize(std::max(1, roundEdge(design.pixelSize() * s)));
-    else if (design.pointSizeF() > 0)
-        f.setPointSizeF(std::max(1.0, design.pointSizeF() * s));
+    if (design.pixelSize() > 0) {
+        const int floor = std::min(design.pixelSize(), kMinTextPixels);
+        f.setPixelSize(std::max(floor, roundEdge(design.pixelSize() * s)));
+    } else if (design.pointSizeF() > 0) {
+        // Points at the usual 96 pixels per inch.
+        const double floor = std::min(design.pointSizeF(), kMinTextPixels * 72.0 / 96.0);
+        f.setPointSizeF(std::max(floor, design.pointSizeF() * s));
+    }
     return f;
+}
+
+int DesignLayout::textLineHeight(const QFontMetrics& fm) {
+    const int accentTop = -fm.tightBoundingRect(QStringLiteral("ŠČŘŽŮ")).top();
+    return fm.height() + 2 * std::max(0, accentTop - fm.ascent());
+}
+
+int DesignLayout::lineHeightOf(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (!label->pixmap().isNull())
+            return 0;
+        // The frame and margins take the same room at any height.
+        return textLineHeight(label->fontMetrics()) + label->height() -
+               label->contentsRect().height();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text().isEmpty() ? 0 : textLineHeight(button->fontMetrics()) + 4;
+    return 0;
 }
 
 QRect DesignLayout::toScaled(const QRect& d) const {
@@ -91,8 +114,22 @@ void DesignLayout::place(const Entry& e) const {
     if (e.naturalSize) {
         w->adjustSize();
         w->move(r.topLeft());
-    } else {
-        w->setGeometry(r);
+        return;
+    }
+    w->setGeometry(r);
+    const int line = lineHeightOf(w);
+    // (As designed, every text has its room.)
+    if (scale_ != 1.0 && r.height() > 0 && r.height() < line) {
+        // Grown about its middle, so that a text centred in the design stays centred, but not
+        // out of its parent.
+        QRect grown(r.x(), r.y() - (line - r.height()) / 2, r.width(), line);
+        if (const QWidget* parent = w->parentWidget()) {
+            if (grown.bottom() >= parent->height())
+                grown.moveBottom(parent->height() - 1);
+            if (grown.top() < 0)
+                grown.moveTop(0);
+        }
+        w->setGeometry(grown);
     }
 }
 

@@ -14,12 +14,26 @@ namespace valdorin::ui {
 // records it once, and apply(1) gives it back exactly.
 class DesignLayout {
 public:
+    // No text is drawn smaller than this many pixels, whatever the scale: where the scaled design
+    // is too small for it, its text boxes get the room instead (see apply).
+    static constexpr int kMinTextPixels = 10;
+    // The font of a design at scale s, never below kMinTextPixels (nor above its design size
+    // when the design is smaller than that).
+    static QFont scaledFont(const QFont& design, double s);
+    // The height a line of text needs in the font, with the accents over capitals (Š, Ů), which
+    // small sizes of some fonts draw above their ascent: a line centred in it shows them whole.
+    static int textLineHeight(const QFontMetrics& fm);
+    // The height a text label or button needs to show a line of its text whole, accents
+    // included; 0 for widgets that show no text.
+    static int lineHeightOf(const QWidget* widget);
+
     // Records the geometry, explicitly set font and icon size of every widget inside root (and
     // root's own font) as the design. Child windows (menus, other windows) are not part of it,
     // nor are the inner parts of widgets that lay out their own children (list views).
     void capture(QWidget* root);
 
-    // Lays every recorded widget out at scale s.
+    // Lays every recorded widget out at scale s. A text label or button lower than its font's
+    // line height grows to it about its designed middle, inside its parent.
     void apply(double s);
     double scale() const { return scale_; }
 
@@ -45,7 +59,6 @@ private:
         QSize iconSize; // empty when the widget shows no icon
     };
     void place(const Entry& e) const;
-    static QFont scaledFont(const QFont& design, double s);
 
     QPointer<QWidget> root_;
     QFont rootFont_;

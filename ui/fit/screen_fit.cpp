@@ -19,6 +19,14 @@ double fitScale(QSize design, QSize room) {
     return std::max(s, 0.0);
 }
 
+double fillScale(QSize design, QSize room) {
+    if (design.isEmpty())
+        return 1.0;
+    const double s =
+        std::min(double(room.width()) / design.width(), double(room.height()) / design.height());
+    return std::max(s, 0.0);
+}
+
 QSize scaledSize(QSize design, double s) {
     if (s == 1.0)
         return design;

@@ -17,6 +17,10 @@ namespace valdorin::ui {
 // largest factor that fits (the aspect is kept).
 double fitScale(QSize design, QSize room);
 
+// The factor that fills a room with a design, the aspect kept: above 1 where the room is larger
+// in both directions (a maximised or enlarged window), below 1 where it is smaller.
+double fillScale(QSize design, QSize room);
+
 // A designed size times a factor, each side rounded.
 QSize scaledSize(QSize design, double s);
 

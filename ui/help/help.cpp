@@ -115,6 +115,11 @@ HelpKey::~HelpKey() {
 }
 
 bool HelpKey::handleKey(QWidget* target, QKeyEvent* event) {
+    // Escape closes the help, as it closes the statistics.
+    if (event->key() == Qt::Key_Escape && window_ && target->window() == window_) {
+        window_->close();
+        return true;
+    }
     if (event->key() != Qt::Key_F1)
         return false;
     if (window_ && target->window() == window_)

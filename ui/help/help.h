@@ -44,7 +44,8 @@ public:
     ~HelpKey() override;
     HelpWindow* window() const { return window_; } // nullptr before the first F1
 
-    // A key press first received by target (see KeyRouter): F1 opens the help and is taken.
+    // A key press first received by target (see KeyRouter): F1 opens the help and is taken;
+    // Escape in the help closes it.
     bool handleKey(QWidget* target, QKeyEvent* event);
 
 private:

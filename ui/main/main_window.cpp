@@ -1,9 +1,12 @@
 #include "main_window.h"
 
 #include "frame_pacer.h"
+#include "menu_look.h"
+#include "speed_bar_style.h"
 
 #include "model/building_facts.h"
 #include "model/catalogue.h"
+#include "ui/fit/elided_label.h"
 #include "ui/fit/screen_fit.h"
 
 #include <QAction>
@@ -24,6 +27,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <map>
 
 // Resources of a static library must be registered by hand, outside any namespace.
@@ -189,7 +193,8 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::PointingHandCursor);
     setToolTip(QString::fromUtf8("Klikněte pro zobrazení podrobnějších statistik"));
     for (int i = 0; i < 4; ++i) {
-        auto* panel = new QLabel(this);
+        // A text too long for a small window's panel is cut, and shown whole as its hint.
+        auto* panel = new ElidedLabel(this);
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setIndent(2);
@@ -259,6 +264,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     rychlostp_->setSingleStep(1);
     rychlostp_->setPageStep(2);
     rychlostp_->setValue(0);
+    rychlostp_->setStyle(speedBarStyle());
     connect(rychlostp_, &QScrollBar::valueChanged, this,
             [this](int position) { session_->setSpeed(position); });
 
@@ -395,6 +401,8 @@ void MainWindow::buildMenu() {
     pravymenu_->setObjectName(QStringLiteral("pravymenu"));
     pravymenu_->setFont(font());
     pravymenu_->setToolTipsVisible(true);
+    pravymenu_->setStyle(checkedOnlyMenuStyle());
+    new HintsBesideMenu(pravymenu_);
     // F1 on the open menu explains the buildings.
     pravymenu_->setProperty("helpKeyword", QStringLiteral("budovy"));
     const auto cats = categories();
@@ -404,6 +412,8 @@ void MainWindow::buildMenu() {
         sub->setObjectName(QString::fromLatin1(category.component));
         sub->setFont(font());
         sub->setToolTipsVisible(true);
+        sub->setStyle(checkedOnlyMenuStyle());
+        new HintsBesideMenu(sub);
         sub->menuAction()->setObjectName(QString::fromLatin1(category.component));
         sub->menuAction()->setToolTip(QString::fromUtf8(category.hint));
         for (int i = 0; i < static_cast<int>(category.items.size()); ++i) {
@@ -476,37 +486,58 @@ void MainWindow::attachWelcome(QWidget* window) {
 }
 
 void MainWindow::enlargeForPlay() {
+    if (isFullScreen() || isMaximized())
+        showNormal();
     // The frame is known only once the window is shown; without one the whole size is client.
     const QMargins margins = frameMargins(this);
     const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     const QRect area = availableArea(this);
-    QSize client = QSize(1308, 968) - frame;
-    if (client.width() + frame.width() > area.width() ||
-        client.height() + frame.height() > area.height())
-        client = scaledSize(kDesignContent, fitScale(kDesignContent, area.size() - frame));
-    resize(client);
+    const double fit = fitScale(kDesignClient, area.size() - frame);
+    // Smaller the texts would lose their room (created at 80 × 60, the window has no minimum
+    // until now); only a screen too small for that size makes the window smaller still.
+    setMinimumSize(scaledSize(kDesignClient, std::min(kMinScale, fit)));
+    resize(scaledSize(kDesignClient, fit));
     placeClient(this, area.topLeft(), margins);
     frameWatch_->placed();
 }
 
+void MainWindow::toggleFullScreen() {
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Maximising, a player's resizing and the enlargement for play all come here.
-    applyScale(fitScale(kDesignContent, size()));
+    // Maximising, full screen, a player's resizing and the enlargement for play all come here:
+    // the design fills the window, larger or smaller.
+    applyScale(fillScale(kDesignClient, size()));
 }
 
 void MainWindow::applyScale(double s) {
     const bool changed = s != layout_.scale();
     layout_.apply(s);
-    // The tool bar is docked at the top and the status bar at the bottom, both as wide as the
-    // window; the spare room right of and below the content shows the window's background.
-    toolBar_->setGeometry(0, 0, width(), layout_.toScaled(57));
-    const int statusHeight = layout_.toScaled(25);
-    statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    statusBar_->fitPanelsToWhatLiesBehind();
+    // Each news line is at least as high as its text, accents included; where four such lines
+    // need more room than the scaled design gives, the list and the tool bar under it grow
+    // down over the town strip (never as far as the lots).
+    const int newsLine = s == 1.0 ? 13
+                                  : std::max(layout_.toScaled(13),
+                                             DesignLayout::textLineHeight(posta_->fontMetrics()));
     if (changed)
         for (int i = 0; i < posta_->count(); ++i)
-            posta_->item(i)->setSizeHint(QSize(layout_.toScaled(840), layout_.toScaled(13)));
+            posta_->item(i)->setSizeHint(QSize(layout_.toScaled(840), newsLine));
+    QRect news = posta_->geometry();
+    news.setHeight(std::max(news.height(), 4 * newsLine + 2 * posta_->frameWidth()));
+    posta_->setGeometry(news);
+    // The tool bar is docked at the top and the status bar at the bottom, both as wide as the
+    // window; the spare room right of and below the content shows the window's background.
+    toolBar_->setGeometry(0, 0, width(), std::max(layout_.toScaled(57), news.bottom() + 1));
+    // The status bar holds its panels, which the layout made as high as their texts.
+    const int statusHeight =
+        std::max(layout_.toScaled(25), statusBar_->panel(0)->geometry().bottom() + 1);
+    statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    statusBar_->fitPanelsToWhatLiesBehind();
     const double deviceScale = s * devicePixelRatioF();
     const QPixmap& town = town_.forScale(deviceScale);
     if (statobr_->pixmap().cacheKey() != town.cacheKey())
@@ -556,6 +587,11 @@ bool MainWindow::isLotMenu(const QObject* object) const {
 }
 
 bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
+    // F11, a key the game does not use, switches full screen on and off.
+    if (event->key() == Qt::Key_F11 && receiver->window() == this) {
+        toggleFullScreen();
+        return true;
+    }
     if (event->key() == Qt::Key_Delete && isLotMenu(receiver) && receiver->isVisible()) {
         // Del chooses "Zbourat", as the menu shows: where the desktop takes Alt+click for
         // itself, the menu is the way to demolish. The menus close first, as for a click.
@@ -577,9 +613,18 @@ bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ToolTip:
-        // The news list shows no hint, not even the window's.
-        if (watched == posta_->viewport())
+        // The news list shows no hint, not even the window's; only a line cut short in a small
+        // window shows its whole text.
+        if (watched == posta_->viewport()) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            const QListWidgetItem* item = posta_->itemAt(help->pos());
+            const QRect line = item ? posta_->visualItemRect(item) : QRect();
+            if (item && posta_->fontMetrics().horizontalAdvance(item->text()) > line.width() - 6)
+                QToolTip::showText(help->globalPos(), item->text(), posta_->viewport(), line);
+            else
+                QToolTip::hideText();
             return true;
+        }
         break;
     case QEvent::MouseButtonPress:
         if (watched == statobr_) {

@@ -101,19 +101,25 @@ public:
     void attachStatistics(QWidget* window, std::function<void()> refresh,
                           std::function<void(int)> showSavings = {});
     void attachWelcome(QWidget* window);
-    // Outer size 1308 × 968 at the top-left corner of the screen's available area: the playing
-    // size, taken when the welcome window closes. Where it does not fit, the window takes the
-    // largest size of the same shape that does.
+    // The designed client size at the top-left corner of the screen's available area, the
+    // window manager's frame round it: the playing size, taken when the welcome window closes.
+    // Where it does not fit, the window takes the largest size of the same shape that does.
     void enlargeForPlay();
     // The program is ending without the player (a signal, the desktop session ending): from now
     // on no dialog opens (each is answered as if closed) and the window closes without the
     // offer to save.
     void stopAsking() { asking_ = false; }
-    // The factor by which the window's content is drawn (1: as designed).
+    // Full screen, or back to the size it had before.
+    void toggleFullScreen();
+    // The factor by which the window's content is drawn (1: as designed). It fills the window,
+    // the shape kept: below 1 in a smaller window, above 1 in a larger (maximised) one.
     double contentScale() const { return layout_.scale(); }
-    // The content as designed: the client area of 1298 × 960, less the lot grid and the strips,
-    // which reach 2 pixels further to the right; the scale fits all of it into the window.
-    static constexpr QSize kDesignContent{1300, 960};
+    // The client area as designed, with the 2 pixels by which the lot grid and the strips reach
+    // past its right edge: every lot shows whole.
+    static constexpr QSize kDesignClient{1300, 960};
+    // The smallest scale the window may be made while playing (below it the texts could not
+    // have their room), unless the screen holds only less.
+    static constexpr double kMinScale = 0.55;
 
     // Controls, for the start-up code and the tests.
     QTimer* beh() const { return beh_; }

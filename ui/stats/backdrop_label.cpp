@@ -5,7 +5,7 @@
 
 namespace valdorin::ui {
 
-BackdropLabel::BackdropLabel(QWidget* parent) : QLabel(parent) {
+BackdropLabel::BackdropLabel(QWidget* parent) : ElidedLabel(parent) {
     // Every pixel is painted here, from the copy: Qt need not paint the parent first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     watchParent();
@@ -35,7 +35,7 @@ bool BackdropLabel::event(QEvent* event) {
     default:
         break;
     }
-    return QLabel::event(event);
+    return ElidedLabel::event(event);
 }
 
 bool BackdropLabel::eventFilter(QObject* watched, QEvent* event) {
@@ -66,7 +66,7 @@ void BackdropLabel::paintEvent(QPaintEvent* event) {
         QPainter p(this);
         p.drawPixmap(0, 0, backdrop_);
     }
-    QLabel::paintEvent(event);
+    ElidedLabel::paintEvent(event);
 }
 
 } // namespace valdorin::ui

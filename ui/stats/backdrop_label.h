@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/fit/elided_label.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -9,7 +11,8 @@ namespace valdorin::ui {
 // A label whose text changes often over a background that does not. It paints a copy of what
 // its parent draws behind it, so that a new text repaints the label alone and nothing under it.
 // The copy is taken again whenever the parent repaints or the label moves or changes size.
-class BackdropLabel : public QLabel {
+// A text too wide for the label is squeezed to fit, and shown whole as its hint.
+class BackdropLabel : public ElidedLabel {
     Q_OBJECT
 public:
     explicit BackdropLabel(QWidget* parent = nullptr);

@@ -1,8 +1,12 @@
 #include "key_value_table.h"
 
+#include "ui/fit/design_layout.h"
+
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 namespace valdorin::ui {
@@ -38,8 +42,17 @@ void KeyValueTable::setRowText(int row, const QString& text) {
     if (row < 0 || row >= rows_.size() || rows_[row] == text)
         return;
     const bool sameKey = keyOf(rows_[row]) == keyOf(text);
+    const bool usedBefore = !rows_[row].isEmpty();
     rows_[row] = text;
     cells_[row].keyWidth = -1;
+    if (usedBefore != !text.isEmpty()) {
+        const int before = rowHeight_;
+        fitRowHeight();
+        if (rowHeight_ != before) {
+            update();
+            return;
+        }
+    }
     if (!sameKey) {
         keyWidths_[row] = fontMetrics().horizontalAdvance(keyOf(text).toString());
         const int widest = *std::max_element(keyWidths_.begin(), keyWidths_.end());
@@ -68,9 +81,51 @@ int KeyValueTable::keyColumnWidth() const {
     return std::min(widestKey_ + 8, width() * 2 / 3);
 }
 
+int KeyValueTable::rowsInUse() const {
+    int used = 0;
+    for (int i = 0; i < rows_.size(); ++i)
+        if (!rows_[i].isEmpty())
+            used = i + 1;
+    return used;
+}
+
+void KeyValueTable::fitRowHeight() {
+    // Three pixels between the lines where the table has the room for them.
+    const int used = rowsInUse();
+    rowHeight_ = lineHeight_ + 3;
+    if (used > 0 && used * rowHeight_ > height())
+        rowHeight_ = std::max(closedUpHeight_, height() / used);
+}
+
+void KeyValueTable::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitRowHeight();
+}
+
+bool KeyValueTable::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowHeight_ > 0 ? help->pos().y() / rowHeight_ : -1;
+        if (row >= 0 && row < rows_.size()) {
+            const Cells& c = cells(row, keyColumnWidth());
+            if (c.key != key(row) || c.value != value(row)) {
+                QToolTip::showText(help->globalPos(), key(row) + QStringLiteral("  ") + value(row),
+                                   this, QRect(0, row * rowHeight_, width(), rowHeight_));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore(); // the box's hint, as over the rest of the table
+        return false;
+    }
+    return QWidget::event(event);
+}
+
 void KeyValueTable::measureKeys() {
     const QFontMetrics fm = fontMetrics();
-    rowHeight_ = fm.height() + 3;
+    lineHeight_ = fm.height();
+    closedUpHeight_ = std::min(lineHeight_ + 3, DesignLayout::textLineHeight(fm));
+    fitRowHeight();
     for (int i = 0; i < rows_.size(); ++i)
         keyWidths_[i] = fm.horizontalAdvance(key(i));
     widestKey_ = keyWidths_.empty() ? 0 : *std::max_element(keyWidths_.begin(), keyWidths_.end());

@@ -15,6 +15,8 @@ QString fitToWidth(const QFontMetrics& fm, const QString& text, int width);
 // A read-only two-column table: each row is one "key=value" text, split at its first '='.
 // No header, border, grid or scroll bars; rows that do not fit are cut off at the bottom.
 // A changed text repaints its own row only, unless its key moves the column boundary.
+// In a table too low for its rows with the usual spacing, the rows close up, down to the
+// height of a line with its accents; a text cut short shows whole as the hint of its row.
 class KeyValueTable : public QWidget {
     Q_OBJECT
 public:
@@ -26,14 +28,22 @@ public:
     QString key(int row) const;
     QString value(int row) const;
     int rowHeight() const { return rowHeight_; }
+    // The rows up to the last one that holds a text.
+    int rowsInUse() const;
+    // The height that shows the rows in use with their lines closed up.
+    int closedUpHeight() const { return rowsInUse() * closedUpHeight_; }
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int keyColumnWidth() const;
     void measureKeys();
+    // The row height for the rows in use at the current height and font.
+    void fitRowHeight();
 
     // The texts as drawn in their cells, shortened to fit; measured again only when a row's
     // text, the column boundary, the width or the font changes.
@@ -51,7 +61,9 @@ private:
     // metrics cost more to look up than a row costs to paint.)
     std::vector<int> keyWidths_;
     int widestKey_ = 0;
-    int rowHeight_ = 0; // of the current font
+    int lineHeight_ = 0;     // of the current font
+    int closedUpHeight_ = 0; // the least row height that shows a line whole
+    int rowHeight_ = 0;
 };
 
 } // namespace valdorin::ui

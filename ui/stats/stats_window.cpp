@@ -93,19 +93,60 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         const QStringList parts = partsBetweenGaps(text());
-        static constexpr std::array<int, 6> positions{-3, -2, -1, 1, 2, 3};
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
         const QFontMetrics fm = fontMetrics();
         for (int i = 0; i < parts.size() && i < 6; ++i) {
-            const int centre = slider_->x() + handleCentre(positions[i]) - x();
-            const int w = fm.horizontalAdvance(parts[i]);
-            const int left = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
-            p.drawText(QRect(left, 0, w, height()), Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
+            const QRect room = captionRect(fm, parts, i);
+            const QString shown = fm.horizontalAdvance(parts[i]) > room.width()
+                                      ? fm.elidedText(parts[i], Qt::ElideRight, room.width())
+                                      : parts[i];
+            p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
         }
     }
 
+    bool event(QEvent* event) override {
+        // A caption cut short shows whole as the hint of its place.
+        if (event->type() == QEvent::ToolTip) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            const QStringList parts = partsBetweenGaps(text());
+            const QFontMetrics fm = fontMetrics();
+            for (int i = 0; i < parts.size() && i < 6; ++i) {
+                const QRect room = captionRect(fm, parts, i);
+                if (room.contains(help->pos()) && fm.horizontalAdvance(parts[i]) > room.width()) {
+                    QToolTip::showText(help->globalPos(), parts[i], this, room);
+                    return true;
+                }
+            }
+        }
+        return QLabel::event(event);
+    }
+
 private:
+    static constexpr std::array<int, 6> kPositions{-3, -2, -1, 1, 2, 3};
+
+    // Where caption i is drawn as designed: centred under its position, inside the label.
+    QRect naturalRect(const QFontMetrics& fm, const QStringList& parts, int i) const {
+        const int centre = slider_->x() + handleCentre(kPositions[i]) - x();
+        const int w = fm.horizontalAdvance(parts[i]);
+        const int left = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
+        return QRect(left, 0, w, height());
+    }
+    // Where caption i is drawn: as designed, unless it would run into a neighbour (a small
+    // window keeps a legible font); then within the step between two positions, cut short.
+    QRect captionRect(const QFontMetrics& fm, const QStringList& parts, int i) const {
+        const QRect r = naturalRect(fm, parts, i);
+        const auto touches = [&](int j) {
+            return j >= 0 && j < std::min<int>(6, int(parts.size())) &&
+                   r.intersects(naturalRect(fm, parts, j).adjusted(-2, 0, 2, 0));
+        };
+        if (!touches(i - 1) && !touches(i + 1))
+            return r;
+        const int centre = slider_->x() + handleCentre(kPositions[i]) - x();
+        const int step = handleCentre(1) - handleCentre(0) - 4;
+        return QRect(centre - step / 2, 0, step, height()).intersected(rect());
+    }
+
     int handleCentre(int value) const {
         QStyleOptionSlider opt;
         opt.initFrom(slider_);
@@ -128,10 +169,13 @@ private:
 
 // Resting the pointer over a bar's column of the graph tells that bar's year and value; the
 // column counts, so that short and empty bars can be read too. Elsewhere the box's own hint.
+// The columns are designed rectangles, drawn at the window's scale: toScaled maps them.
 class GraphHover : public QObject {
 public:
-    GraphHover(QWidget* graph, std::function<QString(int)> barText)
-        : QObject(graph), graph_(graph), barText_(std::move(barText)) {
+    GraphHover(QWidget* graph, std::function<QString(int)> barText,
+               std::function<QRect(const QRect&)> toScaled)
+        : QObject(graph), graph_(graph), barText_(std::move(barText)),
+          toScaled_(std::move(toScaled)) {
         graph->installEventFilter(this);
     }
 
@@ -141,8 +185,8 @@ protected:
             return false;
         const auto* help = static_cast<QHelpEvent*>(event);
         for (int i = 0; i < 16; ++i) {
-            const QRect column(kGraphBarLeft + kGraphBarStep * i, kGraphTop - 2, kGraphBarWidth,
-                               kGraphHeight + 4);
+            const QRect column = toScaled_(QRect(kGraphBarLeft + kGraphBarStep * i, kGraphTop - 2,
+                                                 kGraphBarWidth, kGraphHeight + 4));
             if (!column.contains(help->pos()))
                 continue;
             const QString text = barText_(i);
@@ -157,6 +201,7 @@ protected:
 private:
     QWidget* graph_;
     std::function<QString(int)> barText_;
+    std::function<QRect(const QRect&)> toScaled_;
 };
 
 QGroupBox* groupBox(QWidget* parent, const char* name, QRect geometry, const char* caption,
@@ -192,6 +237,8 @@ StatsWindow::StatsWindow(Session& session, QWidget* parent)
     showTexts();
     // Everything above is placed as designed; from here on the layout scales it to the window.
     layout_.capture(this);
+    // Smaller, the tables would lose rows at the smallest text size.
+    setMinimumSize(scaledSize(kDesignClient, kMinScale));
     frameWatch_ = new FrameWatch(this, [this] { placeOnScreen(); });
 }
 
@@ -303,7 +350,9 @@ void StatsWindow::buildGraph() {
         bar->setGeometry(kGraphBarLeft + kGraphBarStep * i, 304, kGraphBarWidth, 0);
         bars_[i] = bar;
     }
-    new GraphHover(graf, [this](int bar) { return barHint(bar); });
+    new GraphHover(
+        graf, [this](int bar) { return barHint(bar); },
+        [this](const QRect& design) { return layout_.toScaled(design); });
 }
 
 void StatsWindow::buildSavings() {
@@ -401,14 +450,28 @@ void StatsWindow::grfClick(int series) {
 void StatsWindow::placeOnScreen() {
     // The outer size 673 × 796 at 347, 134 holds this client area in the frame it was designed
     // with; on a smaller screen the window shrinks and moves just far enough to lie inside.
-    placeOnPointerScreen(this, {kDesignClient, QPoint(347, 134), false},
-                         [this](const WindowFit& fit) { resize(fit.client); });
+    placeOnPointerScreen(
+        this, {kDesignClient, QPoint(347, 134), false}, [this](const WindowFit& fit) {
+            // Only a screen too small for the smallest size makes it smaller.
+            setMinimumSize(scaledSize(kDesignClient, std::min(kMinScale, fit.scale)));
+            resize(fit.client);
+        });
     frameWatch_->placed();
 }
 
 void StatsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    layout_.apply(fitScale(kDesignClient, size()));
+    // Fitted to the screen or enlarged by the player: the design fills the window.
+    layout_.apply(fillScale(kDesignClient, size()));
+    // A table too low for its rows at the smallest text size grows into the rest of its box.
+    for (KeyValueTable* table : tables_) {
+        const QWidget* box = table->parentWidget();
+        QRect r = table->geometry();
+        if (r.height() < table->closedUpHeight()) {
+            r.setHeight(std::min(table->closedUpHeight(), box->height() - r.top() - 2));
+            table->setGeometry(r);
+        }
+    }
 }
 
 void StatsWindow::showEvent(QShowEvent* event) {

@@ -45,6 +45,9 @@ public:
     double contentScale() const { return layout_.scale(); }
     // The client area that the group boxes fill, as designed.
     static constexpr QSize kDesignClient{665, 769};
+    // The smallest scale the window may be made (below it the tables lose rows), unless the
+    // screen holds only less.
+    static constexpr double kMinScale = 0.66;
 
 protected:
     void showEvent(QShowEvent* event) override;
