@@ -113,14 +113,82 @@ if [ "${1:-}" = --session ]; then
       printf "%d %d %d %d %d\n", x + c * 100 * s, y + r * 100 * s, 100 * s,
         x + (c + 0.5) * 100 * s, y + (r + 0.5) * 100 * s }'
   }
-  # build COL ROW MODIFIER: Ctrl+click or Shift+click on the lot; its picture must change.
-  build() {
+  # region X Y WIDTH HEIGHT: a part of the main window's design, as grim takes it.
+  region() {
+    awk -v x="$cx" -v y="$cy" -v w="$cw" -v h="$ch" -v rx="$1" -v ry="$2" -v rw="$3" -v rh="$4" \
+      'BEGIN { s = w / 1300; if (h / 960 < s) s = h / 960; if (s > 1) s = 1
+        printf "%d,%d %dx%d\n", x + rx * s, y + ry * s, rw * s, rh * s }'
+  }
+  # press_lot COL ROW MODIFIER: Ctrl+click or Shift+click builds on the lot, Alt+click pulls its
+  # building down; its picture must change.
+  press_lot() {
     local x y size px py corner
     read -r x y size px py < <(lot "$1" "$2")
     corner="$((x + size / 10)),$((y + size / 10)) $((size / 3))x$((size / 3))"
     grab "$corner" "$work/lot.png"
     click button1 "$px" "$py" "$3"
     until_true 60 "building on lot $1, $2 ($3+click)" changed "$corner" "$work/lot.png"
+  }
+
+  # The lot menu's Del, Alt+click and the game's other keys.
+  other_keys() {
+    local x y size px py corner below pause help="Valdorin - Nápověda"
+    # Alt+click pulls a building down; so does Del in the lot menu, once confirmed.
+    press_lot 3 2 alt
+    read -r x y size px py < <(lot 1 3)
+    corner="$((x + size / 10)),$((y + size / 10)) $((size / 3))x$((size / 3))"
+    below="$((px + 4)),$((py + 4)) 40x30"
+    grab "$below" "$work/below.png"
+    click button3 "$px" "$py"
+    until_true 60 "lot menu" changed "$below" "$work/below.png"
+    grab "$corner" "$work/lot.png"
+    wtype -k Delete
+    until_true 60 "question before pulling down" shown "$question"
+    inside "$question"
+    wtype -k Return
+    until_true 60 "pulling down from the lot menu" changed "$corner" "$work/lot.png"
+
+    # Pause holds the game and lets it go on: its button goes down, then up.
+    until_true 60 "keyboard in the main window" focused "$main"
+    pause=$(region 204 2 45 52)
+    grab "$pause" "$work/pause.png"
+    wtype -k Pause
+    until_true 60 "pause button down" changed "$pause" "$work/pause.png"
+    grab "$pause" "$work/paused.png"
+    wtype -k Pause
+    until_true 60 "pause button up" changed "$pause" "$work/paused.png"
+
+    # Ctrl+Shift+C: a cash bonus, told in a box.
+    wtype -M ctrl -M shift c -m shift -m ctrl
+    until_true 60 "box of the cash bonus" shown "Informace"
+    until_true 60 "keyboard in the box" focused "Informace"
+    inside "Informace"
+    wtype -k Return
+    until_true 60 "closing of the box" gone "Informace"
+
+    # F1: the help, over the main window that it belongs to.
+    until_true 60 "keyboard back in the main window" focused "$main"
+    wtype -k F1
+    until_true 60 "help window" shown "$help"
+    [ "$(window "$help" | jq -r .type)" = floating_con ] ||
+      fail "the help window is tiled beside the main window instead of above it"
+    inside "$help"
+    swaymsg "[title=\"^$help\$\"] kill" > /dev/null
+    until_true 60 "closing of the help" gone "$help"
+
+    # I brings the welcome window back above the main window, with the keyboard. Enter there
+    # first offers to save the game in progress; Escape declines, and a new game begins.
+    until_true 60 "keyboard back in the main window" focused "$main"
+    wtype i
+    until_true 60 "welcome window again" shown "$welcome"
+    until_true 60 "keyboard in the welcome window again" focused "$welcome"
+    inside "$welcome"
+    wtype -k Return
+    until_true 60 "question before the new game" shown "$question"
+    wtype -k Escape
+    until_true 60 "closing of the welcome window" gone "$welcome"
+    until_true 60 "end of the question" gone "$question"
+    press_lot 2 2 ctrl # something to lose, for the question of Ctrl+Q
   }
 
   round() { # round MODE SCALE
@@ -185,12 +253,12 @@ if [ "${1:-}" = --session ]; then
     grab "$corner" "$work/lot.png"
     wtype -k o -k b
     until_true 60 "block of flats from the lot menu" changed "$corner" "$work/lot.png"
-    build 2 2 ctrl
-    build 5 3 shift
+    press_lot 2 2 ctrl
+    press_lot 5 3 shift
     if [ "$scale" = 1 ]; then
       for lot in "3 2 ctrl" "1 3 ctrl" "6 3 shift" "7 5 shift" "9 6 ctrl" "10 6 ctrl" \
                  "4 7 shift" "12 8 ctrl"; do
-        build $lot
+        press_lot $lot
       done
     fi
     point "$((cx + cw - 5))" "$((cy + ch - 5))"
@@ -226,6 +294,8 @@ if [ "${1:-}" = --session ]; then
     wtype -k Escape
     until_true 60 "closing of the save dialog" gone "$save"
     ! grep -q "qtbase_cs" "$work/game.log" || { logs; fail "Qt's dialogs are not in Czech"; }
+
+    if [ "$scale" = 1 ]; then other_keys; fi
 
     # A picture that could not be read would have shown an error box.
     gone "Chyba" || { logs; fail "an error box came up"; }
