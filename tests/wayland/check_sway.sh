@@ -3,23 +3,26 @@
 # Plays the game as a Wayland client of sway, a tiling compositor, run headless: once on a
 # 1366 × 768 output, once on an output at scale 2 (2732 × 1536 pixels, 1366 × 768 for the
 # windows). The welcome window must come up above the main window with the keyboard; Enter
-# (then, at scale 2, a click on "Nová hra") starts the game; the lot menu, Ctrl+click and
-# Shift+click build; F opens the statistics and Escape closes them; Ctrl+S opens the save dialog
-# and Escape cancels it; Ctrl+Q asks whether to save and ends the game. Every window must lie
-# inside the output. With SHOTS_DIR, saves wayland-welcome-1366x768.png,
-# wayland-statistics-1366x768.png, wayland-save-1366x768.png and wayland-main-window-scale2.png
-# (the top-left part of the window) there.
+# (at scale 2 a click on "Nová hra") starts the game; the lot menu, Ctrl+click and Shift+click
+# build; F opens the statistics and Escape closes them; Ctrl+S opens the save dialog and Escape
+# cancels it; Ctrl+Q asks whether to save and ends the game. At 1366 × 768 also Alt+click and
+# Del in the lot menu pull down, Pause holds the game, Ctrl+Shift+C brings a cash bonus, F1 the
+# help, and I the welcome window with a new game. Every window must lie inside the output.
+# With SHOTS_DIR, saves wayland-welcome-1366x768.png, wayland-statistics-1366x768.png,
+# wayland-save-1366x768.png and wayland-main-window-scale2.png (the top-left part of the
+# window) there.
 #
 # sway refuses to run as root: run as root, the check plays as the user valdorin-test, which it
-# creates when it is missing, from a copy of the game in a temporary folder.
+# creates when it is missing, from a copy of the game in a temporary folder. The seat's pointer
+# and keyboard come from virtual_seat (built beside the game's tests).
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-if [ "${1:-}" = --session ]; then
+if [ "${1:-}" = --round ]; then
   work=$2 shots=$3
   cd "$work"
   sway_pid= game= seat_pid=
-  # Everything this session started ends with it (the virtual seat at the end of its input).
+  # Everything this round started ends with it (the virtual seat at the end of its input).
   cleanup() {
     [ -n "$game" ] && kill "$game" 2> /dev/null || true
     [ -n "$sway_pid" ] && kill "$sway_pid" 2> /dev/null || true
@@ -194,8 +197,7 @@ if [ "${1:-}" = --session ]; then
   round() { # round MODE SCALE
     local mode=$1 x y w h corner below
     scale=$2
-    run=$work/run-$scale
-    mkdir -m 700 "$run"
+    run=$(mktemp -d "$work/run.XXXXXX")
     printf 'output HEADLESS-1 resolution %s scale %s\nxwayland disable\n' "$mode" "$scale" \
       > "$work/sway.conf"
     env -u SWAYSOCK -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$run" WLR_BACKENDS=headless \
@@ -321,8 +323,7 @@ if [ "${1:-}" = --session ]; then
     echo "scale $scale: played through"
   }
 
-  round 1366x768 1
-  round 2732x1536 2
+  round "$4" "$5"
   exit 0
 fi
 
@@ -348,8 +349,20 @@ cp -r "$root/assets/budovy" "$work/"
 mkdir "$work/home" "$work/shots"
 chmod -R a+rX "$work"
 
-session=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8
-  bash ${VALDORIN_TRACE:+-x} "$work/$(basename "$0")" --session "$work" "${shots:+$work/shots}")
+# The sanitizers' options go along (a build with them), with a copy of a suppressions file.
+sanitizers=()
+for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  value=${!var:-}
+  [ -n "$value" ] || continue
+  if [[ $value =~ suppressions=([^:]*) ]]; then
+    cp "${BASH_REMATCH[1]}" "$work/$var.supp"
+    value=${value/"suppressions=${BASH_REMATCH[1]}"/suppressions=$work/$var.supp}
+  fi
+  sanitizers+=("$var=$value")
+done
+chmod -R a+rX "$work"
+
+player=()
 if [ "$(id -u)" = 0 ]; then
   user=valdorin-test
   if ! id -u "$user" > /dev/null 2>&1; then
@@ -357,9 +370,26 @@ if [ "$(id -u)" = 0 ]; then
       "$user" 2> /dev/null || id -u "$user" > /dev/null || fail "cannot create the user $user"
   fi
   chown -R "$user" "$work"
-  runuser -u "$user" -- "${session[@]}"
-else
-  "${session[@]}"
+  player=(runuser -u "$user" --)
 fi
+# play MODE SCALE: one round, as the player.
+play() {
+  "${player[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
+    "${sanitizers[@]}" bash ${VALDORIN_TRACE:+-x} "$work/$(basename "$0")" --round "$work" \
+    "${shots:+$work/shots}" "$1" "$2"
+}
+for output in "1366x768 1" "2732x1536 2"; do
+  status=0
+  play $output || status=$?
+  # Qt 6.4's Wayland plugin may abort in a race of its frame-callback thread, which destroys a
+  # callback twice (mended in later Qt releases); that abort alone, once, plays the round again.
+  # Any other end, and a second abort, fails the check.
+  if [ "$status" != 0 ] && grep -q "wl_proxy_unref: Assertion" "$work/game.log"; then
+    echo "Qt's Wayland plugin aborted (wl_proxy_unref); the round once more"
+    status=0
+    play $output || status=$?
+  fi
+  [ "$status" = 0 ] || exit "$status"
+done
 if [ -n "$shots" ]; then cp "$work"/shots/*.png "$shots/"; fi
 echo "sway check passed"

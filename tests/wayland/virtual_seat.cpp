@@ -171,14 +171,14 @@ int main() {
             return 1;
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             if (wl_display_dispatch(display) < 0)
-                return 0; // the compositor has gone
+                break; // the compositor has gone
         }
         if (!(fds[1].revents & (POLLIN | POLLHUP)))
             continue;
         char buffer[256];
         const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
         if (got <= 0)
-            return 0;
+            break;
         pending.append(buffer, size_t(got));
         for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
             const std::string line = pending.substr(0, end);
@@ -195,4 +195,7 @@ int main() {
             std::fflush(stdout);
         }
     }
+    xkb_keymap_unref(keymap);
+    wl_display_disconnect(display);
+    return 0;
 }
