@@ -3,10 +3,10 @@
 # Plays the game as a Wayland client of sway, a tiling compositor, run headless: once on a
 # 1366 × 768 output, once on an output at scale 2 (2732 × 1536 pixels, 1366 × 768 for the
 # windows). The welcome window must come up above the main window with the keyboard; Enter
-# (at scale 2 a click on "Nová hra") starts the game; the lot menu, Ctrl+click and Shift+click
-# build; F opens the statistics and Escape closes them; Ctrl+S opens the save dialog and Escape
-# cancels it; Ctrl+Q asks whether to save and ends the game. At 1366 × 768 also Alt+click and
-# Del in the lot menu pull down, Pause holds the game, Ctrl+Shift+C brings a cash bonus, F1 the
+# (at scale 2 a click on "Nová hra") starts the game; Pause holds it; the lot menu, Ctrl+click
+# and Shift+click build; F opens the statistics and Escape closes them; Ctrl+S opens the save
+# dialog and Escape cancels it; Ctrl+Q asks whether to save and ends the game. At 1366 × 768
+# also Alt+click and Del in the lot menu pull down, Ctrl+Shift+C brings a cash bonus, F1 the
 # help, and I the welcome window with a new game. Every window must lie inside the output.
 # With SHOTS_DIR, saves wayland-welcome-1366x768.png, wayland-statistics-1366x768.png,
 # wayland-save-1366x768.png and wayland-main-window-scale2.png (the top-left part of the
@@ -66,7 +66,20 @@ if [ "${1:-}" = --round ]; then
   }
   shown() { [ -n "$(window "$1")" ]; }
   gone() { [ -z "$(window "$1")" ]; }
-  focused() { [ "$(window "$1" | jq -r .focused)" = true ]; }
+  # focused TITLE: the window has the keyboard. A box of the game's own (a random event, which
+  # the tick of the statistics' showing may bring) is answered with Escape, as no answer.
+  focused() {
+    local now
+    now=$(swaymsg -t get_tree |
+      jq -r 'first(.. | objects | select(.focused == true and .pid != null)) | .name')
+    [ "$now" = "$1" ] && return 0
+    if [ "$now" = Informace ] || [ "$now" = "$question" ]; then
+      echo "the game's own box \"$now\" came up: Escape"
+      wtype -k Escape
+      until_true 60 "closing of the game's own box" gone "$now"
+    fi
+    return 1
+  }
   # frame TITLE: x y width height of the window with sway's title bar and borders.
   frame() {
     window "$1" | jq -r '.rect as $r | "\($r.x) \($r.y - .deco_rect.height) \($r.width) \($r.height + .deco_rect.height)"'
@@ -133,9 +146,20 @@ if [ "${1:-}" = --round ]; then
     until_true 60 "building on lot $1, $2 ($3+click)" changed "$corner" "$work/lot.png"
   }
 
+  # Pause holds the game (its button goes down), so that no random event opens a box of its own
+  # in the middle of a step.
+  hold_game() {
+    local pause
+    until_true 60 "keyboard in the main window" focused "$main"
+    pause=$(region 204 2 45 52)
+    grab "$pause" "$work/pause.png"
+    wtype -k Pause
+    until_true 60 "pause button down" changed "$pause" "$work/pause.png"
+  }
+
   # The lot menu's Del, Alt+click and the game's other keys.
   other_keys() {
-    local x y size px py corner below pause help="Valdorin - Nápověda"
+    local x y size px py corner below help="Valdorin - Nápověda"
     # Alt+click pulls a building down; so does Del in the lot menu, once confirmed.
     press_lot 3 2 alt
     read -r x y size px py < <(lot 1 3)
@@ -150,16 +174,6 @@ if [ "${1:-}" = --round ]; then
     inside "$question"
     wtype -k Return
     until_true 60 "pulling down from the lot menu" changed "$corner" "$work/lot.png"
-
-    # Pause holds the game and lets it go on: its button goes down, then up.
-    until_true 60 "keyboard in the main window" focused "$main"
-    pause=$(region 204 2 45 52)
-    grab "$pause" "$work/pause.png"
-    wtype -k Pause
-    until_true 60 "pause button down" changed "$pause" "$work/pause.png"
-    grab "$pause" "$work/paused.png"
-    wtype -k Pause
-    until_true 60 "pause button up" changed "$pause" "$work/paused.png"
 
     # Ctrl+Shift+C: a cash bonus, told in a box.
     wtype -M ctrl -M shift c -m shift -m ctrl
@@ -191,6 +205,7 @@ if [ "${1:-}" = --round ]; then
     wtype -k Escape
     until_true 60 "closing of the welcome window" gone "$welcome"
     until_true 60 "end of the question" gone "$question"
+    hold_game
     press_lot 2 2 ctrl # something to lose, for the question of Ctrl+Q
   }
 
@@ -244,6 +259,7 @@ if [ "${1:-}" = --round ]; then
     enlarged() { read -r cx cy cw ch < <(client "$main") && [ "$cw" -gt 80 ]; }
     until_true 60 "main window enlarged for play" enlarged
     inside "$main"
+    hold_game
 
     # The lot menu: a block of flats ("Obytné budovy", "Bytový dům") by their access keys.
     read -r x y w px py < <(lot 1 2)
