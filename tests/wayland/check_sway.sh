@@ -374,6 +374,9 @@ for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
     cp "${BASH_REMATCH[1]}" "$work/$var.supp"
     value=${value/"suppressions=${BASH_REMATCH[1]}"/suppressions=$work/$var.supp}
   fi
+  # Qt's Wayland libraries are built without frame pointers: the fast unwinder would stop in
+  # them, and a leak of theirs would not be told by its suppression.
+  [ "$var" = ASAN_OPTIONS ] && value+=:fast_unwind_on_malloc=0
   sanitizers+=("$var=$value")
 done
 chmod -R a+rX "$work"

@@ -196,6 +196,10 @@ int main() {
         }
     }
     xkb_keymap_unref(keymap);
+    for (wl_proxy* made :
+         {keyboard, pointer, g.keyboards, g.pointers, reinterpret_cast<wl_proxy*>(g.seat),
+          reinterpret_cast<wl_proxy*>(registry)})
+        wl_proxy_destroy(made);
     wl_display_disconnect(display);
     return 0;
 }
