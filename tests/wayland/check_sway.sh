@@ -164,7 +164,7 @@ if [ "${1:-}" = --round ]; then
     press_lot 3 2 alt
     read -r x y size px py < <(lot 1 3)
     corner="$((x + size / 10)),$((y + size / 10)) $((size / 3))x$((size / 3))"
-    below="$((px + 4)),$((py + 4)) 40x30"
+    below="$((px + 30)),$((py + 30)) 40x30" # clear of the pointer
     grab "$below" "$work/below.png"
     click button3 "$px" "$py"
     until_true 60 "lot menu" changed "$below" "$work/below.png"
@@ -264,7 +264,7 @@ if [ "${1:-}" = --round ]; then
     # The lot menu: a block of flats ("Obytné budovy", "Bytový dům") by their access keys.
     read -r x y w px py < <(lot 1 2)
     corner="$((x + w / 10)),$((y + w / 10)) $((w / 3))x$((w / 3))"
-    below="$((px + 4)),$((py + 4)) 40x30"
+    below="$((px + 30)),$((py + 30)) 40x30" # clear of the pointer
     grab "$below" "$work/below.png"
     click button3 "$px" "$py"
     until_true 60 "lot menu" changed "$below" "$work/below.png"
