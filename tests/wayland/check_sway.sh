@@ -7,7 +7,8 @@
 # and Shift+click build; F opens the statistics and Escape closes them; Ctrl+S opens the save
 # dialog and Escape cancels it; Ctrl+Q asks whether to save and ends the game. At 1366 × 768
 # also Alt+click and Del in the lot menu pull down, Ctrl+Shift+C brings a cash bonus, F1 the
-# help, and I the welcome window with a new game. Every window must lie inside the output.
+# help, Ctrl+O the open dialog, I the welcome window with a new game, and Ctrl+N a new game.
+# Every window must lie inside the output.
 # With SHOTS_DIR, saves wayland-welcome-1366x768.png, wayland-statistics-1366x768.png,
 # wayland-save-1366x768.png and wayland-main-window-scale2.png (the top-left part of the
 # window) there.
@@ -120,6 +121,7 @@ if [ "${1:-}" = --round ]; then
   welcome="Vítejte ve hře Valdorin LV!"
   stats="Valdorin - Statistiky"
   save="Valdorin - Uložení hry"
+  open="Valdorin - Načetní uložené hry"
   question="Varování"
 
   # lot COL ROW: the lot's top-left corner, its size and its middle on the output.
@@ -193,6 +195,17 @@ if [ "${1:-}" = --round ]; then
     swaymsg "[title=\"^$help\$\"] kill" > /dev/null
     until_true 60 "closing of the help" gone "$help"
 
+    # Ctrl+O: first the question whether to save, then Qt's open dialog; both declined.
+    until_true 60 "keyboard back in the main window" focused "$main"
+    wtype -M ctrl o -m ctrl
+    until_true 60 "question before loading" shown "$question"
+    wtype -k Escape
+    until_true 60 "open dialog" shown "$open"
+    until_true 60 "keyboard in the open dialog" focused "$open"
+    inside "$open"
+    wtype -k Escape
+    until_true 60 "closing of the open dialog" gone "$open"
+
     # I brings the welcome window back above the main window, with the keyboard. Enter there
     # first offers to save the game in progress; Escape declines, and a new game begins.
     until_true 60 "keyboard back in the main window" focused "$main"
@@ -205,6 +218,18 @@ if [ "${1:-}" = --round ]; then
     wtype -k Escape
     until_true 60 "closing of the welcome window" gone "$welcome"
     until_true 60 "end of the question" gone "$question"
+    hold_game
+    press_lot 2 2 ctrl
+
+    # Ctrl+N: the question whether to save, declined, and a new game on new land.
+    read -r x y size px py < <(lot 2 2)
+    corner="$((x + size / 10)),$((y + size / 10)) $((size / 3))x$((size / 3))"
+    grab "$corner" "$work/lot.png"
+    until_true 60 "keyboard back in the main window" focused "$main"
+    wtype -M ctrl n -m ctrl
+    until_true 60 "question before the new game" shown "$question"
+    wtype -k Escape
+    until_true 60 "new game on new land" changed "$corner" "$work/lot.png"
     hold_game
     press_lot 2 2 ctrl # something to lose, for the question of Ctrl+Q
   }
