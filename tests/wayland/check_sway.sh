@@ -425,11 +425,13 @@ play() {
 for output in "1366x768 1" "2732x1536 2"; do
   status=0
   play $output || status=$?
-  # Qt 6.4's Wayland plugin may abort in a race of its frame-callback thread, which destroys a
-  # callback twice (mended in later Qt releases); that abort alone, once, plays the round again.
-  # Any other end, and a second abort, fails the check.
-  if [ "$status" != 0 ] && grep -q "wl_proxy_unref: Assertion" "$work/game.log"; then
-    echo "Qt's Wayland plugin aborted (wl_proxy_unref); the round once more"
+  # Two ends are not the game's: Qt 6.4's Wayland plugin may abort in a race of its
+  # frame-callback thread, which destroys a callback twice (mended in later Qt releases), and
+  # LeakSanitizer's own thread may crash while it stops the game's threads at the exit. Either,
+  # once, plays the round again; any other end, and a second one, fails the check.
+  if [ "$status" != 0 ] && grep -qE "wl_proxy_unref: Assertion|LeakSanitizer has encountered a fatal error" "$work/game.log"; then
+    echo "not the game's fault: $(grep -m1 -E "wl_proxy_unref|LeakSanitizer has" "$work/game.log")"
+    echo "the round once more"
     status=0
     play $output || status=$?
   fi
