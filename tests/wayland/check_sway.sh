@@ -83,11 +83,13 @@ if [ "${1:-}" = --round ]; then
   }
   # frame TITLE: x y width height of the window with sway's title bar and borders.
   frame() {
-    window "$1" | jq -r '.rect as $r | "\($r.x) \($r.y - .deco_rect.height) \($r.width) \($r.height + .deco_rect.height)"'
+    window "$1" | jq -r '.rect as $r | .deco_rect.height as $t |
+      "\($r.x) \($r.y - $t) \($r.width) \($r.height + $t)"'
   }
   # client TITLE: x y width height of the window's own surface.
   client() {
-    window "$1" | jq -r '.rect as $r | .window_rect as $w | "\($r.x + $w.x) \($r.y + $w.y) \($w.width) \($w.height)"'
+    window "$1" | jq -r '.rect as $r | .window_rect as $w |
+      "\($r.x + $w.x) \($r.y + $w.y) \($w.width) \($w.height)"'
   }
   # inside TITLE: the window, title bar and borders included, lies inside the output.
   inside() {
@@ -241,7 +243,8 @@ if [ "${1:-}" = --round ]; then
     printf 'output HEADLESS-1 resolution %s scale %s\nxwayland disable\n' "$mode" "$scale" \
       > "$work/sway.conf"
     env -u SWAYSOCK -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$run" WLR_BACKENDS=headless \
-      WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf" > "$work/sway.log" 2>&1 &
+      WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.conf" \
+      > "$work/sway.log" 2>&1 &
     sway_pid=$!
     export XDG_RUNTIME_DIR=$run
     sway_up() {
@@ -429,9 +432,9 @@ for output in "1366x768 1" "2732x1536 2"; do
   # frame-callback thread, which destroys a callback twice (mended in later Qt releases), and
   # LeakSanitizer's own thread may crash while it stops the game's threads at the exit. Either,
   # once, plays the round again; any other end, and a second one, fails the check.
-  if [ "$status" != 0 ] && grep -qE "wl_proxy_unref: Assertion|LeakSanitizer has encountered a fatal error" "$work/game.log"; then
-    echo "not the game's fault: $(grep -m1 -E "wl_proxy_unref|LeakSanitizer has" "$work/game.log")"
-    echo "the round once more"
+  not_the_games='wl_proxy_unref: Assertion|LeakSanitizer has encountered a fatal error'
+  if [ "$status" != 0 ] && grep -qE "$not_the_games" "$work/game.log"; then
+    echo "not the game's fault: $(grep -m1 -E "$not_the_games" "$work/game.log"); once more"
     status=0
     play $output || status=$?
   fi
