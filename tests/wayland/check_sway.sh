@@ -67,8 +67,9 @@ if [ "${1:-}" = --round ]; then
   }
   shown() { [ -n "$(window "$1")" ]; }
   gone() { [ -z "$(window "$1")" ]; }
-  # focused TITLE: the window has the keyboard. A box of the game's own (a random event, which
-  # the tick of the statistics' showing may bring) is answered with Escape, as no answer.
+  # focused TITLE: the window has the keyboard. A box that the game opens by itself (a report of
+  # the tick that the statistics' showing runs: on day 0 the welcome message again, or a random
+  # event) is answered with Escape, as no answer.
   focused() {
     local now
     now=$(swaymsg -t get_tree |
