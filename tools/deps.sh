@@ -2,19 +2,20 @@
 # Installs the Debian 12 packages that a task needs, only those that are missing.
 # Usage: tools/deps.sh [play|test|fuzz]...   (default: play)
 #   play  building and running the game
-#   test  play, and the tests, benchmarks, packaging checks and X tools
+#   test  play, and the tests, benchmarks, packaging checks, X and Wayland tools
 #   fuzz  clang with libFuzzer, for fuzz/run.sh
 set -euo pipefail
 
 play=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
   qt6-translations-l10n fonts-dejavu-core
 )
 test=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
   qt6-svg-dev
   xvfb xauth x11-utils openbox xdotool
+  sway grim wtype jq libwayland-dev libxkbcommon-dev
   desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 fuzz=(clang libclang-rt-14-dev)

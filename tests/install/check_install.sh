@@ -14,6 +14,15 @@ fi
 share=$prefix/share
 id=cz.valdorin.Valdorin
 
+# Installed from the Debian package: what a player's desktop needs came with it (Qt's Wayland
+# plugin, Qt's Czech texts, the fonts).
+if [ "$1" = --installed ] &&
+  dpkg-query -W -f='${Status}' valdorin 2> /dev/null | grep -q "install ok installed"; then
+  depends=$(dpkg-query -W -f='${Depends}' valdorin)
+  for p in qt6-wayland qt6-translations-l10n fonts-dejavu-core; do
+    echo "$depends" | grep -qE "(^|, )$p( |,|$)" || fail "the package does not depend on $p"
+  done
+fi
 [ -x "$prefix/bin/valdorin" ] || fail "no launcher bin/valdorin"
 [ -x "$prefix/libexec/valdorin/valdorin" ] || fail "no game binary"
 bmps=$(find "$share/valdorin/budovy" -name '*.bmp' | wc -l)

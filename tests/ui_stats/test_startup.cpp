@@ -129,6 +129,7 @@ private slots:
     void aMinimisedGameSetsNothingAndCatchesUpWhenShown();
     void loadingMovesTheSliderWithoutASecondEffect();
     void f1FromTheNewsList();
+    void everyWindowBelongsToTheMainWindow();
     void applicationNameIconAndDesktopEntry();
     void qtOwnTextsAreCzech();
     void statisticsWindowTakesTheKeyboard();
@@ -393,6 +394,32 @@ void StartupTest::f1FromTheNewsList() {
     QCOMPARE(p.s.help->window()->topic(), QStringLiteral("posta"));
     QTest::keyClick(&p.main(), Qt::Key_F1);
     QCOMPARE(p.s.help->window()->topic(), QStringLiteral("seznam temat"));
+}
+
+void StartupTest::everyWindowBelongsToTheMainWindow() {
+    // A Wayland compositor keeps a window above another, and opens it over it, only where the
+    // window names the other as the one it belongs to.
+    Program p;
+    const auto owner = [](const QWidget* w) {
+        return w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+    };
+    const QWindow* main = p.main().windowHandle();
+    QVERIFY(main);
+    QVERIFY(p.s.welcome->isVisible());
+    QCOMPARE(owner(p.s.welcome), main);
+    p.s.welcome->close();
+    QTest::keyClick(&p.main(), Qt::Key_F);
+    QVERIFY(p.s.stats->isVisible());
+    QCOMPARE(owner(p.s.stats), main);
+    // The help opened from the statistics belongs to the main window, which outlives them.
+    p.s.stats->savingsSlider()->setFocus();
+    QTest::keyClick(p.s.stats->savingsSlider(), Qt::Key_F1);
+    const HelpWindow* help = p.s.help->window();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(owner(help), main);
+    QTest::keyClick(p.s.stats->savingsSlider(), Qt::Key_Escape);
+    QVERIFY(p.s.stats->isHidden());
+    QVERIFY(help->isVisible());
 }
 
 void StartupTest::applicationNameIconAndDesktopEntry() {

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "ui/app/session_bus.h"
+#include "ui/fit/screen_fit.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -138,6 +139,14 @@ void createWelcomeWindow(Startup& s) {
 void showMainWindow(Startup& s) {
     s.main->show();
     // The welcome window stays in front and keeps the keyboard (Enter starts the game).
+    if (!windowSystemPlacesWindows() && s.welcome->isVisible()) {
+        // A Wayland compositor stacks and focuses the windows itself: it keeps the welcome
+        // window above the main window, and gives it the keyboard, as the main window's child,
+        // which it learns only when the window is made after the main window's own. Neither has
+        // been drawn yet, so nothing flickers.
+        s.welcome->hide();
+        s.welcome->show();
+    }
     s.welcome->raise();
     s.welcome->activateWindow();
 }

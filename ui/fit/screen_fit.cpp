@@ -11,6 +11,11 @@
 
 namespace valdorin::ui {
 
+namespace {
+// The room that a Wayland desktop's panel may take from the screen, unknown to its clients.
+constexpr int kUntoldPanel = 48;
+} // namespace
+
 double fitScale(QSize design, QSize room) {
     if (design.width() <= room.width() && design.height() <= room.height())
         return 1.0;
@@ -58,7 +63,14 @@ WindowFit fitWindow(const WindowDesign& design, const QRect& area, const QMargin
     return fit;
 }
 
+bool windowSystemPlacesWindows() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QScreen* pointerScreen() {
+    // A Wayland client learns where the pointer is only while it lies over one of its windows.
+    if (!windowSystemPlacesWindows())
+        return nullptr;
     if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos()))
         return screen;
     return QGuiApplication::primaryScreen();
@@ -68,18 +80,33 @@ QRect availableArea(const QWidget* window) {
     const QScreen* screen = window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
+    QRect area = screen ? screen->availableGeometry() : QRect();
+    // A Wayland compositor tells no client where its panels are, and places the windows itself,
+    // most in the middle of the free room: the area is the whole screen, less room for a panel.
+    if (!windowSystemPlacesWindows() && area.height() > 2 * kUntoldPanel)
+        area.setHeight(area.height() - kUntoldPanel);
+    return area;
 }
 
 QMargins frameMargins(const QWidget* window) {
     // The window asks the window manager; the widget's own idea of it is renewed only when the
     // window moves.
-    if (const QWindow* handle = window->windowHandle())
-        return handle->frameMargins();
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom());
+    QMargins margins;
+    if (const QWindow* handle = window->windowHandle()) {
+        margins = handle->frameMargins();
+    } else {
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        margins = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    }
+    // A Wayland compositor that draws the frame itself tells no client how large it is: room for
+    // a usual title bar and borders, so that a window fitted to the screen is not pushed past
+    // its edge by them.
+    if (margins.isNull() && !windowSystemPlacesWindows() &&
+        !window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins(4, 32, 4, 4);
+    return margins;
 }
 
 QRect framedGeometry(const QWidget* window) {
@@ -98,6 +125,8 @@ WindowFit placeOnPointerScreen(QWidget* window, const WindowDesign& design,
 }
 
 void placeClient(QWidget* window, const QPoint& frameTop, const QMargins& frame) {
+    if (!windowSystemPlacesWindows())
+        return;
     // A window's geometry is its client area; moving it as a whole would go by the frame that the
     // widget last saw, which may be older than the window manager's.
     window->setGeometry(QRect(frameTop + QPoint(frame.left(), frame.top()), window->size()));
@@ -114,8 +143,9 @@ FrameWatch::FrameWatch(QWidget* window, std::function<void()> placeAgain)
 void FrameWatch::placed() {
     if (placing_)
         return;
-    // Placed with its frame known, the window is where it belongs.
-    pending_ = frameMargins(window_).isNull();
+    // Placed with its frame known, the window is where it belongs; a compositor that places the
+    // windows itself frames them too, and there is nothing to place again.
+    pending_ = frameMargins(window_).isNull() && windowSystemPlacesWindows();
     looks_ = 0;
     if (pending_ && window_->isVisible())
         timer_->start();

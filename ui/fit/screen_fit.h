@@ -42,14 +42,21 @@ struct WindowFit {
 // where they fit, otherwise the largest scale at which the framed window fits the area.
 WindowFit fitWindow(const WindowDesign& design, const QRect& area, const QMargins& frame);
 
+// Whether the window system lets a program place its windows and tells it where the pointer
+// is: X11 does; a Wayland compositor places every window itself.
+bool windowSystemPlacesWindows();
+
 // The screen a window opens on: the one that holds the mouse pointer, or the primary screen
-// when no screen does.
+// when no screen does; nullptr where the pointer's screen is not known (Wayland), so that the
+// window keeps the screen it is on.
 QScreen* pointerScreen();
 
-// The available area (the screen less its panels) of the screen a window is on.
+// The available area (the screen less its panels) of the screen a window is on; where the
+// compositor does not tell where its panels are (Wayland), the screen less room for one.
 QRect availableArea(const QWidget* window);
 
-// The frame that the window manager has put round a window; empty while it is not known.
+// The frame that the window manager has put round a window; empty while it is not known (where
+// the compositor never tells it, a usual title bar and borders).
 QMargins frameMargins(const QWidget* window);
 // The window with its frame, on the screen.
 QRect framedGeometry(const QWidget* window);
@@ -60,7 +67,8 @@ QRect framedGeometry(const QWidget* window);
 WindowFit placeOnPointerScreen(QWidget* window, const WindowDesign& design,
                                const std::function<void(const WindowFit&)>& apply);
 
-// Puts a top-level window's frame, as it is known now, with its top-left corner at frameTop.
+// Puts a top-level window's frame, as it is known now, with its top-left corner at frameTop;
+// nothing where the window system places the windows itself.
 void placeClient(QWidget* window, const QPoint& frameTop, const QMargins& frame);
 
 // Watches a top-level window whose frame is not known when it is placed (a window manager frames

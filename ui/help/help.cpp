@@ -125,8 +125,15 @@ bool HelpKey::handleKey(QWidget* target, QKeyEvent* event) {
     if (window_ && target->window() == window_)
         return false; // F1 inside the help itself keeps the page
     // Built at the first F1: most games never open it, and it costs memory and start-up time.
-    if (!window_)
-        window_ = new HelpWindow;
+    if (!window_) {
+        // It belongs to the game's first window, which the other windows belong to: the window
+        // manager keeps it with the game's windows, and a Wayland compositor, which places
+        // every window itself, opens it over them instead of beside them.
+        QWidget* owner = target->window();
+        while (owner->parentWidget())
+            owner = owner->parentWidget()->window();
+        window_ = new HelpWindow(owner);
+    }
     // The first receiver is the focused control (or the window without one). F1 belongs to the
     // help alone, so it ends here instead of travelling on to the parents.
     window_->showTopic(helpKeywordFor(target));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -36,7 +37,8 @@ private:
 
 // F1 anywhere in the application opens the help window at the topic of the focused control
 // (or of the active window). Lives as long as the application; owns the help window, which it
-// builds at the first F1.
+// builds at the first F1 as a child of the game's first window (going with it if that goes
+// first).
 class HelpKey : public QObject {
     Q_OBJECT
 public:
@@ -49,7 +51,7 @@ public:
     bool handleKey(QWidget* target, QKeyEvent* event);
 
 private:
-    HelpWindow* window_ = nullptr;
+    QPointer<HelpWindow> window_;
 };
 
 } // namespace valdorin::ui
