@@ -1,6 +1,8 @@
 #include "main_window.h"
 
 #include "frame_pacer.h"
+#include "keyboard_play.h"
+#include "main_accessible.h"
 
 #include "model/building_facts.h"
 #include "model/catalogue.h"
@@ -243,6 +245,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StatusBar"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(QString::fromUtf8("Klikněte pro zobrazení podrobnějších statistik"));
+    setFocusPolicy(Qt::TabFocus); // Enter or Space then opens the statistics
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(this);
         panel->setObjectName(QStringLiteral("panel%1").arg(i));
@@ -267,6 +270,23 @@ void StatusBar::fitPanelsToWhatLiesBehind() {
         }
     for (QLabel* panel : panels_)
         panel->setAutoFillBackground(bare);
+}
+
+void StatusBar::paintEvent(QPaintEvent*) {
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    paintFocusFrame(p, rect());
+}
+
+void StatusBar::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void StatusBar::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
@@ -338,6 +358,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     for (int col = 0; col < kColumns; ++col)
         for (int row = 1; row <= kRows; ++row)
             lots_[GameState::index(col, row)] = new LotImage(this, col, row);
+    keyboard_ = new KeyboardPlay(this);
 
     travadole_ = new QLabel(this);
     travadole_->setObjectName(QStringLiteral("travadole"));
@@ -351,6 +372,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     connect(statusBar_, &StatusBar::clicked, this, [this] { session_->showStatistics(); });
 
     buildMenu();
+    nameMainWindowControls(*this);
 
     beh_ = new QTimer(this);
     beh_->setObjectName(QStringLiteral("beh"));
@@ -409,7 +431,7 @@ void MainWindow::buildToolBar() {
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(b.left, 2, 47, 51);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
         button->setIconSize(QSize(40, 40));
         button->setToolTip(QString::fromUtf8(b.hint));
         buttons_[i] = button;
@@ -577,11 +599,15 @@ void MainWindow::lotPressed(LotImage* lot, QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     const QPoint at = event->globalPosition().toPoint();
     const Lot pressed{lot->col(), lot->row()};
+    keyboard_->followMouse(pressed);
     session_->press(pressed, modifiersOf(event->modifiers()));
-    if (button == Qt::RightButton) {
-        menuLot_ = pressed;
-        pravymenu_->popup(at);
-    }
+    if (button == Qt::RightButton)
+        openLotMenu(pressed, at);
+}
+
+void MainWindow::openLotMenu(Lot lot, QPoint at) {
+    menuLot_ = lot;
+    pravymenu_->popup(at);
 }
 
 void MainWindow::chooseBuilding(Building building) {
@@ -623,9 +649,12 @@ bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
         zbourat_->trigger();
         return true;
     }
-    // Every key press of this window passes the game's keys first, then goes on to the control.
-    if (receiver->window() == this)
+    // Every key press of this window passes the game's keys first, then the keys of playing
+    // without a mouse, then goes on to the control.
+    if (receiver->window() == this) {
         keyPressed(event);
+        return keyboard_->handleKey(receiver, event);
+    }
     return false;
 }
 
@@ -719,12 +748,15 @@ std::string MainWindow::decimalSeparator() {
 
 void MainWindow::showNews(const std::array<std::string, 4>& lines) {
     // Only lines whose text changed are repainted.
+    const bool newest = lines[0] != newsShown_[0];
     for (int i = 0; i < 4; ++i) {
         if (lines[i] == newsShown_[i])
             continue;
         newsShown_[i] = lines[i];
         posta_->item(i)->setText(qs(lines[i]));
     }
+    if (newest)
+        announceNews(*posta_, lines[0]);
 }
 
 void MainWindow::showStatus(int panel, const std::string& text) {
@@ -741,6 +773,8 @@ void MainWindow::showLotPicture(int col, int row, const std::string& file) {
     BitmapProblem problem;
     const QPixmap pixmap = pictures_.picture(file, &problem);
     image->setPicture(file, pixmap);
+    // The picture comes last when a lot changes: its tag and hint are set by now.
+    describeLot(col, row);
     if (!problem.ok())
         reportPictureProblem(file, problem);
 }
@@ -765,6 +799,12 @@ void MainWindow::showPictureProblems() {
 void MainWindow::showLotHint(int col, int row, const std::string& hint) {
     if (LotImage* image = lot(col, row))
         image->setToolTip(qs(hint));
+    describeLot(col, row);
+}
+
+void MainWindow::describeLot(int col, int row) {
+    if (LotImage* image = lot(col, row); image && session_)
+        ui::describeLot(*image, session_->state().lot(col, row));
 }
 
 bool MainWindow::pictureAvailable(const std::string& file) {
@@ -794,6 +834,7 @@ void MainWindow::showSpeedControls(bool enabled, const std::string& label) {
     if (label != speedLabelShown_) {
         speedLabelShown_ = label;
         rychlostl_->setText(qs(label));
+        nameSpeedControl(*rychlostp_, label);
     }
 }
 

@@ -1,0 +1,135 @@
+#include "main_accessible.h"
+
+#include "keyboard_play.h"
+#include "main_window.h"
+
+#include "model/building_facts.h"
+#include "model/catalogue.h"
+#include "model/game.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace valdorin::ui {
+
+namespace {
+
+// A lot is a button: pressing it (Enter, or a screen reader's press) opens its building menu.
+class LotAccessible : public QAccessibleWidget {
+public:
+    explicit LotAccessible(LotImage* lot) : QAccessibleWidget(lot, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        auto* lot = static_cast<LotImage*>(widget());
+        auto* window = qobject_cast<MainWindow*>(lot->window());
+        if ((name == pressAction() || name == showMenuAction()) && window)
+            window->keyboardPlay()->openMenuOn({lot->col(), lot->row()});
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+// The status bar, with its four panels; pressing it opens the statistics.
+class StatusBarAccessible : public QAccessibleWidget {
+public:
+    explicit StatusBarAccessible(StatusBar* bar) : QAccessibleWidget(bar, QAccessible::StatusBar) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction())
+            emit static_cast<StatusBar*>(widget())->clicked();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* mainWindowFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("valdorin::ui::LotImage"))
+        return new LotAccessible(static_cast<LotImage*>(object));
+    if (className == QLatin1String("valdorin::ui::StatusBar"))
+        return new StatusBarAccessible(static_cast<StatusBar*>(object));
+    return nullptr;
+}
+
+void installFactory() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(mainWindowFactory);
+}
+
+} // namespace
+
+void nameMainWindowControls(MainWindow& w) {
+    installFactory();
+    const struct {
+        const char* button;
+        const char* name;
+    } buttons[] = {{"nova", "Nová hra"},    {"Uloz", "Uložit hru"}, {"Nacti", "Načíst hru"},
+                   {"Staty", "Statistiky"}, {"pauza", "Pauza"},     {"Konec", "Konec"}};
+    for (const auto& b : buttons)
+        if (QToolButton* button = w.toolButton(b.button))
+            button->setAccessibleName(QString::fromUtf8(b.name));
+    w.posta()->setAccessibleName(QString::fromUtf8("Zprávy"));
+    w.statobr()->setAccessibleName(QString::fromUtf8("Město"));
+    w.statusBar()->setAccessibleName(QString::fromUtf8("Stavový řádek"));
+    w.statusBar()->setAccessibleDescription(
+        QString::fromUtf8("Datum, peníze, obyvatelé a popularita; stiskem zobrazíte statistiky"));
+    const char* panels[] = {"Datum", "Peníze", "Obyvatelé", "Popularita"};
+    for (int i = 0; i < 4; ++i)
+        w.statusBar()->panel(i)->setAccessibleDescription(QString::fromUtf8(panels[i]));
+    w.rychlostp()->setAccessibleDescription(
+        QString::fromUtf8("Nastavte rychlost běhu času, 1 až 9"));
+}
+
+void describeLot(LotImage& lot, const LotContent& content) {
+    const LotTag tag(content.tag);
+    QString what;
+    QString description = QString::fromStdString(content.hint);
+    if (tag.isBuilt()) {
+        if (const CatalogueEntry* entry = tag.building()) {
+            what = QString::fromUtf8(entry->name);
+            description = QString::fromStdString(buildingHint(*entry));
+        } else {
+            what = QString::fromStdString(content.hint);
+        }
+        if (!what.isEmpty())
+            what[0] = what[0].toUpper();
+    } else {
+        what = QString::fromUtf8(content.tag.starts_with("bb") ? "zbořeniště" : "volná");
+        description += QString::fromUtf8(" Klávesou Enter zvolíte budovu k postavení.");
+    }
+    // Columns 1 to 13 from the left, rows 1 to 8 from the top.
+    const QString name =
+        QString::fromUtf8("Parcela %1, %2: %3").arg(lot.col() + 1).arg(lot.row()).arg(what);
+    if (lot.accessibleName() != name)
+        lot.setAccessibleName(name);
+    if (lot.accessibleDescription() != description)
+        lot.setAccessibleDescription(description);
+}
+
+void nameSpeedControl(QScrollBar& control, const std::string& label) {
+    // "Rychlost hry (9)" reads as "Rychlost hry 9".
+    QString name = QString::fromStdString(label);
+    name.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    if (control.accessibleName() != name)
+        control.setAccessibleName(name);
+}
+
+void announceNews(QListWidget& list, const std::string& newest) {
+    if (!QAccessible::isActive())
+        return;
+    list.setAccessibleDescription(QString::fromStdString(newest));
+}
+
+} // namespace valdorin::ui
