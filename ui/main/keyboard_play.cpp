@@ -77,7 +77,13 @@ KeyboardPlay::KeyboardPlay(MainWindow* window) : QObject(window), window_(window
     lot->setFocus(Qt::OtherFocusReason);
     frame_ = new LotFrame(lot);
     lot->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this] { updateFrame(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        // A screen reader may give the keyboard to any lot: the cursor goes there.
+        auto* lot = qobject_cast<LotImage*>(now);
+        if (lot && lot->window() == window_ && lot != cursorLot())
+            moveTo({lot->col(), lot->row()}, false);
+        updateFrame();
+    });
 }
 
 LotImage* KeyboardPlay::cursorLot() const {
@@ -231,6 +237,11 @@ bool KeyboardPlay::handleKey(QWidget* receiver, QKeyEvent* event) {
         return true;
     }
     return false;
+}
+
+void KeyboardPlay::focusLot(Lot lot) {
+    moveTo(lot, true);
+    showFrame();
 }
 
 void KeyboardPlay::openMenuOn(Lot lot) {

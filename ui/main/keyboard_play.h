@@ -33,6 +33,8 @@ public:
     bool handleKey(QWidget* receiver, QKeyEvent* event);
     // Opens the building menu of the lot under the cursor, as a right click on it does.
     void openMenu();
+    // Moves the cursor and the keyboard to lot, with the frame.
+    void focusLot(Lot lot);
     // Moves the cursor and the keyboard to lot, then opens its menu.
     void openMenuOn(Lot lot);
 

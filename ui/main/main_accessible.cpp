@@ -23,16 +23,24 @@ class LotAccessible : public QAccessibleWidget {
 public:
     explicit LotAccessible(LotImage* lot) : QAccessibleWidget(lot, QAccessible::Button) {}
 
+    // Any lot can be given the keyboard (only the one under the cursor is a Tab stop).
     QStringList actionNames() const override {
-        return QStringList{pressAction(), showMenuAction()} + QAccessibleWidget::actionNames();
+        return {pressAction(), showMenuAction(), setFocusAction()};
     }
     void doAction(const QString& name) override {
         auto* lot = static_cast<LotImage*>(widget());
         auto* window = qobject_cast<MainWindow*>(lot->window());
-        if ((name == pressAction() || name == showMenuAction()) && window)
+        if (!window)
+            return;
+        if (name == pressAction() || name == showMenuAction())
             window->keyboardPlay()->openMenuOn({lot->col(), lot->row()});
-        else
-            QAccessibleWidget::doAction(name);
+        else if (name == setFocusAction())
+            window->keyboardPlay()->focusLot({lot->col(), lot->row()});
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;
+        return s;
     }
 };
 
@@ -55,6 +63,11 @@ public:
 QAccessibleInterface* mainWindowFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("valdorin::ui::LotImage"))
         return new LotAccessible(static_cast<LotImage*>(object));
+    // The game's three windows are windows to a screen reader, not anonymous panels.
+    if (className == QLatin1String("valdorin::ui::MainWindow") ||
+        className == QLatin1String("valdorin::ui::StatsWindow") ||
+        className == QLatin1String("valdorin::ui::WelcomeWindow"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     if (className == QLatin1String("valdorin::ui::StatusBar"))
         return new StatusBarAccessible(static_cast<StatusBar*>(object));
     return nullptr;
@@ -80,6 +93,8 @@ void nameMainWindowControls(MainWindow& w) {
     for (const auto& b : buttons)
         if (QToolButton* button = w.toolButton(b.button))
             button->setAccessibleName(QString::fromUtf8(b.name));
+    if (QWidget* bar = w.findChild<QWidget*>(QStringLiteral("ToolBar")))
+        bar->setAccessibleName(QString::fromUtf8("Nástrojová lišta"));
     w.posta()->setAccessibleName(QString::fromUtf8("Zprávy"));
     w.statobr()->setAccessibleName(QString::fromUtf8("Město"));
     w.statusBar()->setAccessibleName(QString::fromUtf8("Stavový řádek"));

@@ -1,5 +1,7 @@
 #include "key_value_table.h"
 
+#include "stats_accessible.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -40,6 +42,7 @@ void KeyValueTable::setRowText(int row, const QString& text) {
     const bool sameKey = keyOf(rows_[row]) == keyOf(text);
     rows_[row] = text;
     cells_[row].keyWidth = -1;
+    notifyRowChanged(this, row);
     if (!sameKey) {
         keyWidths_[row] = fontMetrics().horizontalAdvance(keyOf(text).toString());
         const int widest = *std::max_element(keyWidths_.begin(), keyWidths_.end());
