@@ -15,6 +15,7 @@ test=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
   qt6-svg-dev
   xvfb xauth x11-utils openbox xdotool
+  dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 fuzz=(clang libclang-rt-14-dev)

@@ -442,7 +442,12 @@ void MainWindow::buildToolBar() {
     connect(buttons_[1], &QToolButton::clicked, this, [this] { session_->save(); });
     connect(buttons_[2], &QToolButton::clicked, this, [this] { session_->load(); });
     connect(buttons_[3], &QToolButton::clicked, this, [this] { session_->showStatistics(); });
-    connect(pauza_, &QToolButton::clicked, this, [this](bool down) { session_->setPaused(down); });
+    // Toggled rather than clicked: a screen reader toggles the button without a click. The
+    // game's own showing of the state toggles it too, and then asks for nothing.
+    connect(pauza_, &QToolButton::toggled, this, [this](bool down) {
+        if (down != session_->game().pauseDown())
+            session_->setPaused(down);
+    });
     connect(buttons_[5], &QToolButton::clicked, this, &QWidget::close);
 
     const auto separator = [this](const char* name, int left, int width) {

@@ -275,6 +275,11 @@ void StatsWindow::buildGraph() {
         graphButtons_->addButton(b, i + 1);
     }
     connect(graphButtons_, &QButtonGroup::idClicked, this, &StatsWindow::grfClick);
+    // A screen reader may toggle a button down without a click.
+    connect(graphButtons_, &QButtonGroup::idToggled, this, [this](int id, bool down) {
+        if (down && !graphButtons_->button(id)->isDown())
+            grfClick(id);
+    });
 
     auto* osaY = new BevelLine(Qt::Vertical, graf);
     osaY->setObjectName(QStringLiteral("osaY"));
