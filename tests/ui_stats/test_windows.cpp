@@ -367,7 +367,8 @@ void WindowsTest::loadButtonClosesThenAsksForLoad() {
                      [&] { order << (w.isVisible() ? "closed while visible" : "closed"); });
     QObject::connect(&w, &ui::WelcomeWindow::loadRequested, [&] { order << "load"; });
     auto* pload = w.findChild<QPushButton*>("pload");
-    QCOMPARE(pload->focusPolicy(), Qt::NoFocus);
+    // A click does not take the focus, as a speed button's does not; Tab reaches it.
+    QCOMPARE(pload->focusPolicy(), Qt::TabFocus);
     QVERIFY(!pload->isFlat()); // raised, with its frame: it reads as a button, not as text
     w.show();
     QTest::mouseClick(pload, Qt::LeftButton);

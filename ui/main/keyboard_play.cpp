@@ -193,10 +193,20 @@ bool KeyboardPlay::handleKey(QWidget* receiver, QKeyEvent* event) {
         session.showStatistics();
         return true;
     }
+    QScrollBar* speed = window_->rychlostp();
+    if (receiver == speed && held == Qt::NoModifier &&
+        (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        // Qt turns a scroll bar's arrows round (Left would go faster); the speed goes up to
+        // the right and upwards, as its label reads. The wheel stays as it was.
+        const bool faster = key == Qt::Key_Right || key == Qt::Key_Up;
+        speed->triggerAction(faster ? QAbstractSlider::SliderSingleStepAdd
+                                    : QAbstractSlider::SliderSingleStepSub);
+        return true;
+    }
     if (isArrowKey(key)) {
         // The speed control and the news list keep their own arrows; from anywhere else in the
         // window the arrows lead to the grid.
-        if (receiver == window_->rychlostp() || window_->posta()->isAncestorOf(receiver) ||
+        if (receiver == speed || window_->posta()->isAncestorOf(receiver) ||
             receiver == window_->posta())
             return false;
         if (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))

@@ -333,6 +333,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     rychlostp_->setRange(0, kTopSpeed);
     rychlostp_->setSingleStep(1);
     rychlostp_->setPageStep(2);
+    rychlostp_->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
     rychlostp_->setValue(0);
     connect(rychlostp_, &QScrollBar::valueChanged, this,
             [this](int position) { session_->setSpeed(position); });
@@ -344,7 +345,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     posta_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     posta_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     posta_->setUniformItemSizes(true);
-    posta_->setFocusPolicy(Qt::ClickFocus);
+    posta_->setFocusPolicy(Qt::StrongFocus); // a Tab stop, so that the keyboard reads the news
     posta_->setProperty("helpKeyword", QStringLiteral("posta"));
     QPalette newsPalette = posta_->palette();
     newsPalette.setColor(QPalette::Base, newsPalette.color(QPalette::Button));
