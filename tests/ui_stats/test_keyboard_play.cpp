@@ -13,7 +13,9 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace valdorin;
 using namespace valdorin::ui;
@@ -64,6 +66,7 @@ class KeyboardPlayTest : public QObject {
 private slots:
     void wholeGameWithoutAMouse();
     void tabVisitsTheMainWindowsControlsInOrder();
+    void helpTellsTheKeys();
 };
 
 void KeyboardPlayTest::wholeGameWithoutAMouse() {
@@ -200,6 +203,18 @@ void KeyboardPlayTest::tabVisitsTheMainWindowsControlsInOrder() {
     type(Qt::Key_End);
     QCOMPARE(p.state().speedLevel, kTopSpeed);
     QCOMPARE(main.keyboardPlay()->cursor(), (Lot{0, 1})); // the grid's cursor did not move
+}
+
+void KeyboardPlayTest::helpTellsTheKeys() {
+    // The main topic links to the page on keyboard play, which names the grid's keys.
+    HelpWindow help;
+    help.showTopic(QString::fromUtf8(kHelpMain));
+    QVERIFY(help.browser()->toHtml().contains(QStringLiteral("klavesnice.html")));
+    help.browser()->setSource(QUrl(QStringLiteral("qrc:/help/klavesnice.html")));
+    const QString page = help.browser()->toPlainText();
+    for (const char* text : {"Hra z klávesnice a se čtečkou obrazovky", "Ctrl+Enter", "Shift+F10",
+                             "Parcela 5, 3: Rodiné domy"})
+        QVERIFY2(page.contains(QString::fromUtf8(text)), text);
 }
 
 QTEST_MAIN(KeyboardPlayTest)

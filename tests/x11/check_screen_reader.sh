@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# check_screen_reader.sh BUILD_DIR
+# check_screen_reader.sh BUILD_DIR [SHOTS_DIR]
 # The game as a screen reader sees it: an accessibility bus in a D-Bus session of its own, the
 # game on an X server with openbox and Qt's accessibility switched on, and a Python client on
 # the same AT-SPI interface as Orca reading and pressing its controls (screen_reader_client.py).
+# With SHOTS_DIR, saves the README's picture of the lot cursor there too (lot-cursor.png).
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [ "${1:-}" = --session ]; then
   build=$2 root=$3 python=$4
+  export SHOTS=$5 GRAB=$build/tests/x11/grab_screen
   game=
   trap 'kill $game 2> /dev/null || true; kill %1 %2 2> /dev/null || true; wait 2> /dev/null || true' EXIT
   /usr/libexec/at-spi-bus-launcher --launch-immediately > /dev/null 2>&1 &
@@ -23,7 +25,9 @@ if [ "${1:-}" = --session ]; then
   exit 0
 fi
 
-build=$(cd "${1:?usage: check_screen_reader.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: check_screen_reader.sh BUILD_DIR [SHOTS_DIR]}" && pwd)
+shots=
+if [ -n "${2:-}" ]; then mkdir -p "$2" && shots=$(cd "$2" && pwd); fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in xvfb-run openbox xdotool xprop dbus-run-session; do
   command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -39,4 +43,4 @@ done
 
 # A session bus of its own: nothing is started on the desktop's bus, and no D-Bus is autolaunched.
 exec xvfb-run -a -s "-screen 0 1600x1200x24" \
-  dbus-run-session -- bash "$0" --session "$build" "$root" "$python"
+  dbus-run-session -- bash "$0" --session "$build" "$root" "$python" "$shots"

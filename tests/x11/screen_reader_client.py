@@ -3,6 +3,7 @@
 Run by check_screen_reader.sh with the game started under the accessibility bus. Each check
 prints what it found; the first one that fails ends the run with status 1.
 """
+import os
 import re
 import subprocess
 import sys
@@ -177,6 +178,14 @@ time.sleep(0.3)
 subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
 wait_for("the apartment house", lambda: other.name == "Parcela 4, 2: Bytový dům")
 print("built from the menu:", other.name)
+
+# With SHOTS set, the README's picture of the lot cursor: the top left of the main window, the
+# frame on the lot just built from its menu.
+if os.environ.get("SHOTS"):
+    time.sleep(0.5)
+    x, y = main.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
+    subprocess.run([os.environ["GRAB"], os.environ["SHOTS"] + "/lot-cursor.png", str(x), str(y),
+                    "760", "420"], check=True)
 
 # --- The newest message is the first item, and it is told as the list's description. ---
 if news.description != news[0].name:
