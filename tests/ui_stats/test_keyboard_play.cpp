@@ -6,6 +6,7 @@
 #include "ui/main/keyboard_play.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -51,10 +52,10 @@ void type(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
     QTest::keyClick(to, key, held);
 }
 
-// Whether the focus frame is drawn over this lot.
-bool frameDrawnOn(const LotImage* lot) {
-    for (const QWidget* child : lot->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisible())
+// Whether the focus frame is drawn over this lot or the status bar (whose panels are labels).
+bool frameDrawnOn(const QWidget* control) {
+    for (const QWidget* child : control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && !qobject_cast<const QLabel*>(child))
             return true;
     return false;
 }
@@ -143,6 +144,8 @@ void KeyboardPlayTest::wholeGameWithoutAMouse() {
     // the savings slider, whose arrows keep their step of 3.
     type(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), main.statusBar());
+    QVERIFY(frameDrawnOn(main.statusBar()));
+    QVERIFY(!frameDrawnOn(main.lot(1, 2)));
     type(Qt::Key_Space);
     QTRY_COMPARE(QApplication::activeWindow(), p.s.stats);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("G1peniz"));

@@ -14,7 +14,7 @@ namespace valdorin::ui {
 
 namespace {
 
-// Drawn over the lot under the cursor; lets every mouse press through to the lot.
+// Drawn over the lot under the cursor (or the status bar); lets every mouse press through.
 class LotFrame : public QWidget {
 public:
     explicit LotFrame(QWidget* parent) : QWidget(parent) {
@@ -77,6 +77,8 @@ KeyboardPlay::KeyboardPlay(MainWindow* window) : QObject(window), window_(window
     lot->setFocus(Qt::OtherFocusReason);
     frame_ = new LotFrame(lot);
     lot->installEventFilter(this);
+    statusFrame_ = new LotFrame(window_->statusBar());
+    window_->statusBar()->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         // A screen reader may give the keyboard to any lot: the cursor goes there.
         auto* lot = qobject_cast<LotImage*>(now);
@@ -125,6 +127,8 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event) {
     // The frame keeps the size of its lot, whatever the window's scale.
     if (event->type() == QEvent::Resize && watched == cursorLot())
         frame_->setGeometry(cursorLot()->rect());
+    if (event->type() == QEvent::Resize && watched == window_->statusBar())
+        statusFrame_->setGeometry(window_->statusBar()->rect());
     return false;
 }
 
@@ -143,6 +147,13 @@ void KeyboardPlay::updateFrame() {
         frame_->raise();
     }
     frame_->setVisible(shown);
+    // Over the panels, which cover the status bar.
+    const bool statusFocused = window_->focusWidget() == window_->statusBar();
+    if (statusFocused) {
+        statusFrame_->setGeometry(window_->statusBar()->rect());
+        statusFrame_->raise();
+    }
+    statusFrame_->setVisible(statusFocused);
 }
 
 bool KeyboardPlay::moveByArrow(int key) {

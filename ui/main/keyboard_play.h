@@ -16,7 +16,8 @@ class LotImage;
 class MainWindow;
 
 // Playing the main window without a mouse: a cursor over the lot grid that the arrow keys move,
-// the keys that act on the lot under it as the mouse does, and the frame that shows it. The
+// the keys that act on the lot under it as the mouse does, and the frame that shows it (and
+// shows the status bar, the one other control of the window that draws no focus of its own). The
 // grid is one stop of the Tab order, at the lot under the cursor. The frame is drawn only once
 // the player has used the keyboard on the grid, so that a mouse player sees nothing new.
 class KeyboardPlay : public QObject {
@@ -52,7 +53,8 @@ private:
     MainWindow* window_;
     Lot cursor_{0, 1};
     bool frameShown_ = false;
-    QWidget* frame_ = nullptr; // drawn over the lot under the cursor
+    QWidget* frame_ = nullptr;       // drawn over the lot under the cursor
+    QWidget* statusFrame_ = nullptr; // over the status bar while it has the keyboard
 };
 
 // The frame around a control that has the keyboard: black and yellow, seen on any picture.

@@ -272,23 +272,6 @@ void StatusBar::fitPanelsToWhatLiesBehind() {
         panel->setAutoFillBackground(bare);
 }
 
-void StatusBar::paintEvent(QPaintEvent*) {
-    if (!hasFocus())
-        return;
-    QPainter p(this);
-    paintFocusFrame(p, rect());
-}
-
-void StatusBar::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void StatusBar::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    update();
-}
-
 void StatusBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
@@ -359,7 +342,6 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     for (int col = 0; col < kColumns; ++col)
         for (int row = 1; row <= kRows; ++row)
             lots_[GameState::index(col, row)] = new LotImage(this, col, row);
-    keyboard_ = new KeyboardPlay(this);
 
     travadole_ = new QLabel(this);
     travadole_->setObjectName(QStringLiteral("travadole"));
@@ -371,6 +353,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     statusBar_ = new StatusBar(this);
     statusBar_->setGeometry(0, 935, 1298, 25);
     connect(statusBar_, &StatusBar::clicked, this, [this] { session_->showStatistics(); });
+    keyboard_ = new KeyboardPlay(this);
 
     buildMenu();
     nameMainWindowControls(*this);

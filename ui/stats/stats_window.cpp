@@ -275,9 +275,10 @@ void StatsWindow::buildGraph() {
         graphButtons_->addButton(b, i + 1);
     }
     connect(graphButtons_, &QButtonGroup::idClicked, this, &StatsWindow::grfClick);
-    // A screen reader may toggle a button down without a click.
+    // A screen reader may toggle a button down without a click. (A click that puts a button
+    // down then draws the same graph twice.)
     connect(graphButtons_, &QButtonGroup::idToggled, this, [this](int id, bool down) {
-        if (down && !graphButtons_->button(id)->isDown())
+        if (down)
             grfClick(id);
     });
 
