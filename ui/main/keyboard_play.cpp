@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -14,10 +15,11 @@ namespace valdorin::ui {
 
 namespace {
 
-// Drawn over the lot under the cursor (or the status bar); lets every mouse press through.
-class LotFrame : public QWidget {
+// Drawn over the lot under the cursor (or the status bar); lets every mouse press through. A
+// focus frame, which screen readers are not shown: it is no control of its own.
+class LotFrame : public QFocusFrame {
 public:
-    explicit LotFrame(QWidget* parent) : QWidget(parent) {
+    explicit LotFrame(QWidget* parent) : QFocusFrame(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
