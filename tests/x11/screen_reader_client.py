@@ -74,20 +74,22 @@ def pump(seconds):
 
 
 def activate(title, *then):
-    """Activates the visible window with this title (and sends it keys: then)."""
-    for _ in range(50):
+    """Gives the keyboard to the visible window with this title (and sends it keys: then): as
+    the window manager does on a click, or else by setting the X focus on it directly."""
+    ids = []
+    for attempt in range(50):
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                              capture_output=True, text=True).stdout.split()
         for i in ids:
-            subprocess.run(["xdotool", "windowactivate", i], capture_output=True)
+            command = "windowactivate" if attempt % 2 == 0 else "windowfocus"
+            subprocess.run(["xdotool", command, i], capture_output=True)
         time.sleep(0.2)
-        active = subprocess.run(["xdotool", "getactivewindow"], capture_output=True,
-                                text=True).stdout.strip()
-        if active in ids:
+        w = window(title)
+        if w is not None and w.getState().contains(pyatspi.STATE_ACTIVE):
             if then:
                 subprocess.run(["xdotool", *then], check=True)
             return
-    fail(f"cannot activate the window {title!r}")
+    fail(f"cannot activate the window {title!r}: windows {ids}")
 
 
 def lots(main):
