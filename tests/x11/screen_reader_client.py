@@ -245,6 +245,7 @@ print("graph bars:", bars[0], "…", bars[-1], "; slider:", slider.description)
 # --- A question is announced: Del on a built lot asks before demolishing. ---
 activate("Valdorin - Statistiky", "key", "Escape")  # closes the statistics
 wait_for("the statistics closed", lambda: window("Valdorin - Statistiky") is None)
+activate("Valdorin Linux version")
 lot.queryComponent().grabFocus()
 wait_for("the lot focused", lambda: lot.getState().contains(pyatspi.STATE_FOCUSED))
 subprocess.run(["xdotool", "key", "Delete"], check=True)
