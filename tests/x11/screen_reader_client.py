@@ -154,6 +154,15 @@ print("status panels:", panels)
 names_changed = []
 pyatspi.Registry.registerEventListener(
     lambda e: names_changed.append(e.source.name), "object:property-change:accessible-name")
+notices = []  # notifications that came into sight: what a screen reader speaks unasked
+
+
+def on_showing(e):
+    if e.detail1 == 1 and e.source.getRoleName() == "notification":
+        notices.append(e.source.name)
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 lot = grid[(3, 2)]
 if not lot.queryComponent().grabFocus():
     fail("the lot does not take the keyboard")
@@ -225,6 +234,10 @@ box = wait_for("the welcome message's box", lambda: alert("Vítejte v Valdorin!"
 do(find(box, "push button", "OK"), "Press")
 wait_for("the box closed", lambda: alert("Vítejte v Valdorin!") is None)
 print("message box announced as an alert and closed by its OK button")
+pump(1.0)
+if notices[-1:] != [news[0].name] or not news[0].name.startswith("Vítejte v Valdorin!"):
+    fail(f"the newest message {news[0].name!r} was not notified; notifications: {notices}")
+print("newest message notified:", notices[-1][:40], "…")
 stats = wait_for("the statistics window", lambda: window("Valdorin - Statistiky"))
 finance = find(stats, "list", "Finance")
 if finance is None or not finance[0].name.startswith("Hotovost: "):

@@ -60,7 +60,23 @@ public:
     }
 };
 
+// The newest message of the news list, told as a notification: a screen reader speaks one
+// when it shows, whichever control has the keyboard. It draws nothing and takes no input.
+class NewsNotice : public QWidget {
+    Q_OBJECT
+public:
+    explicit NewsNotice(QWidget* list) : QWidget(list) {
+        setObjectName(QStringLiteral("newsNotice"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 1, 1);
+    }
+};
+
 QAccessibleInterface* mainWindowFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("valdorin::ui::NewsNotice"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     if (className == QLatin1String("valdorin::ui::LotImage"))
         return new LotAccessible(static_cast<LotImage*>(object));
     // The game's three windows are windows to a screen reader, not anonymous panels.
@@ -144,7 +160,17 @@ void nameSpeedControl(QScrollBar& control, const std::string& label) {
 void announceNews(QListWidget& list, const std::string& newest) {
     if (!QAccessible::isActive())
         return;
-    list.setAccessibleDescription(QString::fromStdString(newest));
+    const QString text = QString::fromStdString(newest);
+    list.setAccessibleDescription(text);
+    auto* notice = list.findChild<NewsNotice*>();
+    if (!notice)
+        notice = new NewsNotice(&list);
+    notice->setAccessibleName(text);
+    // Showing it again is what a screen reader hears.
+    notice->hide();
+    notice->show();
 }
 
 } // namespace valdorin::ui
+
+#include "main_accessible.moc"

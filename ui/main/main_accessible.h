@@ -31,7 +31,7 @@ void describeLot(LotImage& lot, const LotContent& content);
 void nameSpeedControl(QScrollBar& control, const std::string& label);
 
 // The newest line has just come to the top of the news list: told to a screen reader, if one
-// is active, as the list's description.
+// is active, as a notification (spoken when it comes) and as the list's description.
 void announceNews(QListWidget& list, const std::string& newest);
 
 } // namespace valdorin::ui
