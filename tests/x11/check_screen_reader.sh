@@ -22,6 +22,17 @@ if [ "${1:-}" = --session ]; then
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$build/valdorin" &
   game=$!
   "$python" "$root/tests/x11/screen_reader_client.py"
+  # The client ended the game: it must have closed cleanly.
+  for _ in $(seq 1 100); do
+    kill -0 $game 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 $game 2> /dev/null && fail "the game did not end after Ctrl+Q"
+  status=0
+  wait $game || status=$?
+  game=
+  [ $status = 0 ] || fail "the game ended with status $status"
+  echo "the game ended cleanly; screen reader check passed"
   exit 0
 fi
 

@@ -266,4 +266,16 @@ box = wait_for("the demolish question", lambda: alert("Opravdu si přejete tuto 
 subprocess.run(["xdotool", "key", "Return"], check=True)  # OK
 wait_for("the lot demolished", lambda: lot.name == "Parcela 3, 2: zbořeniště")
 print("question announced as an alert; after OK:", lot.name)
-print("screen reader check passed")
+
+# --- Ctrl+Q with a building standing asks to save; "Ne" ends the game (the script checks that
+# it ends cleanly, with everything a screen reader has read so far). ---
+activate("Valdorin Linux version", "key", "ctrl+q")
+box = wait_for("the exit question", lambda: alert("Přejete si ji před ukončením hry uložit?"))
+no = find(box, "push button", "Ne") or find(box, "push button", "&Ne")
+if no is None:
+    fail("the exit question has no button 'Ne'")
+try:
+    do(no, "Press")
+except GLib.Error:
+    pass  # the game may end before it answers
+print("client done")
