@@ -206,6 +206,7 @@ if news.description != news[0].name:
 # The showing runs a tick on day 0, whose welcome message the active window shows in a box:
 # Qt answers the press only once the box is closed, so the client does not wait for it.
 statistiky = find(main, "push button", "Statistiky")
+activate("Valdorin Linux version")  # the box comes only while the main window is active
 try:
     pyatspi.setTimeout(2000, 2000)
 except AttributeError:
