@@ -391,7 +391,11 @@ void MainWindow::setSession(Session& session) {
     beh_->setInterval(game.timerPeriod());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Closing the window while QWidget's destructor runs moves the focus; the keyboard play,
+    // which follows the focus, goes before that, while this is still a main window.
+    delete keyboard_;
+}
 
 const QPixmap& MainWindow::StoredPicture::forScale(double deviceScale) {
     if (!(deviceScale > 1.0))
