@@ -543,6 +543,7 @@ void MainWindow::attachStatistics(QWidget* window, std::function<void()> refresh
 
 void MainWindow::attachWelcome(QWidget* window) {
     welcome_ = window;
+    window->installEventFilter(this); // to take the keyboard when it goes
 }
 
 void MainWindow::enlargeForPlay() {
@@ -653,6 +654,12 @@ bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Hide:
+        // The game goes on here: the keyboard comes along, whatever window the desktop would
+        // give it to (a player without a mouse could not fetch it).
+        if (watched == welcome_ && isVisible() && !event->spontaneous())
+            activateWindow();
+        break;
     case QEvent::ToolTip:
         // The news list shows no hint, not even the window's.
         if (watched == posta_->viewport())
