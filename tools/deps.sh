@@ -16,6 +16,7 @@ test=(
   qt6-svg-dev
   xvfb xauth x11-utils openbox xdotool
   sway grim wtype jq libwayland-dev libxkbcommon-dev
+  dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 fuzz=(clang libclang-rt-14-dev)

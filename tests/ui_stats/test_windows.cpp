@@ -12,6 +12,7 @@
 #include "ui/welcome/welcome_window.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -79,6 +80,7 @@ struct Setup {
 class WindowsTest : public QObject {
     Q_OBJECT
 private slots:
+    void aKeyHandledOnceThoughItsHandlerWaitedInADialog();
     void statsWindowFrame();
     void showingRunsOneTickThatKeepsTheDay();
     void tablesSplitAtTheFirstEqualsSign();
@@ -398,7 +400,8 @@ void WindowsTest::loadButtonClosesThenAsksForLoad() {
                      [&] { order << (w.isVisible() ? "closed while visible" : "closed"); });
     QObject::connect(&w, &ui::WelcomeWindow::loadRequested, [&] { order << "load"; });
     auto* pload = w.findChild<QPushButton*>("pload");
-    QCOMPARE(pload->focusPolicy(), Qt::NoFocus);
+    // A click does not take the focus, as a speed button's does not; Tab reaches it.
+    QCOMPARE(pload->focusPolicy(), Qt::TabFocus);
     QVERIFY(!pload->isFlat()); // raised, with its frame: it reads as a button, not as text
     w.show();
     QTest::mouseClick(pload, Qt::LeftButton);
@@ -493,4 +496,26 @@ void WindowsTest::helpTableOfBuildingsIsTheCatalogue() {
 }
 
 QTEST_MAIN(WindowsTest)
+// A key whose handler waits in a dialog (a nested event loop that sees keys of its own) and
+// that then travels on from the widget with the keyboard to its window reaches the handlers
+// once.
+void WindowsTest::aKeyHandledOnceThoughItsHandlerWaitedInADialog() {
+    QWidget window;
+    auto* child = new QLineEdit(&window);
+    QWidget dialog;
+    ui::KeyRouter keys;
+    int saves = 0;
+    keys.add([&](QWidget* receiver, QKeyEvent* event) {
+        if (receiver->window() != &window || event->key() != Qt::Key_S)
+            return false;
+        ++saves;
+        // The dialog's own key, pressed and released while the handler waits.
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        return false; // goes on to the control, and from there to the window
+    });
+    child->setReadOnly(true); // ignores the letter, so that it travels on to the window
+    QTest::keyClick(child, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(saves, 1);
+}
+
 #include "test_windows.moc"

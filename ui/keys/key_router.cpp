@@ -37,6 +37,10 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     for (const Handler& handler : handlers_)
         if (handler(widget, static_cast<QKeyEvent*>(event)))
             return true;
+    // A handler may have waited in a dialog, whose keys came through here meanwhile: the press
+    // that goes on to the parents now is still this one, and is not handled again.
+    lastKey_ = event;
+    lastReceiver_ = widget;
     return false;
 }
 

@@ -3,6 +3,8 @@
 #include "frame_pacer.h"
 #include "menu_look.h"
 #include "speed_bar_style.h"
+#include "keyboard_play.h"
+#include "main_accessible.h"
 
 #include "model/building_facts.h"
 #include "model/catalogue.h"
@@ -192,6 +194,7 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("StatusBar"));
     setCursor(Qt::PointingHandCursor);
     setToolTip(QString::fromUtf8("Klikněte pro zobrazení podrobnějších statistik"));
+    setFocusPolicy(Qt::TabFocus); // Enter or Space then opens the statistics
     for (int i = 0; i < 4; ++i) {
         // A text too long for a small window's panel is cut, and shown whole as its hint.
         auto* panel = new ElidedLabel(this);
@@ -263,6 +266,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     rychlostp_->setRange(0, kTopSpeed);
     rychlostp_->setSingleStep(1);
     rychlostp_->setPageStep(2);
+    rychlostp_->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
     rychlostp_->setValue(0);
     rychlostp_->setStyle(speedBarStyle());
     connect(rychlostp_, &QScrollBar::valueChanged, this,
@@ -275,7 +279,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     posta_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     posta_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     posta_->setUniformItemSizes(true);
-    posta_->setFocusPolicy(Qt::ClickFocus);
+    posta_->setFocusPolicy(Qt::StrongFocus); // a Tab stop, so that the keyboard reads the news
     posta_->setProperty("helpKeyword", QStringLiteral("posta"));
     QPalette newsPalette = posta_->palette();
     newsPalette.setColor(QPalette::Base, newsPalette.color(QPalette::Button));
@@ -300,8 +304,10 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     statusBar_ = new StatusBar(this);
     statusBar_->setGeometry(0, 935, 1298, 25);
     connect(statusBar_, &StatusBar::clicked, this, [this] { session_->showStatistics(); });
+    keyboard_ = new KeyboardPlay(this);
 
     buildMenu();
+    nameMainWindowControls(*this);
 
     beh_ = new QTimer(this);
     beh_->setObjectName(QStringLiteral("beh"));
@@ -336,7 +342,11 @@ void MainWindow::setSession(Session& session) {
     beh_->setInterval(game.timerPeriod());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Closing the window while QWidget's destructor runs moves the focus; the keyboard play,
+    // which follows the focus, goes before that, while this is still a main window.
+    delete keyboard_;
+}
 
 const QPixmap& MainWindow::StoredPicture::forScale(double deviceScale) {
     if (!(deviceScale > 1.0))
@@ -360,7 +370,7 @@ void MainWindow::buildToolBar() {
         button->setObjectName(QString::fromLatin1(b.name));
         button->setGeometry(b.left, 2, 47, 51);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
         button->setIconSize(QSize(40, 40));
         button->setToolTip(QString::fromUtf8(b.hint));
         buttons_[i] = button;
@@ -371,7 +381,12 @@ void MainWindow::buildToolBar() {
     connect(buttons_[1], &QToolButton::clicked, this, [this] { session_->save(); });
     connect(buttons_[2], &QToolButton::clicked, this, [this] { session_->load(); });
     connect(buttons_[3], &QToolButton::clicked, this, [this] { session_->showStatistics(); });
-    connect(pauza_, &QToolButton::clicked, this, [this](bool down) { session_->setPaused(down); });
+    // Toggled rather than clicked: a screen reader toggles the button without a click. The
+    // game's own showing of the state toggles it too, and then asks for nothing.
+    connect(pauza_, &QToolButton::toggled, this, [this](bool down) {
+        if (down != session_->game().pauseDown())
+            session_->setPaused(down);
+    });
     connect(buttons_[5], &QToolButton::clicked, this, &QWidget::close);
 
     const auto separator = [this](const char* name, int left, int width) {
@@ -483,6 +498,7 @@ void MainWindow::attachStatistics(QWidget* window, std::function<void()> refresh
 
 void MainWindow::attachWelcome(QWidget* window) {
     welcome_ = window;
+    window->installEventFilter(this); // to take the keyboard when it goes
 }
 
 void MainWindow::enlargeForPlay() {
@@ -553,11 +569,15 @@ void MainWindow::lotPressed(LotImage* lot, QMouseEvent* event) {
     const Qt::MouseButton button = event->button();
     const QPoint at = event->globalPosition().toPoint();
     const Lot pressed{lot->col(), lot->row()};
+    keyboard_->followMouse(pressed);
     session_->press(pressed, modifiersOf(event->modifiers()));
-    if (button == Qt::RightButton) {
-        menuLot_ = pressed;
-        pravymenu_->popup(at);
-    }
+    if (button == Qt::RightButton)
+        openLotMenu(pressed, at);
+}
+
+void MainWindow::openLotMenu(Lot lot, QPoint at) {
+    menuLot_ = lot;
+    pravymenu_->popup(at);
 }
 
 void MainWindow::chooseBuilding(Building building) {
@@ -604,14 +624,23 @@ bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
         zbourat_->trigger();
         return true;
     }
-    // Every key press of this window passes the game's keys first, then goes on to the control.
-    if (receiver->window() == this)
+    // Every key press of this window passes the game's keys first, then the keys of playing
+    // without a mouse, then goes on to the control.
+    if (receiver->window() == this) {
         keyPressed(event);
+        return keyboard_->handleKey(receiver, event);
+    }
     return false;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Hide:
+        // The game goes on here: the keyboard comes along, whatever window the desktop would
+        // give it to (a player without a mouse could not fetch it).
+        if (watched == welcome_ && isVisible() && !event->spontaneous())
+            activateWindow();
+        break;
     case QEvent::ToolTip:
         // The news list shows no hint, not even the window's; only a line cut short in a small
         // window shows its whole text.
@@ -713,12 +742,15 @@ std::string MainWindow::decimalSeparator() {
 
 void MainWindow::showNews(const std::array<std::string, 4>& lines) {
     // Only lines whose text changed are repainted.
+    const bool newest = lines[0] != newsShown_[0];
     for (int i = 0; i < 4; ++i) {
         if (lines[i] == newsShown_[i])
             continue;
         newsShown_[i] = lines[i];
         posta_->item(i)->setText(qs(lines[i]));
     }
+    if (newest)
+        announceNews(*posta_, lines[0]);
 }
 
 void MainWindow::showStatus(int panel, const std::string& text) {
@@ -735,6 +767,8 @@ void MainWindow::showLotPicture(int col, int row, const std::string& file) {
     BitmapProblem problem;
     const QPixmap pixmap = pictures_.picture(file, &problem);
     image->setPicture(file, pixmap);
+    // The picture comes last when a lot changes: its tag and hint are set by now.
+    describeLot(col, row);
     if (!problem.ok())
         reportPictureProblem(file, problem);
 }
@@ -759,6 +793,12 @@ void MainWindow::showPictureProblems() {
 void MainWindow::showLotHint(int col, int row, const std::string& hint) {
     if (LotImage* image = lot(col, row))
         image->setToolTip(qs(hint));
+    describeLot(col, row);
+}
+
+void MainWindow::describeLot(int col, int row) {
+    if (LotImage* image = lot(col, row); image && session_)
+        ui::describeLot(*image, session_->state().lot(col, row));
 }
 
 bool MainWindow::pictureAvailable(const std::string& file) {
@@ -788,6 +828,7 @@ void MainWindow::showSpeedControls(bool enabled, const std::string& label) {
     if (label != speedLabelShown_) {
         speedLabelShown_ = label;
         rychlostl_->setText(qs(label));
+        nameSpeedControl(*rychlostp_, label);
     }
 }
 

@@ -32,6 +32,7 @@ namespace valdorin::ui {
 
 class FramePacer;
 class FrameWatch;
+class KeyboardPlay;
 class MainWindow;
 
 // One of the 104 lot images: shows its bitmap, or a plain placeholder when the file could not be
@@ -135,6 +136,7 @@ public:
     QAction* zbourat() const { return zbourat_; }
     LotImage* lot(int col, int row) const;
     PictureCache& pictures() { return pictures_; }
+    KeyboardPlay* keyboardPlay() const { return keyboard_; }
 
     // A key press first received by receiver (see KeyRouter): the game's keys of this window,
     // and Del on the lot menu. True when the key is taken.
@@ -181,6 +183,10 @@ private:
     };
     void applyScale(double s);
     friend class LotImage;
+    friend class KeyboardPlay;
+    // Opens the building menu at (global) at for lot, whose choice it will build on.
+    void openLotMenu(Lot lot, QPoint at);
+    void describeLot(int col, int row);
     void buildToolBar();
     void buildMenu();
     void showStoredPictures();
@@ -219,6 +225,7 @@ private:
     QTimer* beh_ = nullptr;
     FramePacer* pacer_ = nullptr; // paints this window and the statistics once per frame
     std::array<LotImage*, kLotCount> lots_{};
+    KeyboardPlay* keyboard_ = nullptr;
     DesignLayout layout_;
     FrameWatch* frameWatch_ = nullptr;
 

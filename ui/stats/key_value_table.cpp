@@ -1,5 +1,6 @@
 #include "key_value_table.h"
 
+#include "stats_accessible.h"
 #include "ui/fit/design_layout.h"
 
 #include <QEvent>
@@ -45,6 +46,7 @@ void KeyValueTable::setRowText(int row, const QString& text) {
     const bool usedBefore = !rows_[row].isEmpty();
     rows_[row] = text;
     cells_[row].keyWidth = -1;
+    notifyRowChanged(this, row);
     if (usedBefore != !text.isEmpty()) {
         const int before = rowHeight_;
         fitRowHeight();

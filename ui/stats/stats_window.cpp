@@ -2,6 +2,7 @@
 
 #include "backdrop_label.h"
 #include "key_value_table.h"
+#include "stats_accessible.h"
 
 #include "model/building_facts.h"
 #include "ui/fit/screen_fit.h"
@@ -231,6 +232,7 @@ StatsWindow::StatsWindow(Session& session, QWidget* parent)
     resize(665, 769);
     move(347, 134);
 
+    installStatisticsAccessibility();
     buildTables();
     buildGraph();
     buildSavings();
@@ -316,10 +318,16 @@ void StatsWindow::buildGraph() {
         b->setGeometry(8, buttons[i].top, 121, 33);
         b->setFont(font());
         b->setCheckable(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
         graphButtons_->addButton(b, i + 1);
     }
     connect(graphButtons_, &QButtonGroup::idClicked, this, &StatsWindow::grfClick);
+    // A screen reader may toggle a button down without a click. (A click that puts a button
+    // down then draws the same graph twice.)
+    connect(graphButtons_, &QButtonGroup::idToggled, this, [this](int id, bool down) {
+        if (down)
+            grfClick(id);
+    });
 
     auto* osaY = new BevelLine(Qt::Vertical, graf);
     osaY->setObjectName(QStringLiteral("osaY"));
@@ -342,12 +350,13 @@ void StatsWindow::buildGraph() {
     old_ = label("old", {608, 328, 22, 20});
 
     for (int i = 0; i < 16; ++i) {
-        auto* bar = new QFrame(graf);
+        auto* bar = new GraphBar(graf);
         bar->setObjectName(QStringLiteral("bar%1").arg(i));
         bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
         bar->setLineWidth(1);
         bar->setAutoFillBackground(true);
         bar->setGeometry(kGraphBarLeft + kGraphBarStep * i, 304, kGraphBarWidth, 0);
+        bar->setAccessibleName(QString::fromUtf8("Sloupec grafu %1: nenakresleno").arg(i + 1));
         bars_[i] = bar;
     }
     new GraphHover(
@@ -370,8 +379,12 @@ void StatsWindow::buildSavings() {
     uspor_->setToolTip(QStringLiteral(
         "Nastavte míru úsporných opatření. Čím více budete šetřit, tím budou menší vaše výdaje, "
         "ale klesne vám popularita a je větší pravděpodobnost nějaké nehody."));
-    connect(uspor_, &QSlider::valueChanged, this,
-            [this](int value) { session_.setSavings(value); });
+    uspor_->setAccessibleName(QString::fromUtf8("Úsporná opatření"));
+    describeSavings(*uspor_);
+    connect(uspor_, &QSlider::valueChanged, this, [this](int value) {
+        session_.setSavings(value);
+        describeSavings(*uspor_);
+    });
 
     auto* label8 = new SavingsCaptions(
         QStringLiteral("Šetřit všude!       Šetřit, kde se dá        Myslet na úspory"
@@ -414,6 +427,7 @@ void StatsWindow::showSavingsLevel(int level) {
     // Loading has already applied the level to the model; only the slider follows.
     const QSignalBlocker block(uspor_);
     uspor_->setValue(level);
+    describeSavings(*uspor_);
 }
 
 QString StatsWindow::barHint(int bar) const {
@@ -444,6 +458,7 @@ void StatsWindow::grfClick(int series) {
         bars_[i]->setPalette(pal);
         layout_.setDesignGeometry(bars_[i], QRect(layout_.designGeometry(bars_[i]).x(),
                                                   g.bars[i].top, kGraphBarWidth, g.bars[i].height));
+        bars_[i]->setAccessibleName(barHint(int(i)));
     }
 }
 

@@ -75,7 +75,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     pload_ = new QPushButton(QStringLiteral("Načti hru"), this);
     pload_->setObjectName(QStringLiteral("pload"));
     pload_->setGeometry(104, 616, 105, 33);
-    pload_->setFocusPolicy(Qt::NoFocus);
+    pload_->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
     pload_->setToolTip(QStringLiteral("Načte uloženou hru"));
     connect(pload_, &QPushButton::clicked, this, &WelcomeWindow::ploadClick);
 

@@ -1,0 +1,282 @@
+"""Reads the running game through AT-SPI, as a screen reader does, and plays a little.
+
+Run by check_screen_reader.sh with the game started under the accessibility bus. Each check
+prints what it found; the first one that fails ends the run with status 1.
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+def fail(text):
+    print("FAIL: " + text, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, get, seconds=10.0):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = get()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def app():
+    for a in pyatspi.Registry.getDesktop(0):
+        if a is not None and a.name == "Valdorin":
+            return a
+    return None
+
+
+def window(title):
+    a = app()
+    if a is None:
+        return None
+    for w in a:
+        if w is not None and w.name == title and w.getState().contains(pyatspi.STATE_SHOWING):
+            return w
+    return None
+
+
+def find(root, role, name):
+    for node in walk(root):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def do(node, action):
+    a = node.queryAction()
+    names = [a.getName(i) for i in range(a.nActions)]
+    if action not in names:
+        fail(f"{node.name!r} has no action {action!r}, only {names}")
+    a.doAction(names.index(action))
+
+
+def pump(seconds):
+    """Lets the events that the game sent meanwhile arrive at the listeners."""
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    pyatspi.Registry.start()
+
+
+def activate(title, *then):
+    """Gives the keyboard to the visible window with this title (and sends it keys: then): as
+    the window manager does on a click, or else by setting the X focus on it directly."""
+    ids = []
+    for attempt in range(50):
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                             capture_output=True, text=True).stdout.split()
+        for i in ids:
+            command = "windowactivate" if attempt % 2 == 0 else "windowfocus"
+            subprocess.run(["xdotool", command, i], capture_output=True)
+        time.sleep(0.2)
+        w = window(title)
+        if w is not None and w.getState().contains(pyatspi.STATE_ACTIVE):
+            if then:
+                subprocess.run(["xdotool", *then], check=True)
+            return
+    fail(f"cannot activate the window {title!r}: windows {ids}")
+
+
+def lots(main):
+    found = {}
+    for node in walk(main):
+        m = re.match(r"^Parcela (\d+), (\d+): ", node.name or "")
+        if m and node.getRoleName() == "push button":
+            found[(int(m.group(1)), int(m.group(2)))] = node
+    return found
+
+
+# --- The welcome window: its buttons, and "Nová hra" pressed as a screen reader presses it. ---
+welcome = wait_for("the welcome window", lambda: window("Vítejte ve hře Valdorin LV!"), 30)
+if welcome.getRoleName() != "frame":
+    fail(f"the welcome window's role is {welcome.getRoleName()}")
+new_game = find(welcome, "push button", "Nová hra")
+load = find(welcome, "push button", "Načti hru")
+if not new_game or not load:
+    fail("the welcome window's buttons are not named")
+do(new_game, "Press")
+main = wait_for("the main window", lambda: window("Valdorin Linux version"))
+# The keys below go to the active window, as the desktop makes the game's window after a start.
+activate("Valdorin Linux version")
+news = find(main, "list", "Zprávy")
+if news is None or news.childCount != 4:
+    fail("no news list of four items")
+wait_for("the new game's message on top", lambda: news[0].name == "---Nová hra---")
+print("news list: newest first:", news[0].name)
+
+# --- The tool bar's pause button, pressed through its action, pauses the game. ---
+pause = find(main, "check box", "Pauza")
+speed = find(main, "scroll bar", "Rychlost hry 1")
+if pause is None or speed is None:
+    fail("no pause button or no speed control named 'Rychlost hry 1'")
+do(pause, "Toggle")
+wait_for("the pause button down", lambda: pause.getState().contains(pyatspi.STATE_CHECKED))
+wait_for("the speed control disabled",
+         lambda: not speed.getState().contains(pyatspi.STATE_ENABLED))
+print("pause pressed: checked, speed control disabled")
+
+# --- The 104 lots, by role and name. ---
+grid = lots(main)
+expected = {(c, r) for c in range(1, 14) for r in range(1, 9)}
+if set(grid) != expected:
+    fail(f"{len(grid)} lots found, not the 13 × 8 lots")
+if any(not n.name.endswith(": volná") for n in grid.values()):
+    fail("a lot of the new game is not empty")
+print("lots: 104 push buttons named 'Parcela C, R: volná'")
+
+# --- The status bar: four panels with the date, money, population and popularity. ---
+status = find(main, "status bar", "Stavový řádek")
+if status is None or status.childCount != 4:
+    fail("no status bar with four panels")
+panels = [status[i].name for i in range(4)]
+for text, pattern in zip(panels, (r"^Datum: 1 / 1993 ", r"^Peníze: [0-9 ]+([,.][0-9]+)? mil\. Kč$",
+                                  r"^0 Obyvatel", r"^Popularita: ")):
+    if not re.search(pattern, text):
+        fail(f"status panel {text!r} does not match {pattern!r}")
+print("status panels:", panels)
+
+# --- Building on a lot: the lot's name and description change, and the change is told. ---
+names_changed = []
+pyatspi.Registry.registerEventListener(
+    lambda e: names_changed.append(e.source.name), "object:property-change:accessible-name")
+notices = []  # notifications that came into sight: what a screen reader speaks unasked
+
+
+def on_showing(e):
+    if e.detail1 == 1 and e.source.getRoleName() == "notification":
+        notices.append(e.source.name)
+
+
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+lot = grid[(3, 2)]
+if not lot.queryComponent().grabFocus():
+    fail("the lot does not take the keyboard")
+wait_for("the lot focused", lambda: lot.getState().contains(pyatspi.STATE_FOCUSED))
+subprocess.run(["xdotool", "key", "ctrl+Return"], check=True)  # family houses, as Ctrl+click
+wait_for("the lot built", lambda: lot.name == "Parcela 3, 2: Rodiné domy")
+if "Cena 30 mil. Kč" not in lot.description:
+    fail(f"the built lot's description lacks its facts: {lot.description!r}")
+pump(1.0)
+if "Parcela 3, 2: Rodiné domy" not in names_changed:
+    fail(f"no name-change event of the built lot; events: {names_changed[:10]}")
+print("built:", lot.name, "/", lot.description.splitlines()[1])
+money_after = wait_for("the money panel", lambda: status[1].name)
+if money_after == panels[1]:
+    fail("the money panel did not follow the build")
+print("status panel after the build:", money_after)
+
+# The lot's own menu, opened by its action; the menu's keys choose an apartment house.
+other = grid[(4, 2)]
+do(other, "ShowMenu")
+time.sleep(0.5)
+subprocess.run(["xdotool", "key", "Right"], check=True)  # into "Obytné budovy"
+time.sleep(0.3)
+subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
+wait_for("the apartment house", lambda: other.name == "Parcela 4, 2: Bytový dům")
+print("built from the menu:", other.name)
+
+# With SHOTS set, the README's picture of the lot cursor: the top left of the main window, the
+# frame on the lot just built from its menu.
+if os.environ.get("SHOTS"):
+    time.sleep(0.5)
+    x, y = main.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
+    subprocess.run([os.environ["GRAB"], os.environ["SHOTS"] + "/lot-cursor.png", str(x), str(y),
+                    "760", "420"], check=True)
+
+# --- The newest message is the first item, and it is told as the list's description. ---
+if news.description != news[0].name:
+    fail(f"the news list tells {news.description!r}, its first item is {news[0].name!r}")
+
+# --- The statistics: opened by the tool bar's button; the graph bars have year and value. ---
+# The showing runs a tick on day 0, whose welcome message the active window shows in a box:
+# Qt answers the press only once the box is closed, so the client does not wait for it.
+statistiky = find(main, "push button", "Statistiky")
+activate("Valdorin Linux version")  # the box comes only while the main window is active
+try:
+    pyatspi.setTimeout(2000, 2000)
+except AttributeError:
+    pass
+try:
+    do(statistiky, "Press")
+except GLib.Error:
+    pass
+
+
+def alert(text):
+    """The message box showing text: a screen reader announces a window in the role alert."""
+    a = app()
+    for w in a:
+        if w is None or not w.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        if w.getRoleName() != "alert":
+            continue
+        for node in walk(w):
+            if text in (node.name or ""):
+                return w
+    return None
+
+
+box = wait_for("the welcome message's box", lambda: alert("Vítejte v Valdorin!"))
+do(find(box, "push button", "OK"), "Press")
+wait_for("the box closed", lambda: alert("Vítejte v Valdorin!") is None)
+print("message box announced as an alert and closed by its OK button")
+pump(1.0)
+if notices[-1:] != [news[0].name] or not news[0].name.startswith("Vítejte v Valdorin!"):
+    fail(f"the newest message {news[0].name!r} was not notified; notifications: {notices}")
+print("newest message notified:", notices[-1][:40], "…")
+stats = wait_for("the statistics window", lambda: window("Valdorin - Statistiky"))
+finance = find(stats, "list", "Finance")
+if finance is None or not finance[0].name.startswith("Hotovost: "):
+    fail("the finance table is not read as labelled values")
+money_button = find(stats, "check box", "Peníze") or find(stats, "push button", "Peníze")
+if money_button is None:
+    fail("no graph button 'Peníze'")
+do(money_button, "Toggle")
+bars = wait_for("the graph drawn", lambda: [n.name for n in walk(stats)
+                                            if re.match(r"^\d{4}: .* mil\. Kč$", n.name or "")])
+if len(bars) != 16 or not bars[0].startswith("1993: "):
+    fail(f"the graph bars read {bars}")
+slider = find(stats, "slider", "Úsporná opatření")
+if slider is None or slider.description != "Kompromis":
+    fail("the savings slider is not named and described by its caption")
+print("graph bars:", bars[0], "…", bars[-1], "; slider:", slider.description)
+
+# --- A question is announced: Del on a built lot asks before demolishing. ---
+activate("Valdorin - Statistiky", "key", "Escape")  # closes the statistics
+wait_for("the statistics closed", lambda: window("Valdorin - Statistiky") is None)
+activate("Valdorin Linux version")
+lot.queryComponent().grabFocus()
+wait_for("the lot focused", lambda: lot.getState().contains(pyatspi.STATE_FOCUSED))
+subprocess.run(["xdotool", "key", "Delete"], check=True)
+box = wait_for("the demolish question", lambda: alert("Opravdu si přejete tuto budovu zbourat?"))
+subprocess.run(["xdotool", "key", "Return"], check=True)  # OK
+wait_for("the lot demolished", lambda: lot.name == "Parcela 3, 2: zbořeniště")
+print("question announced as an alert; after OK:", lot.name)
+
+# --- Ctrl+Q with a building standing asks to save; "Ne" ends the game (the script checks that
+# it ends cleanly, with everything a screen reader has read so far). ---
+activate("Valdorin Linux version", "key", "ctrl+q")
+box = wait_for("the exit question", lambda: alert("Přejete si ji před ukončením hry uložit?"))
+no = find(box, "push button", "Ne") or find(box, "push button", "&Ne")
+if no is None:
+    fail("the exit question has no button 'Ne'")
+try:
+    do(no, "Press")
+except GLib.Error:
+    pass  # the game may end before it answers
+print("client done")
