@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace valdorin::ui {

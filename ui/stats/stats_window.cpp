@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 
 namespace valdorin::ui {
