@@ -468,9 +468,8 @@ void MainWindow::buildMenu() {
             // The hint names the building and tells what it does, before the player builds it.
             action->setToolTip(QString::fromStdString(buildingHint(entry)));
             action->setCheckable(true);
-            connect(action, &QAction::triggered, this, [this, c, i] {
-                chooseBuilding(Building{c, i});
-            });
+            const auto choose = [this, c, i] { chooseBuilding(Building{c, i}); };
+            connect(action, &QAction::triggered, this, choose);
             buildingActions_[flatIndex(c, i)] = action;
         }
     }
