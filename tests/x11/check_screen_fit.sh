@@ -33,13 +33,22 @@ if [ "${1:-}" = --session ]; then
     cat "$log" >&2
     fail "no window \"$1\" appeared"
   }
-  # frame ID: x y width height of the window with its frame, on the screen.
+  # frame ID: x y width height of the window with its frame, on the screen. A window that
+  # openbox has not framed yet has no _NET_FRAME_EXTENTS (on a busy machine that can take a
+  # while): wait for them.
   frame() {
-    local x y w h l r t b
+    local x y w h l r t b extents=
+    for _ in $(seq 1 150); do
+      extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null || true)
+      [[ $extents =~ =\ *[0-9]+,\ *[0-9]+,\ *[0-9]+,\ *[0-9]+$ ]] && break
+      extents=
+      sleep 0.1
+    done
+    [ -n "$extents" ] || fail "window $1 was not framed by the window manager"
+    read -r l r t b <<< "$(sed 's/.*= //; s/,/ /g' <<< "$extents")"
     read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4}
       /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')
-    echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
   }
   # inside ID WHAT: the window's frame lies inside the screen (which has no panel here).
   inside() {
