@@ -25,6 +25,7 @@ usage() {
   exit 2
 }
 
+args=("$@")
 fresh=0 keep=0 steps=play,test,ci
 while [ $# -gt 0 ]; do
   case $1 in
@@ -57,10 +58,12 @@ mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 # The mounts live in a mount namespace of their own: they go away with the script, however it
 # ends, and nobody else on the machine sees them.
 if [ -z "${VALDORIN_CHECK_NS:-}" ]; then
-  exec unshare --mount --propagation private env VALDORIN_CHECK_NS=1 bash "$0" "$@"
+  exec unshare --mount --propagation private env VALDORIN_CHECK_NS=1 bash "$0" "${args[@]}"
 fi
 
 mkdir -p "$logs" "$cache"
+exec 9> "$logs/lock"
+flock -n 9 || { echo "tools/debian13-check.sh: another check is running on $root" >&2; exit 1; }
 summary=$logs/summary.txt
 say() { echo "$*" | tee -a "$summary"; }
 : > "$summary"
