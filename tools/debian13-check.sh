@@ -4,7 +4,8 @@
 #         with no display there, the game runs on Qt's offscreen platform and must still be
 #         running 15 s after its start;
 #   test  the test command (tools/test.sh);
-#   ci    .ci/run.
+#   ci    .ci/run;
+#   fuzz  (only when asked for) the saved-game fuzzer (fuzz/run.sh) for 60 s.
 # The system is made with debootstrap from Debian's archive into ROOT (outside the repository)
 # and kept for the next run; a run on an existing ROOT puts the commit to check into its clone
 # of the repository. The checked commit is REV of the repository this script lives in (default
@@ -39,7 +40,10 @@ while [ $# -gt 0 ]; do
   shift
 done
 [ $# -ge 1 ] && [ $# -le 2 ] || usage
-[ "$(id -u)" = 0 ] || { echo "tools/debian13-check.sh: run it as root (chroot, mount)" >&2; exit 1; }
+if [ "$(id -u)" != 0 ]; then
+  echo "tools/debian13-check.sh: run it as root (chroot, mount)" >&2
+  exit 1
+fi
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 root=$(realpath -m "$1")
@@ -49,7 +53,10 @@ case $root/ in
 / | //) usage ;;
 esac
 for s in ${steps//,/ }; do
-  case $s in play | test | ci) ;; *) echo "unknown step '$s' (play, test, ci)" >&2; exit 2 ;; esac
+  case $s in
+  play | test | ci | fuzz) ;;
+  *) echo "unknown step '$s' (play, test, ci, fuzz)" >&2 && exit 2 ;;
+  esac
 done
 logs=$root.logs
 cache=$root.cache
@@ -132,7 +139,10 @@ fi
 say "clone at $(git -C "$src" rev-parse --short HEAD): $((SECONDS - start)) s"
 
 # ctest_lines LOG: the lines of ctest's summaries in the log, and the tests that failed.
-ctest_lines() { grep -E 'tests passed|tests failed|^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess|Not Run|Exception)' "$1" || true; }
+ctest_lines() {
+  local failed='^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run|Exception)'
+  grep -E "tests passed|tests failed|$failed" "$1" || true
+}
 
 failed=0
 run_step() {
@@ -163,6 +173,7 @@ for s in ${steps//,/ }; do
   play) run_step play "$play" ;;
   test) run_step test 'bash tools/test.sh' ;;
   ci) run_step ci 'bash .ci/run' ;;
+  fuzz) run_step fuzz 'bash fuzz/run.sh build-fuzz -max_total_time=60' ;;
   esac
 done
 say "finished $(date -u '+%F %T') UTC: $([ "$failed" = 0 ] && echo "all passed" || echo "FAILURES")"
