@@ -140,7 +140,7 @@ say "clone at $(git -C "$src" rev-parse --short HEAD): $((SECONDS - start)) s"
 
 # ctest_lines LOG: the lines of ctest's summaries in the log, and the tests that failed.
 ctest_lines() {
-  local failed='^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run|Exception)'
+  local failed='^[[:space:]]+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess|Not Run|Exception)'
   grep -E "tests passed|tests failed|$failed" "$1" || true
 }
 
