@@ -16,14 +16,15 @@
 #                  ROOT.cache), so that the commands meet a system without their packages
 #   --keep-builds  keep the clone's build folders from the last run: the builds only redo what
 #                  changed (without it every build starts from nothing, as on a new machine)
-#   --steps LIST   comma-separated steps to run, in this order (default: play,test,ci)
+#   --steps LIST   comma-separated steps to run, in this order (default: play,test,ci;
+#                  fuzz only when named)
 # Logs and a summary (times, the test counts) go to ROOT.logs/. Needs root, debootstrap
 # (apt-get install debootstrap) and the network. The builds inside run under nice -n 19.
 set -euo pipefail
 
 usage() {
   sed -n '/^# Usage:/,/^# Logs/p' "$0" | sed 's/^# \{0,1\}//' >&2
-  exit 2
+  exit "${1:-2}"
 }
 
 args=("$@")
@@ -33,7 +34,7 @@ while [ $# -gt 0 ]; do
   --fresh) fresh=1 ;;
   --keep-builds) keep=1 ;;
   --steps) steps=${2:?--steps needs a list} && shift ;;
-  -h | --help) usage ;;
+  -h | --help) usage 0 ;;
   -*) usage ;;
   *) break ;;
   esac
