@@ -6,6 +6,8 @@
 #   test  the test command (tools/test.sh);
 #   ci    .ci/run;
 #   fuzz  (only when asked for) the saved-game fuzzer (fuzz/run.sh) for 60 s.
+# The last three install their packages first (tools/deps.sh) and then run without the network,
+# so that their X servers stay apart from the machine's (see inside() below).
 # The system is made with debootstrap from Debian's archive into ROOT (outside the repository)
 # and kept for the next run; a run on an existing ROOT puts the commit to check into its clone
 # of the repository. The checked commit is REV of the repository this script lives in (default
@@ -21,7 +23,8 @@
 # Logs and a summary (times, the test counts) go to ROOT.logs/. Needs root, debootstrap
 # (apt-get install debootstrap) and the network. The builds inside run under nice -n 19.
 set -euo pipefail
-
+# All of the script is read before it runs, so that editing it meanwhile changes nothing.
+{
 usage() {
   sed -n '/^# Usage:/,/^# Logs/p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit "${1:-2}"
@@ -112,11 +115,19 @@ mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
 mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
 mount --bind "$cache" "$root/var/cache/apt/archives"
 
-# inside LOG COMMAND: runs the shell command in the clone as root, in a clean environment.
+# inside LOG [--no-network] COMMAND: runs the shell command in the clone as root, in a clean
+# environment. With --no-network, in a network namespace of its own with only the loopback: an X
+# client reaches its server through an abstract socket, and those belong to the network
+# namespace, not to the chroot, so the tests' X servers would meet (and break) the X servers of
+# the same display number on the machine.
 inside() {
-  local log=$1
+  local log=$1 net=()
   shift
-  nice -n 19 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+  if [ "$1" = --no-network ]; then
+    net=(unshare --net bash -c 'ip link set lo up 2> /dev/null || true; exec "$@"' _)
+    shift
+  fi
+  "${net[@]}" nice -n 19 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd /root/valdorin 2> /dev/null || cd; $*" >> "$log" 2>&1
 }
@@ -145,13 +156,19 @@ ctest_lines() {
   grep -E "tests passed|tests failed|$failed" "$1" || true
 }
 
+# run_step NAME DEPS COMMAND: the command in the clone; with DEPS (tasks of tools/deps.sh), the
+# packages are installed first, with the network, and the command runs without it.
 failed=0
 run_step() {
-  local name=$1 log=$logs/$1.log start status
-  shift
+  local name=$1 deps=$2 log=$logs/$1.log start=$SECONDS status=passed
   : > "$log"
-  start=$SECONDS
-  if inside "$log" "$@"; then status=passed; else status="FAILED (exit $?)"; failed=1; fi
+  if [ -n "$deps" ]; then
+    inside "$log" "bash tools/deps.sh $deps" && inside "$log" --no-network "$3" ||
+      status="FAILED (exit $?)"
+  else
+    inside "$log" "$3" || status="FAILED (exit $?)"
+  fi
+  [ "$status" = passed ] || failed=1
   say "$name: $status after $((SECONDS - start)) s (log: $log)"
   ctest_lines "$log" | sed 's/^/    /' | tee -a "$summary"
 }
@@ -171,11 +188,13 @@ play='QT_QPA_PLATFORM=offscreen bash tools/play.sh & pid=$!
 
 for s in ${steps//,/ }; do
   case $s in
-  play) run_step play "$play" ;;
-  test) run_step test 'bash tools/test.sh' ;;
-  ci) run_step ci 'bash .ci/run' ;;
-  fuzz) run_step fuzz 'bash fuzz/run.sh build-fuzz -max_total_time=60' ;;
+  # The game runs offscreen: no X server, so the play command runs as it is, network and all.
+  play) run_step play "" "$play" ;;
+  test) run_step test test 'bash tools/test.sh' ;;
+  ci) run_step ci test 'bash .ci/run' ;;
+  fuzz) run_step fuzz "play fuzz" 'bash fuzz/run.sh build-fuzz -max_total_time=60' ;;
   esac
 done
 say "finished $(date -u '+%F %T') UTC: $([ "$failed" = 0 ] && echo "all passed" || echo "FAILURES")"
 exit "$failed"
+}
