@@ -17,10 +17,12 @@ if [ "${1:-}" = --session ]; then
   wm=$!
   game=
   trap 'kill $game $wm 2> /dev/null || true; wait 2> /dev/null || true; rm -f "$log"' EXIT
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 150); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
     sleep 0.1
   done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' ||
+    fail "openbox did not start"
   read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 
   # wait_window TITLE: the id of the visible window with exactly this title.
@@ -152,6 +154,8 @@ done
 [ -x "$build/valdorin" ] && [ -x "$build/tests/x11/grab_screen" ] || fail "build $build first"
 
 # A laptop screen, then device scale 2 on a screen that holds the designed size twice over.
-xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" --session 1 "$build" "$shots" "$root"
-xvfb-run -a -s "-screen 0 2800x2000x24" bash "$0" --session 2 "$build" "$shots" "$root"
+# -noreset: an X server that resets when its last client leaves (xprop, xwininfo) refuses some
+# connections meanwhile (Debian 13's does), and then openbox or the game could not start.
+xvfb-run -a -s "-noreset -screen 0 1366x768x24" bash "$0" --session 1 "$build" "$shots" "$root"
+xvfb-run -a -s "-noreset -screen 0 2800x2000x24" bash "$0" --session 2 "$build" "$shots" "$root"
 echo "screen fit check passed"
