@@ -316,7 +316,7 @@ TEST_F(Assets, IconComparisonAllowsOnlyAnotherSmoothingOfTheOutline) {
     shifted.fill(Qt::transparent);
     // Square corners: the empty corners filled with the sky's colour.
     QImage square = icon;
-    // The frame along the edge (2 of 128 pixels wide, 1 pixel inside the edge) in another colour.
+    // The frame along the edge (the pixels 4 to 6 from the picture's edge) in another colour.
     QImage frame = icon;
     for (int y = 0; y < icon.height(); ++y)
         for (int x = 0; x < icon.width(); ++x) {
