@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-out=${1:-$root/build-fuzz}
+out=$(realpath -m "${1:-$root/build-fuzz}") # the fuzzer runs in it and names it to libFuzzer
 shift || true
 bash "$root/tools/deps.sh" play fuzz
 CXX=clang++ cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVALDORIN_WERROR=ON \

@@ -162,7 +162,7 @@ std::pair<std::string, std::string> split(const std::string& path) {
 
 // Finds the file that a save to path replaces; a symbolic link leads to the file it names.
 std::optional<std::string> findTarget(const std::string& path, Target& target) {
-    struct stat st {};
+    struct stat st = {};
     const bool exists = ::lstat(path.c_str(), &st) == 0;
     if (!exists) {
         if (errno != ENOENT)
@@ -351,8 +351,8 @@ void removeAbandoned(int folder) {
             continue;
         const Descriptor file(::openat(folder, entry->d_name,
                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat opened {
-        }, named{};
+        struct stat opened = {};
+        struct stat named = {};
         if (file.fd < 0 || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0 ||
             ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size == 0)
             continue;
@@ -439,7 +439,7 @@ std::optional<std::string> readPrefix(const std::string& path, size_t limit,
     // Refused before opening, since opening a device may already do something; checked again
     // on the open file in case it was swapped meanwhile. Without blocking, a pipe with no
     // writer cannot hold the game up.
-    struct stat st {};
+    struct stat st = {};
     if (::stat(path.c_str(), &st) != 0)
         return failure(errno);
     if (auto refused = refusal(st))

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that a task needs, only those that are missing.
+# Installs the Debian packages that a task needs (Debian 12 or 13), only those that are missing.
 # Usage: tools/deps.sh [play|test|fuzz]...   (default: play)
 #   play  building and running the game
 #   test  play, and the tests, benchmarks, packaging checks, X and Wayland tools
@@ -12,14 +12,14 @@ play=(
   qt6-translations-l10n fonts-dejavu-core
 )
 test=(
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format-19
   qt6-svg-dev
   xvfb xauth x11-utils openbox xdotool
   sway grim wtype jq libwayland-dev libxkbcommon-dev
   dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
-fuzz=(clang libclang-rt-14-dev)
+fuzz=(clang libclang-rt-dev)
 
 packages=()
 for task in "${@:-play}"; do

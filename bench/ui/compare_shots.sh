@@ -30,7 +30,7 @@ shoot() { # binary assets out
   if [ "$platform" = offscreen ]; then
     QT_QPA_PLATFORM=offscreen "$1" --out "$3" --assets "$2"
   else
-    xvfb-run -a -s '-screen 0 1600x1200x24' "$1" --out "$3" --assets "$2"
+    xvfb-run -a -s '-noreset -screen 0 1600x1200x24' "$1" --out "$3" --assets "$2"
   fi
 }
 shoot "$work/build/bench/ui/valdorin_ui_shots" "$work/src/assets" "$work/before" > "$work/before.txt"

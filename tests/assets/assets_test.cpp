@@ -234,23 +234,108 @@ std::map<QString, QByteArray> filesUnder(const QString& root) {
     return out;
 }
 
-// The largest difference of one colour channel between two pictures of the same size; -1 when
-// either cannot be read or their sizes differ.
-int largestChannelDifference(const QByteArray& a, const QByteArray& b) {
-    const QImage x = QImage::fromData(a).convertToFormat(QImage::Format_ARGB32);
-    const QImage y = QImage::fromData(b).convertToFormat(QImage::Format_ARGB32);
-    if (x.isNull() || y.isNull() || x.size() != y.size())
-        return -1;
+// The largest difference of one colour channel between two pixels.
+int channelDifference(QRgb a, QRgb b) {
     int largest = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        for (int col = 0; col < x.width(); ++col)
-            for (int shift : {0, 8, 16, 24})
-                largest = std::max(largest, std::abs(int((p[col] >> shift) & 0xff) -
-                                                     int((q[col] >> shift) & 0xff)));
-    }
+    for (int shift : {0, 8, 16, 24})
+        largest = std::max(largest, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
     return largest;
+}
+
+// Why a regenerated picture does not pass for the committed one; empty when it does. Qt's vector
+// code rounds a few pixels one step differently on processors with other vector units, so one
+// step is allowed everywhere. With edgeBand > 0 (pictures drawn from SVG), the pixels within
+// edgeBand of a pixel that is not fully opaque in either picture, the smoothed outline, may
+// differ more: Qt Svg versions smooth curved edges differently. Even there a pixel may change by
+// at most half the range (never from empty to full) and only a quarter of them may change, and
+// the rest of the picture must match: a shifted or another picture fails.
+std::string pictureMismatch(const QImage& committed, const QImage& made, int edgeBand) {
+    if (committed.isNull() || made.isNull())
+        return "cannot be read";
+    if (committed.size() != made.size())
+        return "has another size";
+    const QImage a = committed.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = made.convertToFormat(QImage::Format_ARGB32);
+    const int w = a.width(), h = a.height();
+    std::vector<char> edge(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < h && edgeBand > 0; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (qAlpha(a.pixel(x, y)) == 255 && qAlpha(b.pixel(x, y)) == 255)
+                continue;
+            for (int ny = std::max(0, y - edgeBand); ny <= std::min(h - 1, y + edgeBand); ++ny)
+                for (int nx = std::max(0, x - edgeBand); nx <= std::min(w - 1, x + edgeBand); ++nx)
+                    edge[static_cast<size_t>(ny) * w + nx] = 1;
+        }
+    int largestInside = 0, largestEdge = 0, edgePixels = 0, edgeChanged = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (!edge[static_cast<size_t>(y) * w + x]) {
+                largestInside = std::max(largestInside, channelDifference(p, q));
+                continue;
+            }
+            // Premultiplied: the colour of an almost transparent pixel hardly shows.
+            const int d = channelDifference(qPremultiply(p), qPremultiply(q));
+            largestEdge = std::max(largestEdge, d);
+            ++edgePixels;
+            edgeChanged += d > 1;
+        }
+    std::string why;
+    if (largestInside > 1)
+        why = "differs (largest channel difference " + std::to_string(largestInside) +
+              (edgeBand > 0 ? " away from the outline)" : ")");
+    else if (largestEdge > 128 || edgeChanged * 4 > edgePixels)
+        why = "differs at its outline (largest channel difference " + std::to_string(largestEdge) +
+              ", " + std::to_string(edgeChanged) + " of " + std::to_string(edgePixels) + " pixels)";
+    return why;
+}
+
+// The smoothed outline of an application icon: its rounded edge and the frame drawn along it, 4
+// of 256 pixels wide.
+int iconEdgeBand(const QImage& icon) {
+    return std::max(1, icon.width() / 64);
+}
+
+// The comparison lets through what another Qt Svg makes of the icon's outline, and nothing that
+// shows another picture.
+TEST_F(Assets, IconComparisonAllowsOnlyAnotherSmoothingOfTheOutline) {
+    const QImage icon =
+        QImage(kAssets + "/icons/valdorin-128.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    const int band = iconEdgeBand(icon);
+    // Drawn from the same SVG by Qt Svg 6.8: its curved edges are smoothed differently.
+    const QImage otherQt(QStringLiteral(VALDORIN_TEST_DATA_DIR "/valdorin-128-qt6.8.png"));
+    ASSERT_FALSE(otherQt.isNull());
+    ASSERT_NE(otherQt.convertToFormat(QImage::Format_ARGB32), icon);
+    EXPECT_EQ(pictureMismatch(icon, otherQt, band), "");
+
+    // Every partly transparent pixel a third less covered.
+    QImage thinner = icon;
+    // One pixel to the right, the left column left empty.
+    QImage shifted(icon.size(), QImage::Format_ARGB32);
+    shifted.fill(Qt::transparent);
+    // Square corners: the empty corners filled with the sky's colour.
+    QImage square = icon;
+    // The frame along the edge (the pixels 4 to 6 from the picture's edge) in another colour.
+    QImage frame = icon;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb p = icon.pixel(x, y);
+            if (qAlpha(p) > 0 && qAlpha(p) < 255)
+                thinner.setPixel(x, y, qRgba(qRed(p), qGreen(p), qBlue(p), qAlpha(p) * 2 / 3));
+            if (x + 1 < icon.width())
+                shifted.setPixel(x + 1, y, p);
+            if (qAlpha(p) == 0)
+                square.setPixel(x, y, qRgb(79, 147, 220));
+            const int inset = std::min({x, y, icon.width() - 1 - x, icon.height() - 1 - y});
+            if (inset >= 4 && inset <= 6 && qAlpha(p) == 255)
+                frame.setPixel(x, y, qRgb(160, 40, 40));
+        }
+    EXPECT_EQ(pictureMismatch(icon, thinner, band), "");
+    EXPECT_NE(pictureMismatch(icon, shifted, band), "");
+    EXPECT_NE(pictureMismatch(icon, icon.mirrored(true, false), band), "");
+    EXPECT_NE(pictureMismatch(icon, square, band), "");
+    EXPECT_NE(pictureMismatch(icon, frame, band), "");
 }
 
 TEST_F(Assets, GeneratorReproducesCommittedPictures) {
@@ -271,14 +356,16 @@ TEST_F(Assets, GeneratorReproducesCommittedPictures) {
         }
         if (it->second == bytes)
             continue;
-        // Smoothed edges (the PNG pictures: icons, @2x pictures) are blended by Qt's vector
-        // code, which rounds a few pixels one step differently on processors with other
-        // vector units; the BMP and JPEG pictures the game's rules name must match byte for byte.
-        const bool smoothed = file.endsWith(QLatin1String(".png"));
-        const int difference = smoothed ? largestChannelDifference(it->second, bytes) : -1;
-        EXPECT_TRUE(difference >= 0 && difference <= 1)
-            << file.toStdString() << " differs (largest channel difference " << difference
-            << "): run tools/regenerate-assets.sh";
+        // The BMP and JPEG pictures the game's rules name must match byte for byte; the PNG
+        // pictures (icons, @2x pictures) are smoothed by Qt's vector code, see pictureMismatch.
+        if (!file.endsWith(QLatin1String(".png"))) {
+            ADD_FAILURE() << file.toStdString() << " differs: run tools/regenerate-assets.sh";
+            continue;
+        }
+        const QImage was = QImage::fromData(it->second);
+        const int band = file.startsWith(QLatin1String("icons/")) ? iconEdgeBand(was) : 0;
+        const std::string why = pictureMismatch(was, QImage::fromData(bytes), band);
+        EXPECT_EQ(why, "") << file.toStdString() << ": run tools/regenerate-assets.sh";
     }
     for (const auto& [file, bytes] : committed)
         EXPECT_TRUE(made.count(file)) << file.toStdString() << " is in assets/ but not generated";

@@ -60,7 +60,8 @@ export PATH="$prefix/bin:$PATH" HOME=${HOME:-/root}
 # launch SCALE OUT: starts the game at a device scale, records its windows in OUT, checks that the
 # welcome window is on screen and that no picture error came up.
 launch() {
-  xvfb-run -a -s "-screen 0 2800x2000x24" bash -c '
+  # -noreset: see tests/x11/check_screen_fit.sh.
+  xvfb-run -a -s "-noreset -screen 0 2800x2000x24" bash -c '
     env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$1" valdorin > /dev/null 2>&1 &
     pid=$!
     for _ in $(seq 1 40); do

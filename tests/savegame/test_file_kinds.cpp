@@ -67,7 +67,7 @@ struct Node {
 
 Node nodeAt(const std::string& path) {
     Node n;
-    struct stat st {};
+    struct stat st = {};
     if (::lstat(path.c_str(), &st) != 0)
         return n;
     n.mode = st.st_mode;

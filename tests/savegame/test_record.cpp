@@ -3,6 +3,8 @@
 
 #include "model/catalogue.h"
 
+#include <algorithm>
+
 using namespace valdorin;
 using namespace valdorin::testing;
 using namespace std::string_literals;

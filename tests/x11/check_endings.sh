@@ -104,5 +104,5 @@ grep -q "grafické prostředí" "$work/err" || { cat "$work/err" >&2; fail "no C
 ls "$work"/core* > /dev/null 2>&1 && fail "a core dump without a display"
 echo "no display: status 1, $(head -1 "$work/err")"
 
-xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" --session "$build" "$root" "$starts" "$work"
+xvfb-run -a -s "-noreset -screen 0 1366x768x24" bash "$0" --session "$build" "$root" "$starts" "$work"
 echo "endings check passed"

@@ -21,10 +21,12 @@ if [ "${1:-}" = --session ]; then
   wm=$!
   game=
   trap 'kill $game $wm 2> /dev/null || true; wait 2> /dev/null || true; rm -f "$log"' EXIT
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 150); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
     sleep 0.1
   done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' ||
+    fail "openbox did not start"
   read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 
   # wait_window TITLE: the id of the visible window with exactly this title.
@@ -37,13 +39,22 @@ if [ "${1:-}" = --session ]; then
     cat "$log" >&2
     fail "no window \"$1\" appeared"
   }
-  # frame ID: x y width height of the window with its frame, on the screen.
+  # frame ID: x y width height of the window with its frame, on the screen. A window that
+  # openbox has not framed yet has no _NET_FRAME_EXTENTS (on a busy machine that can take a
+  # while): wait for them.
   frame() {
-    local x y w h l r t b
+    local x y w h l r t b extents=
+    for _ in $(seq 1 150); do
+      extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2> /dev/null || true)
+      [[ $extents =~ =\ *[0-9]+,\ *[0-9]+,\ *[0-9]+,\ *[0-9]+$ ]] && break
+      extents=
+      sleep 0.1
+    done
+    [ -n "$extents" ] || fail "window $1 was not framed by the window manager"
+    read -r l r t b <<< "$(sed 's/.*= //; s/,/ /g' <<< "$extents")"
     read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4}
       /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //; s/,/ /gp') || true
-    echo $((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
   }
   # inside ID WHAT: the window's frame lies inside the screen (which has no panel here).
   inside() {
@@ -228,8 +239,10 @@ done
 [ -x "$build/valdorin" ] && [ -x "$build/tests/x11/grab_screen" ] || fail "build $build first"
 
 # A laptop screen, then device scale 2 on a screen that holds the designed size twice over, then
-# a large screen.
-xvfb-run -a -s "-screen 0 1366x768x24" bash "$0" --session 1 "$build" "$shots" "$root"
-xvfb-run -a -s "-screen 0 2800x2000x24" bash "$0" --session 2 "$build" "$shots" "$root"
-xvfb-run -a -s "-screen 0 2560x1440x24" bash "$0" --session 1big "$build" "$shots" "$root"
+# a large screen. -noreset: an X server that resets when its last client leaves (xprop,
+# xwininfo) refuses some connections meanwhile (Debian 13's does), and then openbox or the game
+# could not start.
+xvfb-run -a -s "-noreset -screen 0 1366x768x24" bash "$0" --session 1 "$build" "$shots" "$root"
+xvfb-run -a -s "-noreset -screen 0 2800x2000x24" bash "$0" --session 2 "$build" "$shots" "$root"
+xvfb-run -a -s "-noreset -screen 0 2560x1440x24" bash "$0" --session 1big "$build" "$shots" "$root"
 echo "screen fit check passed"

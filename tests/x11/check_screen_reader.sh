@@ -53,5 +53,5 @@ done
 [ -x "$build/valdorin" ] || fail "build $build first"
 
 # A session bus of its own: nothing is started on the desktop's bus, and no D-Bus is autolaunched.
-exec xvfb-run -a -s "-screen 0 1600x1200x24" \
+exec xvfb-run -a -s "-noreset -screen 0 1600x1200x24" \
   dbus-run-session -- bash "$0" --session "$build" "$root" "$python" "$shots"

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPolygonF>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace pg {

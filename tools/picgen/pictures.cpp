@@ -11,8 +11,10 @@
 #include <QRadialGradient>
 #include <QSvgRenderer>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <vector>
 
 namespace pg {
 namespace {

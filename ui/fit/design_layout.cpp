@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace valdorin::ui {

@@ -1,10 +1,10 @@
 #include "main_window.h"
 
 #include "frame_pacer.h"
-#include "menu_look.h"
-#include "speed_bar_style.h"
 #include "keyboard_play.h"
 #include "main_accessible.h"
+#include "menu_look.h"
+#include "speed_bar_style.h"
 
 #include "model/building_facts.h"
 #include "model/catalogue.h"
@@ -438,9 +438,8 @@ void MainWindow::buildMenu() {
             // The hint names the building and tells what it does, before the player builds it.
             action->setToolTip(QString::fromStdString(buildingHint(entry)));
             action->setCheckable(true);
-            connect(action, &QAction::triggered, this, [this, c, i] {
-                chooseBuilding(Building{c, i});
-            });
+            const auto choose = [this, c, i] { chooseBuilding(Building{c, i}); };
+            connect(action, &QAction::triggered, this, choose);
             buildingActions_[flatIndex(c, i)] = action;
         }
     }

@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 
 namespace valdorin::ui {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 // Resources of a static library must be registered by name, outside any namespace.
