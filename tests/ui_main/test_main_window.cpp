@@ -175,6 +175,7 @@ private slots:
     void townStripPressChangesNothing();
     void pauseTogglesTimerAndSpeedControlsTogether();
     void newGameWhilePausedRunsAtTheSpeedSet();
+    void minimisedFastSpeedsRunSeveralTicksToAWakeUp();
     void speedLabelAndPeriod_data();
     void speedLabelAndPeriod();
     void newsListKeepsFourLines();
@@ -855,6 +856,29 @@ void MainWindowTest::newGameWhilePausedRunsAtTheSpeedSet() {
     QCOMPARE(t.window.beh()->interval(), 125);
     QCOMPARE(t.window.rychlostp()->value(), 5);
     QVERIFY(t.window.rychlostp()->isEnabled());
+}
+
+// Minimised, the top speed wakes every 40 ms for 5 ticks: the days go by as fast. Shown
+// again, one tick each 8 ms; a slow speed keeps its period throughout.
+void MainWindowTest::minimisedFastSpeedsRunSeveralTicksToAWakeUp() {
+    Table t;
+    t.window.show();
+    t.window.rychlostp()->setValue(8);
+    QCOMPARE(t.window.beh()->interval(), 8);
+    t.window.showMinimized();
+    QCOMPARE(t.window.beh()->interval(), 40);
+    QVERIFY(t.window.beh()->isActive());
+    const int32_t day = t.s.day;
+    QTRY_VERIFY(t.s.day > day);
+    QCOMPARE((t.s.day - day) % 5, 0);
+    t.window.rychlostp()->setValue(2);
+    QCOMPARE(t.window.beh()->interval(), 512);
+    t.window.rychlostp()->setValue(7);
+    QCOMPARE(t.window.beh()->interval(), 27); // 40 ms hold only one tick of 27
+    t.window.rychlostp()->setValue(8);
+    t.window.showNormal();
+    QCOMPARE(t.window.beh()->interval(), 8);
+    QVERIFY(t.window.beh()->isActive());
 }
 
 void MainWindowTest::speedLabelAndPeriod_data() {

@@ -52,9 +52,28 @@ def window(title):
     return None
 
 
+# The roles by their AT-SPI numbers: the names that at-spi2-core gives them differ between its
+# versions ("push button" in Debian 12's, "button" in Debian 13's).
+ROLES = {
+    "alert": pyatspi.ROLE_ALERT,
+    "check box": pyatspi.ROLE_CHECK_BOX,
+    "frame": pyatspi.ROLE_FRAME,
+    "list": pyatspi.ROLE_LIST,
+    "notification": pyatspi.ROLE_NOTIFICATION,
+    "push button": pyatspi.ROLE_PUSH_BUTTON,
+    "scroll bar": pyatspi.ROLE_SCROLL_BAR,
+    "slider": pyatspi.ROLE_SLIDER,
+    "status bar": pyatspi.ROLE_STATUS_BAR,
+}
+
+
+def has_role(node, role):
+    return node.getRole() == ROLES[role]
+
+
 def find(root, role, name):
     for node in walk(root):
-        if node.getRoleName() == role and node.name == name:
+        if has_role(node, role) and node.name == name:
             return node
     return None
 
@@ -96,14 +115,14 @@ def lots(main):
     found = {}
     for node in walk(main):
         m = re.match(r"^Parcela (\d+), (\d+): ", node.name or "")
-        if m and node.getRoleName() == "push button":
+        if m and has_role(node, "push button"):
             found[(int(m.group(1)), int(m.group(2)))] = node
     return found
 
 
 # --- The welcome window: its buttons, and "Nová hra" pressed as a screen reader presses it. ---
 welcome = wait_for("the welcome window", lambda: window("Vítejte ve hře Valdorin LV!"), 30)
-if welcome.getRoleName() != "frame":
+if not has_role(welcome, "frame"):
     fail(f"the welcome window's role is {welcome.getRoleName()}")
 new_game = find(welcome, "push button", "Nová hra")
 load = find(welcome, "push button", "Načti hru")
@@ -158,7 +177,7 @@ notices = []  # notifications that came into sight: what a screen reader speaks 
 
 
 def on_showing(e):
-    if e.detail1 == 1 and e.source.getRoleName() == "notification":
+    if e.detail1 == 1 and has_role(e.source, "notification"):
         notices.append(e.source.name)
 
 
@@ -223,7 +242,7 @@ def alert(text):
     for w in a:
         if w is None or not w.getState().contains(pyatspi.STATE_SHOWING):
             continue
-        if w.getRoleName() != "alert":
+        if not has_role(w, "alert"):
             continue
         for node in walk(w):
             if text in (node.name or ""):

@@ -5,6 +5,7 @@
 #include "main_accessible.h"
 #include "menu_look.h"
 #include "speed_bar_style.h"
+#include "tick_timer.h"
 
 #include "model/building_facts.h"
 #include "model/catalogue.h"
@@ -309,10 +310,8 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     buildMenu();
     nameMainWindowControls(*this);
 
-    beh_ = new QTimer(this);
-    beh_->setObjectName(QStringLiteral("beh"));
-    beh_->setTimerType(Qt::PreciseTimer);
-    connect(beh_, &QTimer::timeout, this, [this] { session_->tick(); });
+    ticks_ = new TickTimer(*this, [this] { session_->tick(); });
+    beh_ = ticks_->timer();
 
     // Last, so that the pictures decoded on another thread meanwhile are ready.
     showStoredPictures();
@@ -339,7 +338,7 @@ void MainWindow::setSession(Session& session) {
     for (int i = 0; i < 4; ++i)
         showStatus(i, game.statusTexts()[i]);
     showSpeedControls(game.speedControlsEnabled(), game.speedLabel());
-    beh_->setInterval(game.timerPeriod());
+    ticks_->setPeriod(game.timerPeriod());
 }
 
 MainWindow::~MainWindow() {
@@ -696,12 +695,14 @@ QWidget* MainWindow::dialogParent() {
 Answer MainWindow::messageDialog(DialogType type, const std::string& text, Buttons buttons) {
     if (!asking_)
         return Answer::Closed;
+    ticks_->dialogOpened();
     return dialogs_->message(dialogParent(), type, qs(text), buttons);
 }
 
 std::optional<std::string> MainWindow::runFileDialog(bool save, QString& remembered) {
     if (!asking_)
         return std::nullopt;
+    ticks_->dialogOpened();
     FileDialogRequest request;
     request.save = save;
     request.title =
@@ -810,11 +811,11 @@ void MainWindow::showBuildingChecked(int category, int item, bool checked) {
 }
 
 void MainWindow::setTimer(bool running, int periodMs) {
-    beh_->setInterval(periodMs);
+    ticks_->setPeriod(periodMs);
     if (running)
-        beh_->start(); // starting afresh: the next tick is one whole period away
+        ticks_->start();
     else
-        beh_->stop();
+        ticks_->stop();
 }
 
 void MainWindow::showPause(bool down) {

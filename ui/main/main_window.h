@@ -30,6 +30,8 @@ class QToolButton;
 
 namespace valdorin::ui {
 
+class TickTimer;
+
 class FramePacer;
 class FrameWatch;
 class KeyboardPlay;
@@ -222,7 +224,8 @@ private:
     QMenu* pravymenu_ = nullptr;
     std::array<QAction*, kBuildingCount> buildingActions_{};
     QAction* zbourat_ = nullptr;
-    QTimer* beh_ = nullptr;
+    TickTimer* ticks_ = nullptr;
+    QTimer* beh_ = nullptr;       // ticks_'s timer
     FramePacer* pacer_ = nullptr; // paints this window and the statistics once per frame
     std::array<LotImage*, kLotCount> lots_{};
     KeyboardPlay* keyboard_ = nullptr;
