@@ -241,7 +241,9 @@ int runGame(int argc, char** argv, const Options& o) {
     Session& session = *s.session;
 
     int ticks = 0;
-    QObject::connect(main.beh(), &QTimer::timeout, [&ticks] { ++ticks; });
+    // The days the rules have run: minimised, one wake-up of the timer runs several.
+    QObject::connect(main.beh(), &QTimer::timeout,
+                     [&ticks, &session] { ticks = int(session.state().day); });
     Figures open;
     Figures closed;
     Figures minimised;
