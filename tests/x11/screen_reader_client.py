@@ -199,13 +199,14 @@ if money_after == panels[1]:
     fail("the money panel did not follow the build")
 print("status panel after the build:", money_after)
 
-# The lot's own menu, opened by its action; the menu's keys choose an apartment house.
+# The lot's own menu, opened by its action; the menu's access keys choose an apartment house
+# ("Obytné budovy", "Bytový dům"), which do the same whatever item a Qt version selects first.
 other = grid[(4, 2)]
 do(other, "ShowMenu")
 time.sleep(0.5)
-subprocess.run(["xdotool", "key", "Right"], check=True)  # into "Obytné budovy"
+subprocess.run(["xdotool", "key", "o"], check=True)
 time.sleep(0.3)
-subprocess.run(["xdotool", "key", "Down", "Down", "Return"], check=True)
+subprocess.run(["xdotool", "key", "b"], check=True)
 wait_for("the apartment house", lambda: other.name == "Parcela 4, 2: Bytový dům")
 print("built from the menu:", other.name)
 
