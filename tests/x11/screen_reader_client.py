@@ -199,10 +199,14 @@ if money_after == panels[1]:
     fail("the money panel did not follow the build")
 print("status panel after the build:", money_after)
 
-# The lot's own menu, opened by its action; the menu's access keys choose an apartment house
-# ("Obytné budovy", "Bytový dům"), which do the same whatever item a Qt version selects first.
+# The lot's own menu, opened by the Menu key on the lot with the keyboard; the menu's access
+# keys choose an apartment house ("Obytné budovy", "Bytový dům"), which do the same whatever
+# item a Qt version selects first.
 other = grid[(4, 2)]
-do(other, "ShowMenu")
+if not other.queryComponent().grabFocus():
+    fail("the lot does not take the keyboard")
+wait_for("the lot focused", lambda: other.getState().contains(pyatspi.STATE_FOCUSED))
+subprocess.run(["xdotool", "key", "Menu"], check=True)
 time.sleep(0.5)
 subprocess.run(["xdotool", "key", "o"], check=True)
 time.sleep(0.3)
