@@ -206,21 +206,11 @@ other = grid[(4, 2)]
 if not other.queryComponent().grabFocus():
     fail("the lot does not take the keyboard")
 wait_for("the lot focused", lambda: other.getState().contains(pyatspi.STATE_FOCUSED))
-# The menu and its submenu take a moment to come up and take the keys; a try that was too
-# quick is closed and made again.
-for attempt in range(3):
-    subprocess.run(["xdotool", "key", "Menu"], check=True)
-    time.sleep(1.0)
-    subprocess.run(["xdotool", "key", "o"], check=True)
-    time.sleep(0.6)
-    subprocess.run(["xdotool", "key", "b"], check=True)
-    end = time.time() + 3
-    while time.time() < end and other.name != "Parcela 4, 2: Bytový dům":
-        time.sleep(0.1)
-    if other.name == "Parcela 4, 2: Bytový dům":
-        break
-    subprocess.run(["xdotool", "key", "Escape", "Escape"], check=True)
-    time.sleep(0.5)
+subprocess.run(["xdotool", "key", "Menu"], check=True)
+time.sleep(0.5)
+subprocess.run(["xdotool", "key", "o"], check=True)
+time.sleep(0.3)
+subprocess.run(["xdotool", "key", "b"], check=True)
 wait_for("the apartment house", lambda: other.name == "Parcela 4, 2: Bytový dům")
 print("built from the menu:", other.name)
 
