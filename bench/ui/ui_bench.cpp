@@ -22,6 +22,7 @@
 // standard error.
 #include "player.h"
 
+#include "ui/app/session_bus.h"
 #include "ui/app/startup.h"
 
 #include <QApplication>
@@ -226,6 +227,7 @@ void printFigures(const char* who, const Figures& f, const PaintWatch& watch, co
 }
 
 int runGame(int argc, char** argv, const Options& o) {
+    ui::keepSessionBusFromForking(); // as the game's main does
     QApplication app(argc, argv);
     QDir::setCurrent(o.assets);
     PaintWatch watch;

@@ -2,11 +2,15 @@
 // starts when the welcome window closes.
 #include "ui/app/display_guard.h"
 #include "ui/app/endings.h"
+#include "ui/app/session_bus.h"
 #include "ui/app/startup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before any thread and anything that could reach for D-Bus (the accessibility bridge does
+    // with the first text).
+    valdorin::ui::keepSessionBusFromForking();
     valdorin::ui::guardDisplayOpening();
     QApplication app(argc, argv);
     valdorin::ui::displayOpened();

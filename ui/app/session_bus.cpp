@@ -1,7 +1,5 @@
 #include "session_bus.h"
 
-#include <QByteArray>
-#include <QGuiApplication>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -31,31 +29,37 @@ bool userBusExists() {
 }
 
 // The accessibility bus's address that an X server may publish (the AT_SPI_BUS property of
-// its root window); empty elsewhere.
-QByteArray publishedAccessibilityBus() {
+// its root window); empty elsewhere. Asked on a connection of its own, closed at once.
+std::string publishedAccessibilityBus() {
 #ifdef VALDORIN_HAVE_XCB
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    if (!isSet("DISPLAY"))
         return {};
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    int screenNumber = 0;
+    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
+        xcb_connect(nullptr, &screenNumber), &xcb_disconnect);
+    if (!connection || xcb_connection_has_error(connection.get()))
+        return {};
+    xcb_connection_t* c = connection.get();
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem)
+        return {};
     const char name[] = "AT_SPI_BUS";
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name),
-                              nullptr),
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof name - 1, name), nullptr),
         &std::free);
-    if (!screen || !atom || atom->atom == XCB_ATOM_NONE)
+    if (!atom || atom->atom == XCB_ATOM_NONE)
         return {};
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
         xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_STRING, 0, 1024),
+            c, xcb_get_property(c, 0, screens.data->root, atom->atom, XCB_ATOM_STRING, 0, 1024),
             nullptr),
         &std::free);
     if (!property || property->type != XCB_ATOM_STRING || property->format != 8)
         return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(property.get())),
-                      xcb_get_property_value_length(property.get()));
+    return std::string(static_cast<const char*>(xcb_get_property_value(property.get())),
+                       static_cast<size_t>(xcb_get_property_value_length(property.get())));
 #else
     return {};
 #endif
@@ -67,9 +71,9 @@ void keepSessionBusFromForking() {
     if (isSet("DBUS_SESSION_BUS_ADDRESS") || userBusExists())
         return;
     if (!isSet("AT_SPI_BUS_ADDRESS")) {
-        const QByteArray address = publishedAccessibilityBus();
-        if (!address.isEmpty())
-            ::setenv("AT_SPI_BUS_ADDRESS", address.constData(), 1);
+        const std::string address = publishedAccessibilityBus();
+        if (!address.empty())
+            ::setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
     }
     // libdbus's own word for "no bus here": connecting fails at once, and starts nothing.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);

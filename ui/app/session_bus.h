@@ -7,7 +7,8 @@ namespace valdorin::ui {
 // fork, leaving the game without a window. Where there is no session bus to find, this tells
 // libdbus that there is none, so nothing forks; the accessibility bridge then reaches the
 // accessibility bus through the address that the X server publishes, as Qt would after
-// starting that bus. Call it once the application exists and before any window.
+// starting that bus. It changes the environment, which is safe only while the program has no
+// other thread: call it first thing in main.
 void keepSessionBusFromForking();
 
 } // namespace valdorin::ui

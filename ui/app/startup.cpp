@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "ui/app/session_bus.h"
 #include "ui/fit/screen_fit.h"
 
 #include <QEvent>
@@ -70,8 +69,6 @@ bool installQtCzech() {
 }
 
 void setUpApplication(Startup& s) {
-    // Before anything can reach for D-Bus (the accessibility bridge does with the first text).
-    keepSessionBusFromForking();
     // One malloc arena for all threads: the few threads of Qt and D-Bus allocate little, and
     // each arena of its own would keep its pages for the whole game.
 #ifdef __GLIBC__

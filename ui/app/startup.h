@@ -35,7 +35,7 @@ using GameFactory = std::function<std::unique_ptr<Game>(View&, Random&)>;
 
 // The start-up in its order; each step is its own function so that a test can run them
 // without the event loop. dialogs: nullptr uses Qt's dialogs.
-void setUpApplication(Startup& s); // D-Bus, class, icon, Qt in Czech, the keys, F1
+void setUpApplication(Startup& s); // class, icon, Qt in Czech, the keys, F1
 void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs, // 80 × 60, session
                       const GameFactory& makeGame = {});
 void createStatisticsWindow(Startup& s); // then the session starts: the grid, the first tick
