@@ -31,7 +31,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
-#include <map>
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void registerStoredPictures() {
