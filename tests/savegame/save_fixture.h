@@ -76,7 +76,7 @@ struct SaveFixture : Fixture {
 struct Snapshot {
     SavedGame values;
     std::vector<std::string> hints, pictures;
-    std::array<bool, 31> checked{};
+    std::array<bool, kBuildingCount> checked{};
     std::array<std::string, 4> news;
     int32_t day = 0;
     SaveRecord buffer;
