@@ -71,7 +71,7 @@ TEST(Load, ReplacesTheSuburbAndLeavesTheRunningProgramAlone) {
     EXPECT_EQ(f.s.lot(6, 2).picture, "budovy/b1.bmp");
     EXPECT_EQ(f.s.lot(3, 4).hint, "velká továrna");
     EXPECT_EQ(f.dice.remaining(), 3u); // one draw per empty lot
-    std::array<bool, 31> marks{};
+    std::array<bool, kBuildingCount> marks{};
     marks[flatIndex(0, 0)] = marks[flatIndex(6, 2)] = true;
     EXPECT_EQ(f.view.checked, marks);
     EXPECT_TRUE(f.game.isChecked(6, 2));
