@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include <iterator>
+
 namespace valdorin {
 
 namespace {
@@ -62,6 +64,16 @@ constexpr CategoryEntry kCategories[] = {
     {"prumyslove", "&Průmyslové budovy", "Budovy poskytující zaměstnání a tučné zisky do městské kasy.", 6, kIndustry},
 };
 // clang-format on
+
+constexpr int itemsInCatalogue() {
+    int n = 0;
+    for (const CategoryEntry& c : kCategories)
+        n += static_cast<int>(c.items.size());
+    return n;
+}
+// Arrays of check marks and menu items are sized by these constants.
+static_assert(itemsInCatalogue() == kBuildingCount, "kBuildingCount must count every row");
+static_assert(std::size(kCategories) == kCategoryCount, "kCategoryCount must count every row");
 
 } // namespace
 

@@ -1,3 +1,5 @@
+#include "model/catalogue.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -21,12 +23,16 @@ namespace {
 
 const QString kAssets = QStringLiteral(VALDORIN_ASSETS_DIR);
 
-// Every lot picture the game loads from assets/budovy.
-const std::vector<std::string> kLots = {
-    "b0",  "b1",  "b2",  "b3",  "b4",  "b5",  "b6",  "b7",  "b8",  "b9",  "b10",
-    "a11", "a12", "a13", "a21", "a22", "a23", "a24", "a25", "a26", "a27", "a28",
-    "a31", "a32", "a33", "a41", "a42", "a43", "a44", "a45", "a51", "a52", "a53",
-    "a54", "a61", "a62", "a63", "a64", "a65", "a71", "a72", "a73"};
+// Every lot picture the game loads from assets/budovy: the empty lots' and one per building of
+// the catalogue, so a building added without its picture fails here.
+const std::vector<std::string> kLots = [] {
+    std::vector<std::string> names = {"b0", "b1", "b2", "b3", "b4", "b5",
+                                      "b6", "b7", "b8", "b9", "b10"};
+    for (const valdorin::CategoryEntry& category : valdorin::categories())
+        for (const valdorin::CatalogueEntry& building : category.items)
+            names.emplace_back(building.code);
+    return names;
+}();
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
