@@ -25,10 +25,13 @@ if [ "$1" = --installed ] &&
 fi
 [ -x "$prefix/bin/valdorin" ] || fail "no launcher bin/valdorin"
 [ -x "$prefix/libexec/valdorin/valdorin" ] || fail "no game binary"
+# Every lot picture of the sources is installed, with its @2x twin.
+pictures=$(find "$(dirname "$0")/../../assets/budovy" -name '*.bmp' | wc -l)
+[ "$pictures" -gt 0 ] || fail "no lot pictures in the sources beside this script"
 bmps=$(find "$share/valdorin/budovy" -name '*.bmp' | wc -l)
-[ "$bmps" = 42 ] || fail "expected 42 lot pictures, found $bmps"
+[ "$bmps" = "$pictures" ] || fail "expected $pictures lot pictures, found $bmps"
 doubled=$(find "$share/valdorin/budovy" -name '*@2x.png' | wc -l)
-[ "$doubled" = 42 ] || fail "expected 42 @2x lot pictures, found $doubled"
+[ "$doubled" = "$pictures" ] || fail "expected $pictures @2x lot pictures, found $doubled"
 for f in b0 b1 b10 a11 a73; do
   [ -s "$share/valdorin/budovy/$f.bmp" ] || fail "missing budovy/$f.bmp"
   file "$share/valdorin/budovy/$f@2x.png" | grep -q "PNG image data, 200 x 200" ||
