@@ -102,26 +102,40 @@ void KeyboardPlayTest::wholeGameWithoutAMouse() {
     type(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
     QCOMPARE(p.tag(2, 2), "a12");
 
-    // Enter, Space, the Menu key and Shift+F10 open the lot's menu, whose own keys choose.
+    // Enter, Space, the Menu key and Shift+F10 open the lot's menu, whose own keys choose: the
+    // arrows, or the access keys ("o" for "Obytné budovy", "b" for "Bytový dům").
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers held;
         const char* name;
-    } menuKeys[] = {{Qt::Key_Return, Qt::NoModifier, "Enter"},
-                    {Qt::Key_Space, Qt::NoModifier, "Space"},
-                    {Qt::Key_Menu, Qt::NoModifier, "Menu"},
-                    {Qt::Key_F10, Qt::ShiftModifier, "Shift+F10"}};
+        bool accessKeys;
+    } menuKeys[] = {{Qt::Key_Return, Qt::NoModifier, "Enter", false},
+                    {Qt::Key_Space, Qt::NoModifier, "Space", true},
+                    {Qt::Key_Menu, Qt::NoModifier, "Menu", true},
+                    {Qt::Key_F10, Qt::ShiftModifier, "Shift+F10", false}};
     int col = 3;
     for (const auto& k : menuKeys) {
         type(Qt::Key_Right);
         type(k.key, k.held);
-        QTRY_VERIFY2(main.pravymenu()->isVisible(), k.name);
-        type(Qt::Key_Right); // into "Obytné budovy"
-        QTRY_VERIFY(QApplication::activePopupWidget() != main.pravymenu());
-        type(Qt::Key_Down);
-        type(Qt::Key_Down); // "Bytový dům"
-        type(Qt::Key_Return);
-        QTRY_VERIFY(!main.pravymenu()->isVisible());
+        QMenu* menu = main.pravymenu();
+        QTRY_VERIFY2(menu->isVisible(), k.name);
+        // The first category is chosen with its submenu closed, and the menu keeps the keys once
+        // the window system has settled (an open submenu lost them to its menu on Qt 6.8).
+        QTest::qWait(300);
+        QCOMPARE(QApplication::activePopupWidget(), menu);
+        QCOMPARE(menu->activeAction(), menu->actions().first());
+        QVERIFY2(!menu->actions().first()->menu()->isVisible(), k.name);
+        if (k.accessKeys) {
+            type(Qt::Key_O);
+            QTRY_VERIFY(QApplication::activePopupWidget() != menu);
+            type(Qt::Key_B);
+        } else {
+            type(Qt::Key_Right); // into "Obytné budovy", on its first item
+            QTRY_VERIFY(QApplication::activePopupWidget() != menu);
+            type(Qt::Key_Down); // "Bytový dům"
+            type(Qt::Key_Return);
+        }
+        QTRY_VERIFY(!menu->isVisible());
         QVERIFY2(p.tag(col, 2) == "a12", k.name);
         ++col;
     }

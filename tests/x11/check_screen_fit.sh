@@ -81,6 +81,15 @@ if [ "${1:-}" = --session ]; then
   welcome=$(wait_window "Vítejte ve hře Valdorin LV!")
   settle "$welcome"
   inside "$welcome" "welcome window"
+  # Of fixed size, it has only a close button: openbox keeps a maximise button that does nothing
+  # as long as a window may be minimised, so it must offer neither.
+  actions=$(xprop -id "$welcome" _NET_WM_ALLOWED_ACTIONS)
+  case $actions in
+  *_NET_WM_ACTION_MAXIMIZE* | *_NET_WM_ACTION_MINIMIZE*)
+    fail "the welcome window's title bar offers more than closing: $actions" ;;
+  *_NET_WM_ACTION_CLOSE*) ;;
+  *) fail "the welcome window cannot be closed from its title bar: $actions" ;;
+  esac
   # client ID: x y width height of the window's client area, on the screen.
   client() {
     xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}

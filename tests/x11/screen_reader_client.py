@@ -199,9 +199,9 @@ if money_after == panels[1]:
     fail("the money panel did not follow the build")
 print("status panel after the build:", money_after)
 
-# The lot's own menu, opened by the Menu key on the lot with the keyboard; the menu's access
-# keys choose an apartment house ("Obytné budovy", "Bytový dům"), which do the same whatever
-# item a Qt version selects first.
+# The lot's own menu, opened by the Menu key on the lot with the keyboard, its first category
+# chosen and closed; the access keys choose an apartment house ("Obytné budovy", then "Bytový
+# dům" in its submenu; in the menu itself "b" is "Zbourat").
 other = grid[(4, 2)]
 if not other.queryComponent().grabFocus():
     fail("the lot does not take the keyboard")

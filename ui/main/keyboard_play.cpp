@@ -280,10 +280,15 @@ void KeyboardPlay::openMenu() {
     // Below the middle of the lot, where it covers the least of the lots around.
     const QPoint at = lot->mapToGlobal(QPoint(lot->width() / 2, lot->height() / 2));
     window_->openLotMenu(cursor_, at);
-    // The first category is chosen, so that the arrows and a screen reader start from it.
+    // The first category is chosen, so that the arrows and a screen reader start from it. The
+    // Down key chooses it as a player would: setActiveAction() would open its submenu too, and
+    // Qt 6.8 then gives the keys back to this menu behind the open submenu, where "o", "b" for
+    // an apartment house would choose "Zbourat".
     QMenu* menu = window_->pravymenu();
-    if (!menu->actions().isEmpty())
-        menu->setActiveAction(menu->actions().first());
+    if (!menu->actions().isEmpty() && !menu->activeAction()) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &down);
+    }
 }
 
 } // namespace valdorin::ui

@@ -1,5 +1,6 @@
 #include "welcome_window.h"
 
+#include "title_buttons.h"
 #include "ui/fit/screen_fit.h"
 
 #include <QApplication>
@@ -135,6 +136,9 @@ void WelcomeWindow::placeOnScreen() {
 void WelcomeWindow::showEvent(QShowEvent* event) {
     if (title_.isNull())
         title_ = titlePicture();
+    // Its size is fixed: no maximise button (the native window is made, not yet shown).
+    if (!event->spontaneous())
+        closeButtonOnlyUnderOpenbox(this);
     QWidget::showEvent(event);
     // Every showing (at start-up and by the I key) opens it on the screen with the pointer.
     if (!event->spontaneous() || image_->pixmap().isNull())
