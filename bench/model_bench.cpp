@@ -21,8 +21,8 @@ public:
 // The game with the steps the benchmarks time one by one.
 class SteppedGame : public Game {
 public:
-    using Game::behTimer;
     using Game::Game;
+    using Game::runTick;
     using Game::state;
     using Game::updateDate;
     using Game::updateMoney;
@@ -69,12 +69,12 @@ void BM_YearOfTicksOnAFullGrid(benchmark::State& st) {
     SteppedGame game(view, dice);
     game.newGame();
     fillGrid(game);
-    if (game.countLots("") != 0)
+    if (game.countEmptyLots() != 0)
         st.SkipWithError("the grid is not full");
     game.setSpeed(kTopSpeed);
     for (auto _ : st) {
         for (int i = 0; i < 365; ++i)
-            game.behTimer(true);
+            game.runTick(true);
         benchmark::DoNotOptimize(game.state().money);
     }
 }

@@ -42,7 +42,7 @@ void Game::build(Lot lot, Building building) {
             return;
         clearAt(col, row, loadLotType(col, row));
     }
-    checkBuilding(building.category, building.item);
+    markBuilt(building);
     loadBuilding(building.category, building.item);
     buildAt(col, row, s_.currentBuilding);
 }
@@ -65,7 +65,7 @@ void Game::buildAt(int col, int row, const BuildingType& typeRef) {
     updateMoney();
     updatePopulation();
     updatePopularity();
-    if (countLots("") == 0) {
+    if (countEmptyLots() == 0) {
         const Answer answer =
             dialog(DialogType::Information,
                    "Blahopřeji, ze zelené louky, jste postavil prosperující předměstí. Hra končí, "
@@ -78,12 +78,13 @@ void Game::buildAt(int col, int row, const BuildingType& typeRef) {
 
 void Game::clearAt(int col, int row, const BuildingType& typeRef) {
     const BuildingType type = typeRef;
-    const std::string code(LotTag(s_.lot(col, row).tag).code());
+    const LotTag tag(s_.lot(col, row).tag);
+    const Building built{tag.category(), tag.item()};
     setLotHint(col, row, "Zbořenište. Stiskem pravého tlačítka vyberete novou budovu k postavení.");
     setLotTag(col, row, "bb" + lotNumber(col, row));
     setLotPicture(col, row, kRubblePicture);
-    if (countLots(code) == 0)
-        uncheckBuilding(LotTag(code).category(), LotTag(code).item());
+    if (countLotsWith(built) == 0)
+        unmarkBuilt(built);
     addMoney(int64_t{type.cost} * 1000 - 10'000);
     s_.housing = saturate(int64_t{s_.housing} - type.housing);
     s_.jobs = saturate(int64_t{s_.jobs} - type.jobs);

@@ -65,7 +65,7 @@ void Game::eventFire() {
     const BuildingType type = s_.currentBuilding;
     if (type.cost == 0)
         return;
-    const int f = countLots("a23");
+    const int f = countLotsWith(Building{1, 2});
     const int32_t repair = type.cost / (f + 2);
     Message message;
     message << ("Vaši budovu " + type.name + " zasáhl požár");
@@ -75,7 +75,7 @@ void Game::eventFire() {
     }
     message << (". Přejete si budovu opravit? Oprava by stála " + num(repair) +
                 " mil. Kč, zbourání 100 tis. Kč.");
-    if (askOrTell(message.text(), DialogType::Warning, true)) {
+    if (askOrTell(message.text(), DialogType::Warning, EventMessage::Question)) {
         addMoney(-int64_t{repair} * 1000);
     } else {
         clearAt(col, row, type);
@@ -97,7 +97,7 @@ void Game::eventVandals() {
     if (type.cost == 0)
         return;
     const int32_t k = random_.next(3);
-    const int32_t damage = vandalDamage(type.cost, countLots("a22"), k);
+    const int32_t damage = vandalDamage(type.cost, countLotsWith(Building{1, 1}), k);
     Message message;
     message << ("Vaši budovu " + type.name);
     const int32_t w = random_.next(3);
@@ -110,7 +110,7 @@ void Game::eventVandals() {
         addPopOverall(2);
     }
     message << ("Škody byly " + num(damage) + " tis. Kč.");
-    askOrTell(message.text(), DialogType::Warning, false);
+    askOrTell(message.text(), DialogType::Warning, EventMessage::Report);
     addMoney(-int64_t{damage});
 }
 
@@ -118,7 +118,7 @@ void Game::eventStrike() {
     if (s_.popularity[popOverall] >= 0)
         return;
     askOrTell("Lidé stávkují! Nelíbí se jim, jak se staráte o předměstí.", DialogType::Error,
-              false);
+              EventMessage::Report);
     addPopOverall(4);
     addMoney(-10);
 }
@@ -133,7 +133,7 @@ void Game::eventModernise() {
     Message message;
     message << ("Máte možnost modernizovat vaši budovu " + type.name + ". Stálo by vás to " +
                 num(price / 1000) + " mil. Kč.");
-    if (askOrTell(message.text(), DialogType::Information, true)) {
+    if (askOrTell(message.text(), DialogType::Information, EventMessage::Question)) {
         addPopOverall(2);
         addMoney(-price);
     } else {
@@ -159,7 +159,7 @@ void Game::eventInvest() {
     Message message;
     message << (std::string("Máte možnost investovat do ") + kFields[random_.next(11)]);
     message << (". Stálo by vás to " + num(amount / 1000) + " mil. Kč.");
-    if (askOrTell(message.text(), DialogType::Information, true)) {
+    if (askOrTell(message.text(), DialogType::Information, EventMessage::Question)) {
         addMoney(-int64_t{amount});
         addPopOverall(amount / 30'000);
     } else {
@@ -181,7 +181,7 @@ void Game::eventWife() {
     Message message;
     message << ("Vaše manželka vám vzkazuje, ");
     message << (kMessages[random_.next(7)]);
-    askOrTell(message.text(), DialogType::Warning, false);
+    askOrTell(message.text(), DialogType::Warning, EventMessage::Report);
 }
 
 } // namespace valdorin

@@ -56,6 +56,9 @@ inline bool isLot(int col, int row) {
     return col >= 0 && col < kColumns && row >= 1 && row <= kRows;
 }
 
+// What an event's message is: a question with yes and no, or a report to acknowledge.
+enum class EventMessage { Question, Report };
+
 // Why the game in progress might be lost; chooses the wording of the offer to save.
 enum class OfferReason { NewGame, Load, Exit };
 
@@ -84,12 +87,12 @@ public:
     // A mouse press on a lot: selects it; Ctrl and Shift build, Alt demolishes at once.
     void press(Lot lot, Modifiers held);
     // One expiry of the tick timer.
-    void tick() { behTimer(true); }
+    void tick() { runTick(true); }
     void setSpeed(int level);
     // Moves the savings slider: its effect on popularity, and the slider shown.
     void setSavings(int level);
     void setPaused(bool paused);
-    void togglePause() { setPaused(!pauseDown_); }
+    void togglePause() { setPaused(!paused_); }
     // Shows the statistics; their showing from hidden runs one tick that keeps the day.
     void showStatistics();
     void showWelcome() { view_.showWelcome(); }
@@ -106,15 +109,18 @@ public:
     const std::array<std::string, 4>& news() const { return news_; }
     const std::vector<std::string>& seenMessages() const { return seenMessages_; }
     const std::array<std::string, 4>& statusTexts() const { return status_; }
-    bool isChecked(int category, int item) const;
-    bool isChecked(Building b) const { return isChecked(b.category, b.item); }
-    int countLots(std::string_view key) const;
-    bool anythingBuilt() const { return countLots("") < kLotCount; }
-    bool pauseDown() const { return pauseDown_; }
+    // The building menu's mark that one of these stands in the suburb. A build sets it before
+    // its checks, so a build refused for want of housing leaves it set.
+    bool isMarkedBuilt(Building building) const;
+    int countEmptyLots() const;
+    // Built lots holding the building; a tag is compared by its category and item digits only.
+    int countLotsWith(Building building) const;
+    bool anythingBuilt() const { return countEmptyLots() < kLotCount; }
+    bool paused() const { return paused_; }
     bool timerRunning() const { return timerRunning_; }
     int timerPeriod() const { return timerPeriod_; }
     bool speedControlsEnabled() const { return speedEnabled_; }
-    const std::string& speedLabel() const { return speedLabel_; }
+    const std::string& speedText() const { return speedText_; }
     bool dialogOpen() const { return dialogDepth_ > 0; }
 
 protected:
@@ -145,8 +151,9 @@ protected:
     void createGrid();
     void resetGame();
     void setSavingsLevel(int level);
-    void checkBuilding(int category, int item);
-    void uncheckBuilding(int category, int item);
+    void markBuilt(Building building);
+    void unmarkBuilt(Building building);
+    void unmarkAllBuilt();
     void setLotTag(int col, int row, std::string tag);
     void setLotHint(int col, int row, std::string hint);
     void setLotPicture(int col, int row, std::string file);
@@ -157,8 +164,8 @@ protected:
     void postNews(std::string_view line);
     // A report shown once per run: a dialog while the main window is active, and the news.
     void report(DialogType type, std::string_view text);
-    // An event's question (asks) or report (tells); at top speed the savings answer.
-    bool askOrTell(std::string_view text, DialogType type, bool asks);
+    // An event's question or report; at top speed nobody is asked and the savings answer.
+    bool askOrTell(std::string_view text, DialogType type, EventMessage kind);
     void updateDate(bool advanceDay);
     void updateMoney();
     void updatePopulation();
@@ -174,7 +181,7 @@ protected:
     void eventWife();
     static int32_t vandalDamage(int32_t cost, int policeStations, int32_t k);
     // One tick; advanceDay is false for the statistics' showing, which keeps the day.
-    void behTimer(bool advanceDay);
+    void runTick(bool advanceDay);
 
 private:
     struct DialogScope {
@@ -197,15 +204,15 @@ private:
     Random& random_;
     Hooks hooks_;
     GameState s_;
-    std::array<bool, kBuildingCount> checked_{};
+    std::array<bool, kBuildingCount> builtMarks_{};
     std::array<std::string, 4> news_;
     std::vector<std::string> seenMessages_;
     std::array<std::string, 4> status_{"Datum", "Peníze: ", "Obyvatelé:", "Popularita:"};
-    bool pauseDown_ = false;
+    bool paused_ = false;
     bool timerRunning_ = false;
     int timerPeriod_ = 1000;
     bool speedEnabled_ = true;
-    std::string speedLabel_ = "Rychlost hry (1)";
+    std::string speedText_ = "Rychlost hry (1)";
     int dialogDepth_ = 0;
 };
 

@@ -12,10 +12,10 @@ namespace valdorin {
 // The statistics window's texts. Each table row is "key=value"; the window splits it at the
 // first '='. Rows the refresh does not write (the headings and the spare rows) keep their text.
 struct StatisticsTexts {
-    std::array<std::string, 6> tblf;  // finance
-    std::array<std::string, 5> tblo;  // population and work
-    std::array<std::string, 14> tblp; // popularity
-    std::string tbld;                 // the exact date
+    std::array<std::string, 6> finance;
+    std::array<std::string, 5> population; // and work
+    std::array<std::string, 14> popularity;
+    std::string date; // the exact date
 };
 
 // The texts the window holds when it is created.

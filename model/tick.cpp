@@ -6,7 +6,7 @@
 
 namespace valdorin {
 
-void Game::behTimer(bool advanceDay) {
+void Game::runTick(bool advanceDay) {
     // Expiries that fall due while a dialog waits are skipped: the waiting command or event
     // finishes first, on the state it began with.
     if (dialogOpen())
@@ -37,17 +37,17 @@ void Game::setSpeed(int level) {
         return;
     s_.speedLevel = level;
     const int step = 10 - level;
-    speedLabel_ = "Rychlost hry (" + num(level + 1) + ")";
+    speedText_ = "Rychlost hry (" + num(level + 1) + ")";
     applyTimer(timerRunning_, step * step * step);
-    view_.showSpeedControls(speedEnabled_, speedLabel_);
+    view_.showSpeedControls(speedEnabled_, speedText_);
 }
 
 void Game::setPaused(bool paused) {
-    pauseDown_ = paused;
+    paused_ = paused;
     view_.showPause(paused);
     speedEnabled_ = !paused;
     applyTimer(!paused, timerPeriod_);
-    view_.showSpeedControls(speedEnabled_, speedLabel_);
+    view_.showSpeedControls(speedEnabled_, speedText_);
 }
 
 void Game::startUp() {
@@ -55,7 +55,7 @@ void Game::startUp() {
     // The statistics window's first showing fills the status bar, the news and the tables; the
     // main window is not active yet, so the welcome text goes only to the news.
     if (view_.showStatistics()) {
-        behTimer(false);
+        runTick(false);
         view_.hideStatistics();
     }
 }
@@ -64,7 +64,7 @@ void Game::showStatistics() {
     if (!view_.statisticsVisible()) {
         if (!view_.showStatistics())
             return; // no statistics window
-        behTimer(false);
+        runTick(false);
     }
     view_.raiseStatistics();
 }

@@ -208,7 +208,7 @@ TEST(Economy, LowPopularityWarnsAndEarlyElectionEndsTheGame) {
         f.s.popularity[popOverall] = c.pop;
         f.game.updatePopularity();
         EXPECT_EQ(!f.game.seenMessages().empty(), c.warns) << c.pop;
-        EXPECT_EQ(f.game.pauseDown(), c.election) << c.pop;
+        EXPECT_EQ(f.game.paused(), c.election) << c.pop;
         if (c.election) {
             EXPECT_EQ(f.view.dialogs.back().type, DialogType::Error);
             EXPECT_EQ(f.view.dialogs.back().buttons, Buttons::YesNo);
@@ -226,7 +226,7 @@ TEST(Economy, EarlyElectionAnswers) {
     yes.dice.push(std::vector<int32_t>(kLotCount, 0));
     yes.game.updatePopularity();
     EXPECT_EQ(yes.s.popularity[popOverall], 0);
-    EXPECT_FALSE(yes.game.pauseDown());
+    EXPECT_FALSE(yes.game.paused());
     EXPECT_TRUE(yes.game.timerRunning());
     EXPECT_EQ(yes.game.news()[0], "---Nová hra---");
 
@@ -240,7 +240,7 @@ TEST(Economy, EarlyElectionAnswers) {
     closed.s.popularity[popOverall] = -16;
     closed.game.updatePopularity();
     EXPECT_EQ(closed.view.closeRequests, 0);
-    EXPECT_TRUE(closed.game.pauseDown());
+    EXPECT_TRUE(closed.game.paused());
 }
 
 TEST(Economy, ShiftHistoryMovesTowardTheOldEnd) {

@@ -46,7 +46,7 @@ TEST(Load, ReplacesTheSuburbAndLeavesTheRunningProgramAlone) {
     f.s.speedLevel = 4;
     f.select(2, 2);
     f.game.loadBuilding(3, 1);
-    f.game.checkBuilding(6, 0); // a type the file does not hold loses its mark
+    f.game.markBuilt(Building{6, 0}); // a type the file does not hold loses its mark
     f.game.postNews("earlier");
     const auto statusBefore = f.game.statusTexts();
     const BuildingType current = f.s.currentBuilding;
@@ -74,8 +74,8 @@ TEST(Load, ReplacesTheSuburbAndLeavesTheRunningProgramAlone) {
     std::array<bool, 31> marks{};
     marks[flatIndex(0, 0)] = marks[flatIndex(6, 2)] = true;
     EXPECT_EQ(f.view.checked, marks);
-    EXPECT_TRUE(f.game.isChecked(6, 2));
-    EXPECT_FALSE(f.game.isChecked(6, 0));
+    EXPECT_TRUE(f.game.isMarkedBuilt(Building{6, 2}));
+    EXPECT_FALSE(f.game.isMarkedBuilt(Building{6, 0}));
 
     EXPECT_EQ(f.s.day, 400);
     EXPECT_EQ(f.s.speedLevel, 4);
@@ -163,7 +163,7 @@ TEST(Load, RefusedFilesChangeNothing) {
         SCOPED_TRACE(c.name);
         SaveFixture f;
         f.place(1, 1, "a12");
-        f.game.checkBuilding(0, 1);
+        f.game.markBuilt(Building{0, 1});
         f.s.day = 33;
         f.game.setSavingsLevel(1);
         Bytes b = builtRecord(f, 0, 0);
@@ -329,7 +329,7 @@ TEST(Offer, AnswersAndTheirOutcomes) {
         if (c.command == Command::New) {
             f.dice.push(std::vector<int32_t>(kLotCount, 0));
             f.game.newGame();
-            wentOn = f.game.countLots("") == kLotCount;
+            wentOn = f.game.countEmptyLots() == kLotCount;
         } else if (c.command == Command::Load) {
             f.view.files.push_back(std::nullopt); // the open dialog, if it comes, is cancelled
             f.game.load();
@@ -353,7 +353,7 @@ TEST(Offer, YesSavesBeforeTheNewGame) {
     f.view.answers = {Answer::Yes, Answer::Ok};
     f.view.files.push_back(f.dir / "before.kdr");
     f.newGame();
-    EXPECT_EQ(f.game.countLots(""), kLotCount);
+    EXPECT_EQ(f.game.countEmptyLots(), kLotCount);
     const Bytes b = readBytes(f.dir / "before.kdr");
     ASSERT_EQ(b.size(), 26'864u);
     EXPECT_EQ(b[saveOffset::tag(0, 1) + 1], 'a');

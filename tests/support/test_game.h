@@ -10,8 +10,6 @@ public:
     using Game::Game;
 
     using Game::askOrTell;
-    using Game::behTimer;
-    using Game::checkBuilding;
     using Game::createGrid;
     using Game::dialog;
     using Game::eventFire;
@@ -21,6 +19,7 @@ public:
     using Game::eventVandals;
     using Game::eventWife;
     using Game::loadBuilding;
+    using Game::markBuilt;
     using Game::openFileDialog;
     using Game::pickRandomLot;
     using Game::postNews;
@@ -29,6 +28,7 @@ public:
     using Game::report;
     using Game::resetGame;
     using Game::rollEvent;
+    using Game::runTick;
     using Game::saveFileDialog;
     using Game::setLotHint;
     using Game::setLotPicture;
@@ -36,7 +36,7 @@ public:
     using Game::setSavingsLevel;
     using Game::shiftHistory;
     using Game::state;
-    using Game::uncheckBuilding;
+    using Game::unmarkBuilt;
     using Game::updateDate;
     using Game::updateMoney;
     using Game::updatePopularity;

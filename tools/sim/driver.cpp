@@ -237,7 +237,7 @@ void Driver::print() {
          << "selected: " << s.selCol << ' ' << s.selRow << '\n'
          << "savings: " << s.savingsLevel << '\n'
          << "speed: " << s.speedLevel << '\n'
-         << "paused: " << (game.pauseDown() ? "yes" : "no") << '\n'
+         << "paused: " << (game.paused() ? "yes" : "no") << '\n'
          << "timer: " << (game.timerRunning() ? "running " : "stopped ") << game.timerPeriod()
          << '\n';
     for (int i = 0; i < 4; ++i)
@@ -249,7 +249,7 @@ void Driver::print() {
     std::string checked;
     for (int c = 0; c < kCategoryCount; ++c)
         for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
-            if (game.isChecked(c, i)) {
+            if (game.isMarkedBuilt(Building{c, i})) {
                 if (!checked.empty())
                     checked.push_back(' ');
                 checked.append(categories()[c].items[i].code);
