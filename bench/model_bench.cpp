@@ -22,7 +22,6 @@ public:
 class SteppedGame : public Game {
 public:
     using Game::Game;
-    using Game::runTick;
     using Game::state;
     using Game::updateDate;
     using Game::updateMoney;

@@ -27,31 +27,31 @@ void Game::select(Lot lot) {
     s_.selRow = lot.row;
 }
 
-void Game::build(Lot lot, Building building) {
+Ending Game::build(Lot lot, Building building) {
     if (!isLot(lot))
-        return;
+        return Ending::None;
     select(lot);
     if (!building.entry())
-        return;
+        return Ending::None;
     // The command finishes on the lot it began with, whatever a dialog lets happen meanwhile.
     const auto [col, row] = lot;
     if (isBuilt(s_.lot(col, row))) {
         if (dialog(DialogType::Warning,
                    "Tato parcela je již zastavěna. Opravdu si ji přejete přestavět?",
                    Buttons::OkCancel) != Answer::Ok)
-            return;
+            return Ending::None;
         clearAt(col, row, loadLotType(col, row));
     }
     markBuilt(building);
     loadBuilding(building.category, building.item);
-    buildAt(col, row, s_.currentBuilding);
+    return buildAt(col, row, s_.currentBuilding);
 }
 
-void Game::buildAt(int col, int row, const BuildingType& typeRef) {
+Ending Game::buildAt(int col, int row, const BuildingType& typeRef) {
     const BuildingType type = typeRef; // a copy: currentBuilding is shared
     if (s_.housing == 0 && type.housing == 0) {
         dialog(DialogType::Warning, "Nejdříve musíte postavit nějaké obytné budovy.", Buttons::Ok);
-        return;
+        return Ending::None;
     }
     setLotHint(col, row, type.name);
     setLotTag(col, row, type.code + "A" + lotNumber(col, row));
@@ -64,7 +64,8 @@ void Game::buildAt(int col, int row, const BuildingType& typeRef) {
         s_.popularity[i] = saturate(int64_t{s_.popularity[i]} + type.effects[i]);
     updateMoney();
     updatePopulation();
-    updatePopularity();
+    if (const Ending ending = updatePopularity(); ending != Ending::None)
+        return ending;
     if (countEmptyLots() == 0) {
         const Answer answer =
             dialog(DialogType::Information,
@@ -72,8 +73,9 @@ void Game::buildAt(int col, int row, const BuildingType& typeRef) {
                    "chcete však i nadále ve hře pokračovat (jinak se spustí nová hra)?",
                    Buttons::YesNo);
         if (answer == Answer::No)
-            newGame();
+            return Ending::NewGame;
     }
+    return Ending::None;
 }
 
 void Game::clearAt(int col, int row, const BuildingType& typeRef) {
@@ -106,18 +108,22 @@ void Game::demolish(Lot lot) {
     clearAt(col, row, loadLotType(col, row));
 }
 
-void Game::press(Lot lot, Modifiers held) {
+Ending Game::press(Lot lot, Modifiers held) {
     // Only the 104 lots take presses; the town strip above them (row 0) does nothing.
     if (!isLot(lot))
-        return;
+        return Ending::None;
     select(lot);
-    // The first two items of the housing menu, as quick keys.
+    // The first two items of the housing menu, as quick keys. A build that ends the game ends
+    // the press: nothing more is done to the lot of the game left behind.
     if (held.ctrl)
-        build(lot, Building{0, 0});
+        if (const Ending ending = build(lot, Building{0, 0}); ending != Ending::None)
+            return ending;
     if (held.shift)
-        build(lot, Building{0, 1});
+        if (const Ending ending = build(lot, Building{0, 1}); ending != Ending::None)
+            return ending;
     if (held.alt && isBuilt(s_.lot(lot.col, lot.row)))
         clearAt(lot.col, lot.row, loadLotType(lot.col, lot.row));
+    return Ending::None;
 }
 
 } // namespace valdorin

@@ -102,7 +102,7 @@ void Game::updatePopulation() {
                                             num(s_.population / 1000) + " tisíc obyvatel!");
 }
 
-void Game::updatePopularity() {
+Ending Game::updatePopularity() {
     const int32_t p = s_.popularity[popOverall];
     setStatus(statusPopularity,
               "Popularita: " + num(popularityPercent(p)) + "% ( " + num(p) + " ) ");
@@ -117,10 +117,11 @@ void Game::updatePopularity() {
             "volby. Tím pro vás hra končí. Přejete si začít novou hru (jinak bude hra ukončena)?",
             Buttons::YesNo);
         if (answer == Answer::Yes)
-            newGame();
-        else if (answer == Answer::No)
-            quit();
+            return Ending::NewGame;
+        if (answer == Answer::No)
+            return Ending::Quit;
     }
+    return Ending::None;
 }
 
 void Game::shiftHistory() {

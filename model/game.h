@@ -6,7 +6,6 @@
 #include "view.h"
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,50 +58,40 @@ inline bool isLot(int col, int row) {
 // What an event's message is: a question with yes and no, or a report to acknowledge.
 enum class EventMessage { Question, Report };
 
-// Why the game in progress might be lost; chooses the wording of the offer to save.
-enum class OfferReason { NewGame, Load, Exit };
+// What the player chose when a rule ended the game (the win, the early election): to go on
+// (also when the question was closed), to start a new game, or to end the program. The rule
+// stops the running command there; the session offers to save and does what was chosen.
+enum class Ending { None, NewGame, Quit };
 
 // The game model: the rules of the suburb over one GameState, speaking to the player through a
 // View and drawing from one Random source. Front ends reach it through Session.
 class Game {
 public:
-    // The saved-games layer fills these; without it nothing is offered and saving and loading
-    // do nothing. offerToSave returns false when the asking command must stop.
-    struct Hooks {
-        std::function<bool(OfferReason)> offerToSave;
-        std::function<void()> save;
-        std::function<void()> load;
-    };
-
     Game(View& view, Random& random);
 
     // --- What the player does ---
-    // The program starts: the empty grid, then the statistics' first showing, hidden again.
-    void startUp();
+    // The program starts: the lots empty, their pictures drawn from a clock-seeded source.
+    void createGrid();
+    // Starts a new game at once; the session offers to save the old one first.
     void newGame();
     // Builds from the lot menu opened on lot; a built lot is rebuilt after a question.
-    void build(Lot lot, Building building);
+    Ending build(Lot lot, Building building);
     // Demolishes lot's building after a question; an empty lot or no lot does nothing.
     void demolish(Lot lot);
     // A mouse press on a lot: selects it; Ctrl and Shift build, Alt demolishes at once.
-    void press(Lot lot, Modifiers held);
-    // One expiry of the tick timer.
-    void tick() { runTick(true); }
+    Ending press(Lot lot, Modifiers held);
+    // One tick: an expiry of the tick timer, or with advanceDay false the statistics' showing,
+    // which keeps the day. Skipped while a dialog is open. An ending stops it before the
+    // statistics are refreshed, so that they show the game that follows (refreshStatistics).
+    Ending runTick(bool advanceDay);
     void setSpeed(int level);
     // Moves the savings slider: its effect on popularity, and the slider shown.
     void setSavings(int level);
     void setPaused(bool paused);
     void togglePause() { setPaused(!paused_); }
-    // Shows the statistics; their showing from hidden runs one tick that keeps the day.
-    void showStatistics();
-    void showWelcome() { view_.showWelcome(); }
     void cashBonus();
-    void save();
-    void load();
-    // Asks the main window to close; it asks mayClose first.
-    void quit() { view_.closeMainWindow(); }
-    // The main window is closing; false when the close must not go ahead.
-    bool mayClose();
+    // Shows the state in the statistics window when it is open.
+    void refreshStatistics();
 
     // --- What is shown ---
     const GameState& state() const { return s_; }
@@ -123,12 +112,17 @@ public:
     const std::string& speedText() const { return speedText_; }
     bool dialogOpen() const { return dialogDepth_ > 0; }
 
-protected:
-    // --- For the saved-games layer and the session, which reach the game through these ---
-    friend class SaveGames;
-    friend class Session;
-    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // --- For the session and the saved games ---
+    // The View the game speaks through; the session shows its windows through it. Dialogs go
+    // through the members below instead, which hold the ticks back while they are open.
     View& view() { return view_; }
+    // Every dialog goes through these, so ticks that fall due meanwhile are skipped and nothing
+    // shared changes under a waiting command.
+    Answer dialog(DialogType type, std::string_view text, Buttons buttons);
+    std::optional<std::string> saveFileDialog();
+    std::optional<std::string> openFileDialog();
+    // An information box, then a line in the news list.
+    void confirm(std::string_view dialogText, std::string_view newsLine);
     // The pictures a loaded game's lots will show; the empty lots' are drawn now, in lot order.
     std::array<std::string, kLotCount> picturesFor(const std::array<std::string, kLotCount>& tags);
     // Replaces the game by a loaded one: stored is the state with the file's values written in
@@ -137,18 +131,11 @@ protected:
     void restore(const GameState& stored, int savingsLevel,
                  const std::array<std::string, kLotCount>& tags,
                  const std::array<std::string, kLotCount>& pictures);
-    // An information box, then a line in the news list.
-    void confirm(std::string_view dialogText, std::string_view newsLine);
-    // Every dialog goes through these, so ticks that fall due meanwhile are skipped and nothing
-    // shared changes under a waiting command.
-    Answer dialog(DialogType type, std::string_view text, Buttons buttons);
-    std::optional<std::string> saveFileDialog();
-    std::optional<std::string> openFileDialog();
 
+protected:
     // --- Steps of the rules: the game's own; its tests reach them through a subclass ---
     GameState& state() { return s_; }
     Random& random() { return random_; }
-    void createGrid();
     void resetGame();
     void setSavingsLevel(int level);
     void markBuilt(Building building);
@@ -169,7 +156,8 @@ protected:
     void updateDate(bool advanceDay);
     void updateMoney();
     void updatePopulation();
-    void updatePopularity();
+    // The popularity step; the early elections end the game.
+    Ending updatePopularity();
     void shiftHistory();
     void rollEvent();
     void pickRandomLot();
@@ -180,8 +168,6 @@ protected:
     void eventInvest();
     void eventWife();
     static int32_t vandalDamage(int32_t cost, int policeStations, int32_t k);
-    // One tick; advanceDay is false for the statistics' showing, which keeps the day.
-    void runTick(bool advanceDay);
 
 private:
     struct DialogScope {
@@ -190,7 +176,7 @@ private:
         ~DialogScope() { --depth; }
     };
     void applyTimer(bool running, int period);
-    void buildAt(int col, int row, const BuildingType& type);
+    Ending buildAt(int col, int row, const BuildingType& type);
     void clearAt(int col, int row, const BuildingType& type);
     // Loads the lot's own building type into currentBuilding and returns it.
     BuildingType loadLotType(int col, int row);
@@ -202,7 +188,6 @@ private:
 
     View& view_;
     Random& random_;
-    Hooks hooks_;
     GameState s_;
     std::array<bool, kBuildingCount> builtMarks_{};
     std::array<std::string, 4> news_;

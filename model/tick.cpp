@@ -1,4 +1,4 @@
-// The daily tick, game speed and pause, and the main window's commands.
+// The daily tick, game speed and pause, a new game and the cash bonus.
 #include "calendar.h"
 #include "game.h"
 #include "rules.h"
@@ -6,11 +6,11 @@
 
 namespace valdorin {
 
-void Game::runTick(bool advanceDay) {
+Ending Game::runTick(bool advanceDay) {
     // Expiries that fall due while a dialog waits are skipped: the waiting command or event
     // finishes first, on the state it began with.
     if (dialogOpen())
-        return;
+        return Ending::None;
     if (anythingBuilt() && random_.next(eventOdds(s_.savingsLevel)) == 0)
         rollEvent();
     if (isNewYearsDay(s_.day) && s_.day > 0)
@@ -18,7 +18,13 @@ void Game::runTick(bool advanceDay) {
     updateDate(advanceDay);
     updateMoney();
     updatePopulation();
-    updatePopularity();
+    if (const Ending ending = updatePopularity(); ending != Ending::None)
+        return ending;
+    refreshStatistics();
+    return Ending::None;
+}
+
+void Game::refreshStatistics() {
     if (view_.statisticsVisible())
         view_.refreshStatistics(s_);
 }
@@ -50,54 +56,17 @@ void Game::setPaused(bool paused) {
     view_.showSpeedControls(speedEnabled_, speedText_);
 }
 
-void Game::startUp() {
-    createGrid();
-    // The statistics window's first showing fills the status bar, the news and the tables; the
-    // main window is not active yet, so the welcome text goes only to the news.
-    if (view_.showStatistics()) {
-        runTick(false);
-        view_.hideStatistics();
-    }
-}
-
-void Game::showStatistics() {
-    if (!view_.statisticsVisible()) {
-        if (!view_.showStatistics())
-            return; // no statistics window
-        runTick(false);
-    }
-    view_.raiseStatistics();
-}
-
 void Game::newGame() {
-    if (anythingBuilt() && hooks_.offerToSave && !hooks_.offerToSave(OfferReason::NewGame))
-        return;
     resetGame();
     shiftHistory();
     setPaused(false);
     postNews("---Nová hra---");
 }
 
-bool Game::mayClose() {
-    if (anythingBuilt() && hooks_.offerToSave)
-        return hooks_.offerToSave(OfferReason::Exit);
-    return true;
-}
-
 void Game::cashBonus() {
     addMoney(1000);
     dialog(DialogType::Information, "Vaše předměstí získalo mimořádnou dotaci. Neptejte se jak.",
            Buttons::Ok);
-}
-
-void Game::save() {
-    if (hooks_.save)
-        hooks_.save();
-}
-
-void Game::load() {
-    if (hooks_.load)
-        hooks_.load();
 }
 
 } // namespace valdorin

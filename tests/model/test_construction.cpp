@@ -1,4 +1,5 @@
 #include "model/catalogue.h"
+#include "session/session.h"
 #include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -205,10 +206,14 @@ TEST(Construction, WinQuestionComesAfterEveryBuildThatFillsTheGrid) {
     EXPECT_EQ(b.view.dialogs.back().buttons, Buttons::YesNo);
     EXPECT_EQ(b.game.countEmptyLots(), 0);
 
-    b.view.answers = {Answer::Ok, Answer::No}; // rebuild, then No starts a new game
+    // Rebuild; No to going on starts a new game, after the offer to save is declined.
+    b.view.answers = {Answer::Ok, Answer::No, Answer::No};
     b.dice.push(std::vector<int32_t>(kLotCount, 0));
-    b.menu("a12");
-    EXPECT_EQ(b.view.dialogs.back().text.rfind("Blahopřeji, ze zelené louky", 0), 0u);
+    Session(b.game).build(b.selected(), *buildingOfCode("a12"));
+    const size_t asked = b.view.dialogs.size();
+    ASSERT_GE(asked, 2u);
+    EXPECT_EQ(b.view.dialogs[asked - 2].text.rfind("Blahopřeji, ze zelené louky", 0), 0u);
+    EXPECT_EQ(b.view.dialogs[asked - 1].text.rfind("Pozor! Spuštěním nové hry", 0), 0u);
     EXPECT_EQ(b.game.countEmptyLots(), 104);
     EXPECT_EQ(b.game.news()[0], "---Nová hra---");
 }

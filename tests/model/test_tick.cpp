@@ -189,8 +189,8 @@ TEST(Keys, EachKeyCommandDoesItsOneThing) {
         EXPECT_EQ(view.closeRequests, c.closes) << command;
         EXPECT_EQ(view.statsShows, c.stats) << command;
         EXPECT_EQ(view.welcomeShows, c.welcome) << command;
-        EXPECT_EQ(session.game().news()[0] == "---Nová hra---", c.newGame) << command;
-        EXPECT_EQ(session.game().paused(), c.paused) << command;
+        EXPECT_EQ(session.news()[0] == "---Nová hra---", c.newGame) << command;
+        EXPECT_EQ(session.paused(), c.paused) << command;
         if (c.moneyChange) {
             EXPECT_EQ(view.lastDialogText(),
                       "Vaše předměstí získalo mimořádnou dotaci. Neptejte se jak.");
@@ -200,16 +200,17 @@ TEST(Keys, EachKeyCommandDoesItsOneThing) {
 
 TEST(Statistics, ShowingFromHiddenRunsOneTickThatKeepsTheDay) {
     Ticks t;
+    Session session(t.game);
     t.s.day = 40;
-    t.game.showStatistics();
+    session.showStatistics();
     EXPECT_EQ(t.view.statsShows, 1);
     EXPECT_EQ(t.view.statsRefreshes, 1); // the tick refreshed the shown window
     EXPECT_EQ(t.s.day, 40);
-    t.game.showStatistics(); // already shown: raised, no tick
+    session.showStatistics(); // already shown: raised, no tick
     EXPECT_EQ(t.view.statsShows, 1);
     EXPECT_EQ(t.view.statsRefreshes, 1);
     t.view.hideStatistics();
-    t.game.showStatistics();
+    session.showStatistics();
     EXPECT_EQ(t.view.statsRefreshes, 2);
     EXPECT_EQ(t.s.day, 40);
 }
@@ -218,7 +219,7 @@ TEST(StartUp, GridThenOneTickWithTheStatisticsShownThenHidden) {
     Ticks t;
     t.view.active = false;
     t.dice.push(std::vector<int32_t>(kLotCount, 0));
-    t.game.startUp();
+    Session(t.game).startUp();
     EXPECT_EQ(t.game.countEmptyLots(), kLotCount);
     EXPECT_EQ(t.view.statsRefreshes, 1);
     EXPECT_FALSE(t.view.statsVisible);

@@ -55,7 +55,7 @@ TEST(Load, ReplacesTheSuburbAndLeavesTheRunningProgramAlone) {
     draws[0] = 60; // the first empty lot in lot order is (0, 2)
     f.dice.push(draws);
     f.view.files.push_back(f.dir / "town.kdr");
-    f.game.load();
+    f.session.load();
 
     EXPECT_EQ(f.s.money, 4321);
     EXPECT_EQ(f.s.population, 17);
@@ -206,7 +206,7 @@ TEST(Load, CancelledOpenDialogChangesNothing) {
     SaveFixture f;
     const Snapshot before(f);
     f.view.files.push_back(std::nullopt);
-    f.game.load();
+    f.session.load();
     EXPECT_EQ(Snapshot(f), before);
     EXPECT_TRUE(f.view.dialogs.empty());
 }
@@ -274,7 +274,7 @@ TEST(Save, CancelledDialogDoesNothingAndSavingChangesNothing) {
     f.place(2, 2, "a11");
     f.view.files.push_back(std::nullopt);
     const Snapshot before(f);
-    f.game.save();
+    f.session.save();
     EXPECT_EQ(Snapshot(f), before);
     EXPECT_TRUE(f.view.dialogs.empty());
 
@@ -288,7 +288,7 @@ TEST(Offer, NothingBuiltAsksNothing) {
     SaveFixture f;
     f.game.setLotTag(5, 5, "bb66"); // rubble is not a game in progress
     f.newGame();
-    EXPECT_TRUE(f.game.mayClose());
+    EXPECT_TRUE(f.session.mayClose());
     writeBytes(f.dir / "g.kdr", f.recordOfGame());
     f.load(f.dir / "g.kdr");
     EXPECT_EQ(f.view.dialogs.size(), 1u);
@@ -327,15 +327,14 @@ TEST(Offer, AnswersAndTheirOutcomes) {
                                                : std::nullopt);
         bool wentOn = false;
         if (c.command == Command::New) {
-            f.dice.push(std::vector<int32_t>(kLotCount, 0));
-            f.game.newGame();
+            f.newGame();
             wentOn = f.game.countEmptyLots() == kLotCount;
         } else if (c.command == Command::Load) {
             f.view.files.push_back(std::nullopt); // the open dialog, if it comes, is cancelled
-            f.game.load();
+            f.session.load();
             wentOn = f.view.files.empty();
         } else {
-            wentOn = f.game.mayClose();
+            wentOn = f.session.mayClose();
         }
         ASSERT_FALSE(f.view.dialogs.empty());
         EXPECT_EQ(f.view.dialogs[0].text, c.question);

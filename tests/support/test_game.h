@@ -10,8 +10,6 @@ public:
     using Game::Game;
 
     using Game::askOrTell;
-    using Game::createGrid;
-    using Game::dialog;
     using Game::eventFire;
     using Game::eventInvest;
     using Game::eventModernise;
@@ -20,7 +18,6 @@ public:
     using Game::eventWife;
     using Game::loadBuilding;
     using Game::markBuilt;
-    using Game::openFileDialog;
     using Game::pickRandomLot;
     using Game::postNews;
     using Game::random;
@@ -28,8 +25,6 @@ public:
     using Game::report;
     using Game::resetGame;
     using Game::rollEvent;
-    using Game::runTick;
-    using Game::saveFileDialog;
     using Game::setLotHint;
     using Game::setLotPicture;
     using Game::setLotTag;
