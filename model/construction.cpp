@@ -7,9 +7,6 @@
 namespace valdorin {
 
 namespace {
-std::string lotNumber(int col, int row) {
-    return num(col + 1) + num(row + 1);
-}
 bool isBuilt(const LotContent& lot) {
     return LotTag(lot.tag).isBuilt();
 }
@@ -18,8 +15,7 @@ bool isBuilt(const LotContent& lot) {
 BuildingType Game::loadLotType(int col, int row) {
     const LotTag tag(s_.lot(col, row).tag);
     // Tags of built lots always name a catalogue item (loading refuses anything else).
-    loadBuilding(tag.category(), tag.item());
-    return s_.currentBuilding;
+    return loadBuilding(tag.category(), tag.item());
 }
 
 void Game::select(Lot lot) {
@@ -43,28 +39,19 @@ Ending Game::build(Lot lot, Building building) {
         clearAt(col, row, loadLotType(col, row));
     }
     markBuilt(building);
-    loadBuilding(building.category, building.item);
-    return buildAt(col, row, s_.currentBuilding);
+    return buildAt(col, row, loadBuilding(building.category, building.item));
 }
 
-Ending Game::buildAt(int col, int row, const BuildingType& typeRef) {
-    const BuildingType type = typeRef; // a copy: currentBuilding is shared
+Ending Game::buildAt(int col, int row, const BuildingType& type) {
     if (s_.housing == 0 && type.housing == 0) {
         dialog(DialogType::Warning, "Nejdříve musíte postavit nějaké obytné budovy.", Buttons::Ok);
         return Ending::None;
     }
     setLotHint(col, row, type.name);
-    setLotTag(col, row, type.code + "A" + lotNumber(col, row));
+    putBuilding(col, row, type);
     setLotPicture(col, row, buildingPicture(type.code));
     addMoney(-int64_t{type.cost} * 1000);
-    s_.housing = saturate(int64_t{s_.housing} + type.housing);
-    s_.jobs = saturate(int64_t{s_.jobs} + type.jobs);
-    s_.dailyBalance = saturate(int64_t{s_.dailyBalance} + type.balance);
-    for (int i = 0; i < kPopularityCount; ++i)
-        s_.popularity[i] = saturate(int64_t{s_.popularity[i]} + type.effects[i]);
-    updateMoney();
-    updatePopulation();
-    if (const Ending ending = updatePopularity(); ending != Ending::None)
+    if (const Ending ending = runDaySteps(); ending != Ending::None)
         return ending;
     if (countEmptyLots() == 0) {
         const Answer answer =
@@ -78,21 +65,29 @@ Ending Game::buildAt(int col, int row, const BuildingType& typeRef) {
     return Ending::None;
 }
 
-void Game::clearAt(int col, int row, const BuildingType& typeRef) {
-    const BuildingType type = typeRef;
+void Game::putBuilding(int col, int row, const BuildingType& type) {
+    setLotTag(col, row, builtLotTag(type.code, col, row));
+    addBuildingFigures(type, 1);
+}
+
+void Game::addBuildingFigures(const BuildingType& type, int count) {
+    s_.housing = saturate(s_.housing + int64_t{count} * type.housing);
+    s_.jobs = saturate(s_.jobs + int64_t{count} * type.jobs);
+    s_.dailyBalance = saturate(s_.dailyBalance + int64_t{count} * type.balance);
+    for (int i = 0; i < kPopularityCount; ++i)
+        s_.popularity[i] = saturate(s_.popularity[i] + int64_t{count} * type.effects[i]);
+}
+
+void Game::clearAt(int col, int row, const BuildingType& type) {
     const LotTag tag(s_.lot(col, row).tag);
     const Building built{tag.category(), tag.item()};
     setLotHint(col, row, "Zbořenište. Stiskem pravého tlačítka vyberete novou budovu k postavení.");
-    setLotTag(col, row, "bb" + lotNumber(col, row));
+    setLotTag(col, row, emptyLotTag('b', col, row));
     setLotPicture(col, row, kRubblePicture);
     if (countLotsWith(built) == 0)
         unmarkBuilt(built);
     addMoney(int64_t{type.cost} * 1000 - 10'000);
-    s_.housing = saturate(int64_t{s_.housing} - type.housing);
-    s_.jobs = saturate(int64_t{s_.jobs} - type.jobs);
-    s_.dailyBalance = saturate(int64_t{s_.dailyBalance} - type.balance);
-    for (int i = 0; i < kPopularityCount; ++i)
-        s_.popularity[i] = saturate(int64_t{s_.popularity[i]} - type.effects[i]);
+    addBuildingFigures(type, -1);
 }
 
 void Game::demolish(Lot lot) {

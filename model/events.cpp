@@ -7,6 +7,10 @@
 namespace valdorin {
 
 namespace {
+// The buildings that soften the fire and the vandals.
+constexpr Building kFireStation{1, 2};
+constexpr Building kPoliceStation{1, 1};
+
 // An event's message, built in pieces; it keeps a short text at every step.
 class Message {
 public:
@@ -47,25 +51,24 @@ void Game::rollEvent() {
     }
 }
 
-void Game::pickRandomLot() {
-    s_.selCol = random_.next(13);
-    s_.selRow = random_.next(8) + 1;
+BuildingType Game::pickRandomLot() {
+    s_.selCol = random_.next(kColumns);
+    s_.selRow = random_.next(kRows) + 1;
     const LotTag tag(s_.lot(s_.selCol, s_.selRow).tag);
     if (tag.isBuilt())
-        loadBuilding(tag.category(), tag.item());
-    else
-        s_.currentBuilding.cost = 0;
+        return loadBuilding(tag.category(), tag.item());
+    s_.currentBuilding.cost = 0;
+    return s_.currentBuilding;
 }
 
 void Game::eventFire() {
-    pickRandomLot();
     // The event keeps its lot and building type: a dialog must not let anything change them.
+    const BuildingType type = pickRandomLot();
     const int col = s_.selCol;
     const int row = s_.selRow;
-    const BuildingType type = s_.currentBuilding;
     if (type.cost == 0)
         return;
-    const int f = countLotsWith(Building{1, 2});
+    const int f = countLotsWith(kFireStation);
     const int32_t repair = type.cost / (f + 2);
     Message message;
     message << ("Vaši budovu " + type.name + " zasáhl požár");
@@ -92,12 +95,11 @@ int32_t Game::vandalDamage(int32_t cost, int policeStations, int32_t k) {
 }
 
 void Game::eventVandals() {
-    pickRandomLot();
-    const BuildingType type = s_.currentBuilding;
+    const BuildingType type = pickRandomLot();
     if (type.cost == 0)
         return;
     const int32_t k = random_.next(3);
-    const int32_t damage = vandalDamage(type.cost, countLotsWith(Building{1, 1}), k);
+    const int32_t damage = vandalDamage(type.cost, countLotsWith(kPoliceStation), k);
     Message message;
     message << ("Vaši budovu " + type.name);
     const int32_t w = random_.next(3);
@@ -124,8 +126,7 @@ void Game::eventStrike() {
 }
 
 void Game::eventModernise() {
-    pickRandomLot();
-    const BuildingType type = s_.currentBuilding;
+    const BuildingType type = pickRandomLot();
     if (type.cost == 0)
         return;
     const int32_t d = random_.next(100) + 20;

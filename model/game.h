@@ -144,9 +144,12 @@ protected:
     void setLotTag(int col, int row, std::string tag);
     void setLotHint(int col, int row, std::string hint);
     void setLotPicture(int col, int row, std::string file);
-    // Loads a building item (its component name and hint) into currentBuilding.
-    void loadBuilding(std::string_view componentName, std::string_view hint);
-    void loadBuilding(int category, int item);
+    // Loads a building item (its component name and hint) into currentBuilding, which the
+    // driver shows; returns what was loaded.
+    BuildingType loadBuilding(std::string_view componentName, std::string_view hint);
+    BuildingType loadBuilding(int category, int item);
+    // Puts the building on the lot: its tag, and its figures added to the suburb's.
+    void putBuilding(int col, int row, const BuildingType& type);
     std::string randomEmptyPicture();
     void postNews(std::string_view line);
     // A report shown once per run: a dialog while the main window is active, and the news.
@@ -158,9 +161,12 @@ protected:
     void updatePopulation();
     // The popularity step; the early elections end the game.
     Ending updatePopularity();
+    // The day's money, population and popularity steps, as a tick and a build run them.
+    Ending runDaySteps();
     void shiftHistory();
     void rollEvent();
-    void pickRandomLot();
+    // Selects a lot at random and loads its building; an empty lot's has cost 0.
+    BuildingType pickRandomLot();
     void eventFire();
     void eventVandals();
     void eventStrike();
@@ -178,7 +184,9 @@ private:
     void applyTimer(bool running, int period);
     Ending buildAt(int col, int row, const BuildingType& type);
     void clearAt(int col, int row, const BuildingType& type);
-    // Loads the lot's own building type into currentBuilding and returns it.
+    // Adds count (1 or -1) times the building's housing, jobs, daily balance and popularity.
+    void addBuildingFigures(const BuildingType& type, int count);
+    // Loads the lot's own building type (into currentBuilding too) and returns it.
     BuildingType loadLotType(int col, int row);
     bool selectionValid() const { return isLot(s_.selCol, s_.selRow); }
     void select(Lot lot);

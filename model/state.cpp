@@ -15,12 +15,6 @@ std::array<std::string, 4> initialNews() {
 
 Game::Game(View& view, Random& random) : view_(view), random_(random), news_(initialNews()) {}
 
-namespace {
-std::string tagSuffix(int col, int row) {
-    return num(col + 1) + num(row + 1);
-}
-} // namespace
-
 void Game::setLotTag(int col, int row, std::string tag) {
     s_.lot(col, row).tag = shortText(tag);
 }
@@ -41,7 +35,7 @@ void Game::createGrid() {
     random_.seedFromClock();
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
-            setLotTag(col, row, "bc" + tagSuffix(col, row));
+            setLotTag(col, row, emptyLotTag('c', col, row));
             setLotHint(col, row,
                        "Prázdná parcela (pravým tlačítkem myši nebo klikem a klávesou zvolíte "
                        "budovu k postavení).");
@@ -53,7 +47,7 @@ void Game::createGrid() {
 void Game::resetGame() {
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
-            setLotTag(col, row, "be" + tagSuffix(col, row));
+            setLotTag(col, row, emptyLotTag('e', col, row));
             setLotHint(col, row,
                        "Prázdná parcela (pravým tlačítkem myši zvolíte budovu k postavení).");
             setLotPicture(col, row, randomEmptyPicture());
@@ -118,12 +112,11 @@ void Game::restore(const GameState& stored, int savingsLevel,
 
     unmarkAllBuilt();
 
-    // A loaded tag grows by "D", the column and the row (both from 0).
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
             const int index = GameState::index(col, row);
             const std::string& tag = tags[index];
-            setLotTag(col, row, tag + "D" + num(col) + num(row));
+            setLotTag(col, row, loadedLotTag(tag, col, row));
             if (const LotTag loaded(tag); loaded.isBuilt()) {
                 markBuilt(Building{loaded.category(), loaded.item()});
                 setLotHint(col, row, loaded.building()->name);
@@ -163,7 +156,7 @@ bool Game::isMarkedBuilt(Building building) const {
     return builtMarks_[flatIndex(building.category, building.item)];
 }
 
-void Game::loadBuilding(std::string_view componentName, std::string_view hint) {
+BuildingType Game::loadBuilding(std::string_view componentName, std::string_view hint) {
     BuildingType& b = s_.currentBuilding;
     b.name = shortText(hint);
     b.code = shortText(componentName.substr(0, 3));
@@ -177,16 +170,16 @@ void Game::loadBuilding(std::string_view componentName, std::string_view hint) {
                 b.jobs = e.jobs;
                 b.balance = e.balance;
                 b.effects = e.effects;
-                return;
+                return b;
             }
         }
     }
+    return b;
 }
 
-void Game::loadBuilding(int category, int item) {
+BuildingType Game::loadBuilding(int category, int item) {
     const CatalogueEntry* e = buildingItem(category, item);
-    if (e)
-        loadBuilding(e->code, e->name);
+    return e ? loadBuilding(e->code, e->name) : s_.currentBuilding;
 }
 
 std::string Game::randomEmptyPicture() {

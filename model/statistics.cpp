@@ -67,7 +67,7 @@ void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
 
     t.population[0] = "Počet obyvatel=" + num(s.population) + " obyvatel";
     t.population[1] = s.housing > 0
-                          ? "Obydlenost=" + num(int64_t{s.population} * 100 / s.housing) + " %"
+                          ? "Obydlenost=" + num(occupancyPercent(s.population, s.housing)) + " %"
                           : "Obydlenost=žádná";
     t.population[2] = change(int64_t{s.population} - s.history[historyPopulation][0],
                              "Přírustek obyvatel za rok=", "Úbytek obyvatel za rok=") +
@@ -96,8 +96,34 @@ StatisticsTexts statisticsTexts(const GameState& s) {
     return t;
 }
 
-Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, int series) {
+GraphSeries graphSeriesOf(int number) {
+    return number == 2   ? GraphSeries::Population
+           : number == 3 ? GraphSeries::Popularity
+                         : GraphSeries::Money;
+}
+
+namespace {
+// What each series draws from and in which colour.
+struct SeriesLook {
+    HistoryRow row;
+    Rgb colour;
+};
+SeriesLook lookOf(GraphSeries series) {
+    switch (series) {
+    case GraphSeries::Population:
+        return {historyPopulation, {0, 0, 128}};
+    case GraphSeries::Popularity:
+        return {historyPopularity, {128, 0, 0}};
+    case GraphSeries::Money:
+        break;
+    }
+    return {historyMoney, {0, 128, 0}};
+}
+} // namespace
+
+Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, int number) {
     Graph g;
+    g.series = graphSeriesOf(number);
     g.min = x[0];
     g.max = x[0];
     for (int32_t v : x) {
@@ -119,17 +145,7 @@ Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, in
     g.axisTop = static_cast<int>(axis);
     g.axisVisible = axis >= kGraphTop && axis <= kGraphTop + kGraphHeight + 1;
 
-    switch (series) {
-    case 2:
-        g.colour = {0, 0, 128};
-        break;
-    case 3:
-        g.colour = {128, 0, 0};
-        break;
-    default:
-        g.colour = {0, 128, 0};
-        break;
-    }
+    g.colour = lookOf(g.series).colour;
 
     for (size_t i = 0; i < x.size(); ++i) {
         const int64_t v = x[i];
@@ -149,18 +165,14 @@ Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, in
         }
     }
 
-    g.series = series == 2 || series == 3 ? series : 1;
     g.values = x;
     g.newYear = yearOf(day);
     g.oldYear = yearOf(day) - (kHistoryYears - 1);
     return g;
 }
 
-Graph graphOf(const GameState& s, int series) {
-    const HistoryRow row = series == 2   ? historyPopulation
-                           : series == 3 ? historyPopularity
-                                         : historyMoney;
-    return graphOfSeries(s.history[row], s.day, series);
+Graph graphOf(const GameState& s, int number) {
+    return graphOfSeries(s.history[lookOf(graphSeriesOf(number)).row], s.day, number);
 }
 
 std::vector<std::string> printStatsLines(const StatisticsTexts& t) {

@@ -30,6 +30,11 @@ StatisticsTexts statisticsTexts(const GameState& s);
 // "Přesné datum" and the day, month and year of the day counter.
 std::string dateLabelText(int32_t day);
 
+// The history series the graph draws, numbered as its buttons.
+enum class GraphSeries { Money = 1, Population = 2, Popularity = 3 };
+// The series of a number; any number but 2 and 3 draws the money.
+GraphSeries graphSeriesOf(int number);
+
 // The graph of one history series: 1 money (millions), 2 population, 3 overall popularity.
 struct GraphBar {
     int top = 0;
@@ -50,7 +55,7 @@ struct Graph {
     int32_t oldYear = 0; // year of bar 15, the oldest
     Rgb colour;
     std::array<GraphBar, kHistoryYears> bars{};
-    int series = 1;                              // 1 money, 2 population, 3 popularity
+    GraphSeries series = GraphSeries::Money;
     std::array<int32_t, kHistoryYears> values{}; // the history drawn, newest first
 };
 

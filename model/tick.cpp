@@ -16,12 +16,16 @@ Ending Game::runTick(bool advanceDay) {
     if (isNewYearsDay(s_.day) && s_.day > 0)
         shiftHistory();
     updateDate(advanceDay);
-    updateMoney();
-    updatePopulation();
-    if (const Ending ending = updatePopularity(); ending != Ending::None)
+    if (const Ending ending = runDaySteps(); ending != Ending::None)
         return ending;
     refreshStatistics();
     return Ending::None;
+}
+
+Ending Game::runDaySteps() {
+    updateMoney();
+    updatePopulation();
+    return updatePopularity();
 }
 
 void Game::refreshStatistics() {

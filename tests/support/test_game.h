@@ -20,6 +20,7 @@ public:
     using Game::markBuilt;
     using Game::pickRandomLot;
     using Game::postNews;
+    using Game::putBuilding;
     using Game::random;
     using Game::randomEmptyPicture;
     using Game::report;
