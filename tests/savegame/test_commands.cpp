@@ -359,3 +359,85 @@ TEST(Offer, YesSavesBeforeTheNewGame) {
     EXPECT_EQ(f.game.news()[0], "---Nová hra---");
     EXPECT_EQ(f.game.news()[1], "---Hra byla uložena.---");
 }
+
+// The win and the early elections end the game through the session: the offer to save comes
+// after the rule's question and before the new game or the end, and a save that fails keeps
+// the game.
+TEST(Offer, ComesWhenARuleEndsTheGame) {
+    enum class Rule { Win, Election };
+    enum class Save { None, Written, Fails };
+    struct Case {
+        Rule rule;
+        Answer choice;        // to the rule's question
+        Answer offer;         // to the offer to save
+        Save save;            // what the save dialog, if it comes, leads to
+        const char* question; // the offer's text; nullptr: no offer comes
+        bool newGame;
+        bool closes; // the main window is asked to close and may
+    };
+    const Case cases[] = {
+        {Rule::Win, Answer::No, Answer::Yes, Save::Written, kNewText, true, false},
+        {Rule::Win, Answer::No, Answer::No, Save::None, kNewText, true, false},
+        {Rule::Win, Answer::No, Answer::Yes, Save::Fails, kNewText, false, false},
+        {Rule::Win, Answer::Yes, Answer::Yes, Save::None, nullptr, false, false},
+        {Rule::Election, Answer::Yes, Answer::Yes, Save::Written, kNewText, true, false},
+        {Rule::Election, Answer::Yes, Answer::No, Save::None, kNewText, true, false},
+        {Rule::Election, Answer::Yes, Answer::Yes, Save::Fails, kNewText, false, false},
+        {Rule::Election, Answer::No, Answer::Yes, Save::Written, kExitText, false, true},
+        {Rule::Election, Answer::No, Answer::Yes, Save::Fails, kExitText, false, false},
+        {Rule::Election, Answer::Closed, Answer::Yes, Save::None, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.rule == Rule::Win ? "win" : "election") << " choice "
+                     << static_cast<int>(c.choice) << " offer " << static_cast<int>(c.offer)
+                     << " save " << static_cast<int>(c.save));
+        SaveFixture f;
+        f.view.active = false; // the once-per-run reports go to the news only
+        f.game.postNews("marker");
+        bool closed = false;
+        f.view.onClose = [&] { closed = f.session.mayClose(); };
+        f.view.answers = {c.choice, c.offer};
+        const std::string path = f.dir / (c.save == Save::Fails ? "x/lost.kdr" : "lost.kdr");
+        if (c.save != Save::None)
+            f.view.files.push_back(path);
+        const char* ruleQuestion;
+        if (c.rule == Rule::Win) {
+            for (int col = 0; col < kColumns; ++col)
+                for (int row = 1; row <= kRows; ++row)
+                    if (col != 12 || row != 8)
+                        f.place(col, row, "a11");
+            f.dice.push(std::vector<int32_t>(kLotCount, 0)); // a new game's pictures
+            f.session.build({12, 8}, Building{0, 0});
+            ruleQuestion = "Blahopřeji, ze zelené louky";
+        } else {
+            f.place(0, 1, "a11");
+            f.s.popularity[popOverall] = -16;
+            f.dice.push({1});                                // no event
+            f.dice.push(std::vector<int32_t>(kLotCount, 0)); // a new game's pictures
+            f.session.tick();
+            ruleQuestion = "Vedení města nebylo spokojeno";
+        }
+
+        ASSERT_FALSE(f.view.dialogs.empty());
+        EXPECT_EQ(f.view.dialogs[0].text.rfind(ruleQuestion, 0), 0u);
+        if (c.question) {
+            ASSERT_GE(f.view.dialogs.size(), 2u);
+            EXPECT_EQ(f.view.dialogs[1].text, c.question);
+        } else {
+            EXPECT_EQ(f.view.dialogs.size(), 1u);
+        }
+        EXPECT_TRUE(f.view.files.empty()); // the save dialog came when it was to
+        EXPECT_EQ(std::filesystem::exists(path), c.save == Save::Written);
+        if (c.save == Save::Written) {
+            EXPECT_EQ(readBytes(path)[saveOffset::tag(0, 1) + 1], 'a'); // the game that ended
+        }
+        EXPECT_EQ(f.game.countEmptyLots() == kLotCount, c.newGame);
+        EXPECT_EQ(f.game.news()[0] == "---Nová hra---", c.newGame);
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(f.view.closeRequests, c.rule == Rule::Election && c.choice == Answer::No ? 1 : 0);
+        if (c.rule == Rule::Election && !c.newGame) {
+            EXPECT_TRUE(f.game.paused()); // the election paused the game it ended
+        }
+    }
+}
