@@ -188,7 +188,6 @@ private:
     void addBuildingFigures(const BuildingType& type, int count);
     // Loads the lot's own building type (into currentBuilding too) and returns it.
     BuildingType loadLotType(int col, int row);
-    bool selectionValid() const { return isLot(s_.selCol, s_.selRow); }
     void select(Lot lot);
     void setStatus(StatusPanel panel, std::string text);
     void addPopOverall(int64_t delta);

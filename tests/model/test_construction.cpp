@@ -195,10 +195,7 @@ TEST(Construction, NothingOutsideTheLotsIsTouched) {
 
 TEST(Construction, WinQuestionComesAfterEveryBuildThatFillsTheGrid) {
     Build b;
-    for (int c = 0; c < kColumns; ++c)
-        for (int r = 1; r <= kRows; ++r)
-            if (c != 12 || r != 8)
-                b.place(c, r, "a11");
+    b.placeAllButTheLast("a11");
     b.select(12, 8);
     b.view.answers = {Answer::Yes};
     b.menu("a11");

@@ -403,10 +403,7 @@ TEST(Offer, ComesWhenARuleEndsTheGame) {
             f.view.files.push_back(path);
         const char* ruleQuestion;
         if (c.rule == Rule::Win) {
-            for (int col = 0; col < kColumns; ++col)
-                for (int row = 1; row <= kRows; ++row)
-                    if (col != 12 || row != 8)
-                        f.place(col, row, "a11");
+            f.placeAllButTheLast("a11");
             f.dice.push(std::vector<int32_t>(kLotCount, 0)); // a new game's pictures
             f.session.build({12, 8}, Building{0, 0});
             ruleQuestion = "Blahopřeji, ze zelené louky";

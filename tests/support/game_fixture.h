@@ -31,6 +31,13 @@ struct Fixture {
     void place(int col, int row, const char* code) {
         game.putBuilding(col, row, buildingType(*buildingItemOfCode(code)));
     }
+    // Places the building on every lot but the last, (12, 8): one build more wins the game.
+    void placeAllButTheLast(const char* code) {
+        for (int col = 0; col < kColumns; ++col)
+            for (int row = 1; row <= kRows; ++row)
+                if (col != kColumns - 1 || row != kRows)
+                    place(col, row, code);
+    }
 };
 
 } // namespace valdorin::testing
