@@ -21,7 +21,6 @@ public:
 // The game with the steps the benchmarks time one by one.
 class SteppedGame : public Game {
 public:
-    using Game::behTimer;
     using Game::Game;
     using Game::state;
     using Game::updateDate;
@@ -69,12 +68,12 @@ void BM_YearOfTicksOnAFullGrid(benchmark::State& st) {
     SteppedGame game(view, dice);
     game.newGame();
     fillGrid(game);
-    if (game.countLots("") != 0)
+    if (game.countEmptyLots() != 0)
         st.SkipWithError("the grid is not full");
     game.setSpeed(kTopSpeed);
     for (auto _ : st) {
         for (int i = 0; i < 365; ++i)
-            game.behTimer(true);
+            game.runTick(true);
         benchmark::DoNotOptimize(game.state().money);
     }
 }

@@ -105,13 +105,14 @@ std::string graphBarText(const Graph& g, int bar) {
     // Years are written as years, without a thousands space.
     std::string text = num(int64_t{g.newYear} - bar) + ": ";
     switch (g.series) {
-    case 2:
+    case GraphSeries::Population:
         return text + counted(value, "obyvatel", "obyvatelé", "obyvatel");
-    case 3:
+    case GraphSeries::Popularity:
         return text + "popularita " + czechNumber(value);
-    default:
-        return text + czechNumber(value) + " mil. Kč";
+    case GraphSeries::Money:
+        break;
     }
+    return text + czechNumber(value) + " mil. Kč";
 }
 
 } // namespace valdorin

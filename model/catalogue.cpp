@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include "text.h"
+
 #include <iterator>
 
 namespace valdorin {
@@ -107,6 +109,24 @@ std::optional<Building> buildingOfCode(std::string_view code) {
 
 const CatalogueEntry* LotTag::building() const {
     return isBuilt() ? buildingItemOfCode(text_) : nullptr;
+}
+
+namespace {
+std::string lotNumber(int col, int row) {
+    return num(col + 1) + num(row + 1);
+}
+} // namespace
+
+std::string builtLotTag(std::string_view code, int col, int row) {
+    return std::string(code) + "A" + lotNumber(col, row);
+}
+
+std::string emptyLotTag(char kind, int col, int row) {
+    return std::string{'b', kind} + lotNumber(col, row);
+}
+
+std::string loadedLotTag(std::string_view stored, int col, int row) {
+    return std::string(stored) + "D" + num(col) + num(row);
 }
 
 int flatIndex(int category, int item) {

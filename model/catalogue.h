@@ -73,6 +73,14 @@ private:
     std::string_view text_;
 };
 
+// The tags a lot is given: what it holds, then the lot's number, its column counted from 1 and
+// its row plus one ("a11A12": family houses built on lot (0, 1)).
+std::string builtLotTag(std::string_view code, int col, int row);
+// kind: 'c' the grid the program starts with, 'e' a new game's, 'b' rubble.
+std::string emptyLotTag(char kind, int col, int row);
+// A loaded tag grows by "D", the column (from 0) and the row (1 to 8).
+std::string loadedLotTag(std::string_view stored, int col, int row);
+
 // Index 0..30 of a building item in catalogue order, for arrays of check marks.
 int flatIndex(int category, int item);
 

@@ -7,9 +7,6 @@
 namespace valdorin {
 
 namespace {
-std::string lotNumber(int col, int row) {
-    return num(col + 1) + num(row + 1);
-}
 bool isBuilt(const LotContent& lot) {
     return LotTag(lot.tag).isBuilt();
 }
@@ -18,8 +15,7 @@ bool isBuilt(const LotContent& lot) {
 BuildingType Game::loadLotType(int col, int row) {
     const LotTag tag(s_.lot(col, row).tag);
     // Tags of built lots always name a catalogue item (loading refuses anything else).
-    loadBuilding(tag.category(), tag.item());
-    return s_.currentBuilding;
+    return loadBuilding(tag.category(), tag.item());
 }
 
 void Game::select(Lot lot) {
@@ -27,69 +23,71 @@ void Game::select(Lot lot) {
     s_.selRow = lot.row;
 }
 
-void Game::build(Lot lot, Building building) {
+Ending Game::build(Lot lot, Building building) {
     if (!isLot(lot))
-        return;
+        return Ending::None;
     select(lot);
     if (!building.entry())
-        return;
+        return Ending::None;
     // The command finishes on the lot it began with, whatever a dialog lets happen meanwhile.
     const auto [col, row] = lot;
     if (isBuilt(s_.lot(col, row))) {
         if (dialog(DialogType::Warning,
                    "Tato parcela je již zastavěna. Opravdu si ji přejete přestavět?",
                    Buttons::OkCancel) != Answer::Ok)
-            return;
+            return Ending::None;
         clearAt(col, row, loadLotType(col, row));
     }
-    checkBuilding(building.category, building.item);
-    loadBuilding(building.category, building.item);
-    buildAt(col, row, s_.currentBuilding);
+    markBuilt(building);
+    return buildAt(col, row, loadBuilding(building.category, building.item));
 }
 
-void Game::buildAt(int col, int row, const BuildingType& typeRef) {
-    const BuildingType type = typeRef; // a copy: currentBuilding is shared
+Ending Game::buildAt(int col, int row, const BuildingType& type) {
     if (s_.housing == 0 && type.housing == 0) {
         dialog(DialogType::Warning, "Nejdříve musíte postavit nějaké obytné budovy.", Buttons::Ok);
-        return;
+        return Ending::None;
     }
     setLotHint(col, row, type.name);
-    setLotTag(col, row, type.code + "A" + lotNumber(col, row));
+    putBuilding(col, row, type);
     setLotPicture(col, row, buildingPicture(type.code));
     addMoney(-int64_t{type.cost} * 1000);
-    s_.housing = saturate(int64_t{s_.housing} + type.housing);
-    s_.jobs = saturate(int64_t{s_.jobs} + type.jobs);
-    s_.dailyBalance = saturate(int64_t{s_.dailyBalance} + type.balance);
-    for (int i = 0; i < kPopularityCount; ++i)
-        s_.popularity[i] = saturate(int64_t{s_.popularity[i]} + type.effects[i]);
-    updateMoney();
-    updatePopulation();
-    updatePopularity();
-    if (countLots("") == 0) {
+    if (const Ending ending = runDaySteps(); ending != Ending::None)
+        return ending;
+    if (countEmptyLots() == 0) {
         const Answer answer =
             dialog(DialogType::Information,
                    "Blahopřeji, ze zelené louky, jste postavil prosperující předměstí. Hra končí, "
                    "chcete však i nadále ve hře pokračovat (jinak se spustí nová hra)?",
                    Buttons::YesNo);
         if (answer == Answer::No)
-            newGame();
+            return Ending::NewGame;
     }
+    return Ending::None;
 }
 
-void Game::clearAt(int col, int row, const BuildingType& typeRef) {
-    const BuildingType type = typeRef;
-    const std::string code(LotTag(s_.lot(col, row).tag).code());
-    setLotHint(col, row, "Zbořenište. Stiskem pravého tlačítka vyberete novou budovu k postavení.");
-    setLotTag(col, row, "bb" + lotNumber(col, row));
-    setLotPicture(col, row, kRubblePicture);
-    if (countLots(code) == 0)
-        uncheckBuilding(LotTag(code).category(), LotTag(code).item());
-    addMoney(int64_t{type.cost} * 1000 - 10'000);
-    s_.housing = saturate(int64_t{s_.housing} - type.housing);
-    s_.jobs = saturate(int64_t{s_.jobs} - type.jobs);
-    s_.dailyBalance = saturate(int64_t{s_.dailyBalance} - type.balance);
+void Game::putBuilding(int col, int row, const BuildingType& type) {
+    setLotTag(col, row, builtLotTag(type.code, col, row));
+    addBuildingFigures(type, 1);
+}
+
+void Game::addBuildingFigures(const BuildingType& type, int count) {
+    s_.housing = saturate(s_.housing + int64_t{count} * type.housing);
+    s_.jobs = saturate(s_.jobs + int64_t{count} * type.jobs);
+    s_.dailyBalance = saturate(s_.dailyBalance + int64_t{count} * type.balance);
     for (int i = 0; i < kPopularityCount; ++i)
-        s_.popularity[i] = saturate(int64_t{s_.popularity[i]} - type.effects[i]);
+        s_.popularity[i] = saturate(s_.popularity[i] + int64_t{count} * type.effects[i]);
+}
+
+void Game::clearAt(int col, int row, const BuildingType& type) {
+    const LotTag tag(s_.lot(col, row).tag);
+    const Building built{tag.category(), tag.item()};
+    setLotHint(col, row, "Zbořenište. Stiskem pravého tlačítka vyberete novou budovu k postavení.");
+    setLotTag(col, row, emptyLotTag('b', col, row));
+    setLotPicture(col, row, kRubblePicture);
+    if (countLotsWith(built) == 0)
+        unmarkBuilt(built);
+    addMoney(int64_t{type.cost} * 1000 - 10'000);
+    addBuildingFigures(type, -1);
 }
 
 void Game::demolish(Lot lot) {
@@ -105,18 +103,22 @@ void Game::demolish(Lot lot) {
     clearAt(col, row, loadLotType(col, row));
 }
 
-void Game::press(Lot lot, Modifiers held) {
+Ending Game::press(Lot lot, Modifiers held) {
     // Only the 104 lots take presses; the town strip above them (row 0) does nothing.
     if (!isLot(lot))
-        return;
+        return Ending::None;
     select(lot);
-    // The first two items of the housing menu, as quick keys.
+    // The first two items of the housing menu, as quick keys. A build that ends the game ends
+    // the press: nothing more is done to the lot of the game left behind.
     if (held.ctrl)
-        build(lot, Building{0, 0});
+        if (const Ending ending = build(lot, Building{0, 0}); ending != Ending::None)
+            return ending;
     if (held.shift)
-        build(lot, Building{0, 1});
+        if (const Ending ending = build(lot, Building{0, 1}); ending != Ending::None)
+            return ending;
     if (held.alt && isBuilt(s_.lot(lot.col, lot.row)))
         clearAt(lot.col, lot.row, loadLotType(lot.col, lot.row));
+    return Ending::None;
 }
 
 } // namespace valdorin

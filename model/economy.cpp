@@ -34,6 +34,10 @@ int64_t debtRepayment(int32_t money) {
     return money < 0 ? -int64_t{money} / kDebtRepaymentDivisor : 0;
 }
 
+int64_t occupancyPercent(int32_t population, int32_t housing) {
+    return int64_t{population} * 100 / housing;
+}
+
 int32_t eventOdds(int32_t savingsLevel) {
     return saturate(kEventOddsBase + int64_t{kEventOddsPerSavingsLevel} * savingsLevel);
 }
@@ -93,7 +97,7 @@ void Game::updatePopulation() {
         s_.population = s_.housing;
     std::string text = num(s_.population) + " Obyvatel ( obydlenost: ";
     if (s_.housing > 0)
-        text += num(int64_t{s_.population} * 100 / s_.housing) + "% )";
+        text += num(occupancyPercent(s_.population, s_.housing)) + "% )";
     else
         text += "žádné bydliště )";
     setStatus(statusPopulation, std::move(text));
@@ -102,7 +106,7 @@ void Game::updatePopulation() {
                                             num(s_.population / 1000) + " tisíc obyvatel!");
 }
 
-void Game::updatePopularity() {
+Ending Game::updatePopularity() {
     const int32_t p = s_.popularity[popOverall];
     setStatus(statusPopularity,
               "Popularita: " + num(popularityPercent(p)) + "% ( " + num(p) + " ) ");
@@ -117,10 +121,11 @@ void Game::updatePopularity() {
             "volby. Tím pro vás hra končí. Přejete si začít novou hru (jinak bude hra ukončena)?",
             Buttons::YesNo);
         if (answer == Answer::Yes)
-            newGame();
-        else if (answer == Answer::No)
-            quit();
+            return Ending::NewGame;
+        if (answer == Answer::No)
+            return Ending::Quit;
     }
+    return Ending::None;
 }
 
 void Game::shiftHistory() {

@@ -7,6 +7,10 @@
 namespace valdorin {
 
 namespace {
+// The buildings that soften the fire and the vandals.
+constexpr Building kFireStation{1, 2};
+constexpr Building kPoliceStation{1, 1};
+
 // An event's message, built in pieces; it keeps a short text at every step.
 class Message {
 public:
@@ -47,25 +51,24 @@ void Game::rollEvent() {
     }
 }
 
-void Game::pickRandomLot() {
-    s_.selCol = random_.next(13);
-    s_.selRow = random_.next(8) + 1;
+BuildingType Game::pickRandomLot() {
+    s_.selCol = random_.next(kColumns);
+    s_.selRow = random_.next(kRows) + 1;
     const LotTag tag(s_.lot(s_.selCol, s_.selRow).tag);
     if (tag.isBuilt())
-        loadBuilding(tag.category(), tag.item());
-    else
-        s_.currentBuilding.cost = 0;
+        return loadBuilding(tag.category(), tag.item());
+    s_.currentBuilding.cost = 0;
+    return s_.currentBuilding;
 }
 
 void Game::eventFire() {
-    pickRandomLot();
     // The event keeps its lot and building type: a dialog must not let anything change them.
+    const BuildingType type = pickRandomLot();
     const int col = s_.selCol;
     const int row = s_.selRow;
-    const BuildingType type = s_.currentBuilding;
     if (type.cost == 0)
         return;
-    const int f = countLots("a23");
+    const int f = countLotsWith(kFireStation);
     const int32_t repair = type.cost / (f + 2);
     Message message;
     message << ("Vaši budovu " + type.name + " zasáhl požár");
@@ -75,7 +78,7 @@ void Game::eventFire() {
     }
     message << (". Přejete si budovu opravit? Oprava by stála " + num(repair) +
                 " mil. Kč, zbourání 100 tis. Kč.");
-    if (askOrTell(message.text(), DialogType::Warning, true)) {
+    if (askOrTell(message.text(), DialogType::Warning, EventMessage::Question)) {
         addMoney(-int64_t{repair} * 1000);
     } else {
         clearAt(col, row, type);
@@ -92,12 +95,11 @@ int32_t Game::vandalDamage(int32_t cost, int policeStations, int32_t k) {
 }
 
 void Game::eventVandals() {
-    pickRandomLot();
-    const BuildingType type = s_.currentBuilding;
+    const BuildingType type = pickRandomLot();
     if (type.cost == 0)
         return;
     const int32_t k = random_.next(3);
-    const int32_t damage = vandalDamage(type.cost, countLots("a22"), k);
+    const int32_t damage = vandalDamage(type.cost, countLotsWith(kPoliceStation), k);
     Message message;
     message << ("Vaši budovu " + type.name);
     const int32_t w = random_.next(3);
@@ -110,7 +112,7 @@ void Game::eventVandals() {
         addPopOverall(2);
     }
     message << ("Škody byly " + num(damage) + " tis. Kč.");
-    askOrTell(message.text(), DialogType::Warning, false);
+    askOrTell(message.text(), DialogType::Warning, EventMessage::Report);
     addMoney(-int64_t{damage});
 }
 
@@ -118,14 +120,13 @@ void Game::eventStrike() {
     if (s_.popularity[popOverall] >= 0)
         return;
     askOrTell("Lidé stávkují! Nelíbí se jim, jak se staráte o předměstí.", DialogType::Error,
-              false);
+              EventMessage::Report);
     addPopOverall(4);
     addMoney(-10);
 }
 
 void Game::eventModernise() {
-    pickRandomLot();
-    const BuildingType type = s_.currentBuilding;
+    const BuildingType type = pickRandomLot();
     if (type.cost == 0)
         return;
     const int32_t d = random_.next(100) + 20;
@@ -133,7 +134,7 @@ void Game::eventModernise() {
     Message message;
     message << ("Máte možnost modernizovat vaši budovu " + type.name + ". Stálo by vás to " +
                 num(price / 1000) + " mil. Kč.");
-    if (askOrTell(message.text(), DialogType::Information, true)) {
+    if (askOrTell(message.text(), DialogType::Information, EventMessage::Question)) {
         addPopOverall(2);
         addMoney(-price);
     } else {
@@ -159,7 +160,7 @@ void Game::eventInvest() {
     Message message;
     message << (std::string("Máte možnost investovat do ") + kFields[random_.next(11)]);
     message << (". Stálo by vás to " + num(amount / 1000) + " mil. Kč.");
-    if (askOrTell(message.text(), DialogType::Information, true)) {
+    if (askOrTell(message.text(), DialogType::Information, EventMessage::Question)) {
         addMoney(-int64_t{amount});
         addPopOverall(amount / 30'000);
     } else {
@@ -181,7 +182,7 @@ void Game::eventWife() {
     Message message;
     message << ("Vaše manželka vám vzkazuje, ");
     message << (kMessages[random_.next(7)]);
-    askOrTell(message.text(), DialogType::Warning, false);
+    askOrTell(message.text(), DialogType::Warning, EventMessage::Report);
 }
 
 } // namespace valdorin

@@ -6,7 +6,6 @@
 #include "view.h"
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,73 +55,74 @@ inline bool isLot(int col, int row) {
     return col >= 0 && col < kColumns && row >= 1 && row <= kRows;
 }
 
-// Why the game in progress might be lost; chooses the wording of the offer to save.
-enum class OfferReason { NewGame, Load, Exit };
+// What an event's message is: a question with yes and no, or a report to acknowledge.
+enum class EventMessage { Question, Report };
+
+// What the player chose when a rule ended the game (the win, the early election): to go on
+// (also when the question was closed), to start a new game, or to end the program. The rule
+// stops the running command there; the session offers to save and does what was chosen.
+enum class Ending { None, NewGame, Quit };
 
 // The game model: the rules of the suburb over one GameState, speaking to the player through a
 // View and drawing from one Random source. Front ends reach it through Session.
 class Game {
 public:
-    // The saved-games layer fills these; without it nothing is offered and saving and loading
-    // do nothing. offerToSave returns false when the asking command must stop.
-    struct Hooks {
-        std::function<bool(OfferReason)> offerToSave;
-        std::function<void()> save;
-        std::function<void()> load;
-    };
-
     Game(View& view, Random& random);
 
     // --- What the player does ---
-    // The program starts: the empty grid, then the statistics' first showing, hidden again.
-    void startUp();
+    // The program starts: the lots empty, their pictures drawn from a clock-seeded source.
+    void createGrid();
+    // Starts a new game at once; the session offers to save the old one first.
     void newGame();
     // Builds from the lot menu opened on lot; a built lot is rebuilt after a question.
-    void build(Lot lot, Building building);
+    Ending build(Lot lot, Building building);
     // Demolishes lot's building after a question; an empty lot or no lot does nothing.
     void demolish(Lot lot);
     // A mouse press on a lot: selects it; Ctrl and Shift build, Alt demolishes at once.
-    void press(Lot lot, Modifiers held);
-    // One expiry of the tick timer.
-    void tick() { behTimer(true); }
+    Ending press(Lot lot, Modifiers held);
+    // One tick: an expiry of the tick timer, or with advanceDay false the statistics' showing,
+    // which keeps the day. Skipped while a dialog is open. An ending stops it before the
+    // statistics are refreshed, so that they show the game that follows (refreshStatistics).
+    Ending runTick(bool advanceDay);
     void setSpeed(int level);
     // Moves the savings slider: its effect on popularity, and the slider shown.
     void setSavings(int level);
     void setPaused(bool paused);
-    void togglePause() { setPaused(!pauseDown_); }
-    // Shows the statistics; their showing from hidden runs one tick that keeps the day.
-    void showStatistics();
-    void showWelcome() { view_.showWelcome(); }
+    void togglePause() { setPaused(!paused_); }
     void cashBonus();
-    void save();
-    void load();
-    // Asks the main window to close; it asks mayClose first.
-    void quit() { view_.closeMainWindow(); }
-    // The main window is closing; false when the close must not go ahead.
-    bool mayClose();
+    // Shows the state in the statistics window when it is open.
+    void refreshStatistics();
 
     // --- What is shown ---
     const GameState& state() const { return s_; }
     const std::array<std::string, 4>& news() const { return news_; }
     const std::vector<std::string>& seenMessages() const { return seenMessages_; }
     const std::array<std::string, 4>& statusTexts() const { return status_; }
-    bool isChecked(int category, int item) const;
-    bool isChecked(Building b) const { return isChecked(b.category, b.item); }
-    int countLots(std::string_view key) const;
-    bool anythingBuilt() const { return countLots("") < kLotCount; }
-    bool pauseDown() const { return pauseDown_; }
+    // The building menu's mark that one of these stands in the suburb. A build sets it before
+    // its checks, so a build refused for want of housing leaves it set.
+    bool isMarkedBuilt(Building building) const;
+    int countEmptyLots() const;
+    // Built lots holding the building; a tag is compared by its category and item digits only.
+    int countLotsWith(Building building) const;
+    bool anythingBuilt() const { return countEmptyLots() < kLotCount; }
+    bool paused() const { return paused_; }
     bool timerRunning() const { return timerRunning_; }
     int timerPeriod() const { return timerPeriod_; }
     bool speedControlsEnabled() const { return speedEnabled_; }
-    const std::string& speedLabel() const { return speedLabel_; }
+    const std::string& speedText() const { return speedText_; }
     bool dialogOpen() const { return dialogDepth_ > 0; }
 
-protected:
-    // --- For the saved-games layer and the session, which reach the game through these ---
-    friend class SaveGames;
-    friend class Session;
-    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // --- For the session and the saved games ---
+    // The View the game speaks through; the session shows its windows through it. Dialogs go
+    // through the members below instead, which hold the ticks back while they are open.
     View& view() { return view_; }
+    // Every dialog goes through these, so ticks that fall due meanwhile are skipped and nothing
+    // shared changes under a waiting command.
+    Answer dialog(DialogType type, std::string_view text, Buttons buttons);
+    std::optional<std::string> saveFileDialog();
+    std::optional<std::string> openFileDialog();
+    // An information box, then a line in the news list.
+    void confirm(std::string_view dialogText, std::string_view newsLine);
     // The pictures a loaded game's lots will show; the empty lots' are drawn now, in lot order.
     std::array<std::string, kLotCount> picturesFor(const std::array<std::string, kLotCount>& tags);
     // Replaces the game by a loaded one: stored is the state with the file's values written in
@@ -131,41 +131,42 @@ protected:
     void restore(const GameState& stored, int savingsLevel,
                  const std::array<std::string, kLotCount>& tags,
                  const std::array<std::string, kLotCount>& pictures);
-    // An information box, then a line in the news list.
-    void confirm(std::string_view dialogText, std::string_view newsLine);
-    // Every dialog goes through these, so ticks that fall due meanwhile are skipped and nothing
-    // shared changes under a waiting command.
-    Answer dialog(DialogType type, std::string_view text, Buttons buttons);
-    std::optional<std::string> saveFileDialog();
-    std::optional<std::string> openFileDialog();
 
+protected:
     // --- Steps of the rules: the game's own; its tests reach them through a subclass ---
     GameState& state() { return s_; }
     Random& random() { return random_; }
-    void createGrid();
     void resetGame();
     void setSavingsLevel(int level);
-    void checkBuilding(int category, int item);
-    void uncheckBuilding(int category, int item);
+    void markBuilt(Building building);
+    void unmarkBuilt(Building building);
+    void unmarkAllBuilt();
     void setLotTag(int col, int row, std::string tag);
     void setLotHint(int col, int row, std::string hint);
     void setLotPicture(int col, int row, std::string file);
-    // Loads a building item (its component name and hint) into currentBuilding.
-    void loadBuilding(std::string_view componentName, std::string_view hint);
-    void loadBuilding(int category, int item);
+    // Loads a building item (its component name and hint) into currentBuilding, which the
+    // driver shows; returns what was loaded.
+    BuildingType loadBuilding(std::string_view componentName, std::string_view hint);
+    BuildingType loadBuilding(int category, int item);
+    // Puts the building on the lot: its tag, and its figures added to the suburb's.
+    void putBuilding(int col, int row, const BuildingType& type);
     std::string randomEmptyPicture();
     void postNews(std::string_view line);
     // A report shown once per run: a dialog while the main window is active, and the news.
     void report(DialogType type, std::string_view text);
-    // An event's question (asks) or report (tells); at top speed the savings answer.
-    bool askOrTell(std::string_view text, DialogType type, bool asks);
+    // An event's question or report; at top speed nobody is asked and the savings answer.
+    bool askOrTell(std::string_view text, DialogType type, EventMessage kind);
     void updateDate(bool advanceDay);
     void updateMoney();
     void updatePopulation();
-    void updatePopularity();
+    // The popularity step; the early elections end the game.
+    Ending updatePopularity();
+    // The day's money, population and popularity steps, as a tick and a build run them.
+    Ending runDaySteps();
     void shiftHistory();
     void rollEvent();
-    void pickRandomLot();
+    // Selects a lot at random and loads its building; an empty lot's has cost 0.
+    BuildingType pickRandomLot();
     void eventFire();
     void eventVandals();
     void eventStrike();
@@ -173,8 +174,6 @@ protected:
     void eventInvest();
     void eventWife();
     static int32_t vandalDamage(int32_t cost, int policeStations, int32_t k);
-    // One tick; advanceDay is false for the statistics' showing, which keeps the day.
-    void behTimer(bool advanceDay);
 
 private:
     struct DialogScope {
@@ -183,11 +182,12 @@ private:
         ~DialogScope() { --depth; }
     };
     void applyTimer(bool running, int period);
-    void buildAt(int col, int row, const BuildingType& type);
+    Ending buildAt(int col, int row, const BuildingType& type);
     void clearAt(int col, int row, const BuildingType& type);
-    // Loads the lot's own building type into currentBuilding and returns it.
+    // Adds count (1 or -1) times the building's housing, jobs, daily balance and popularity.
+    void addBuildingFigures(const BuildingType& type, int count);
+    // Loads the lot's own building type (into currentBuilding too) and returns it.
     BuildingType loadLotType(int col, int row);
-    bool selectionValid() const { return isLot(s_.selCol, s_.selRow); }
     void select(Lot lot);
     void setStatus(StatusPanel panel, std::string text);
     void addPopOverall(int64_t delta);
@@ -195,17 +195,16 @@ private:
 
     View& view_;
     Random& random_;
-    Hooks hooks_;
     GameState s_;
-    std::array<bool, kBuildingCount> checked_{};
+    std::array<bool, kBuildingCount> builtMarks_{};
     std::array<std::string, 4> news_;
     std::vector<std::string> seenMessages_;
     std::array<std::string, 4> status_{"Datum", "Peníze: ", "Obyvatelé:", "Popularita:"};
-    bool pauseDown_ = false;
+    bool paused_ = false;
     bool timerRunning_ = false;
     int timerPeriod_ = 1000;
     bool speedEnabled_ = true;
-    std::string speedLabel_ = "Rychlost hry (1)";
+    std::string speedText_ = "Rychlost hry (1)";
     int dialogDepth_ = 0;
 };
 

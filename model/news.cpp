@@ -24,8 +24,8 @@ void Game::report(DialogType type, std::string_view text) {
     postNews(text);
 }
 
-bool Game::askOrTell(std::string_view text, DialogType type, bool asks) {
-    if (asks) {
+bool Game::askOrTell(std::string_view text, DialogType type, EventMessage kind) {
+    if (kind == EventMessage::Question) {
         if (s_.speedLevel < kTopSpeed)
             return dialog(type, text, Buttons::YesNo) == Answer::Yes;
         // At top speed nobody is asked: the savings measures decide.

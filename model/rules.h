@@ -21,6 +21,9 @@ int64_t subsidy(int32_t population, int32_t jobs);
 constexpr int32_t kDebtRepaymentDivisor = 95;
 int64_t debtRepayment(int32_t money);
 
+// Population: the share of the dwellings inhabited, in whole per cent; housing must be above 0.
+int64_t occupancyPercent(int32_t population, int32_t housing);
+
 // Popularity: below the first the player is warned, below the second early elections end the
 // game.
 constexpr int32_t kLowPopularity = -5;

@@ -15,12 +15,6 @@ std::array<std::string, 4> initialNews() {
 
 Game::Game(View& view, Random& random) : view_(view), random_(random), news_(initialNews()) {}
 
-namespace {
-std::string tagSuffix(int col, int row) {
-    return num(col + 1) + num(row + 1);
-}
-} // namespace
-
 void Game::setLotTag(int col, int row, std::string tag) {
     s_.lot(col, row).tag = shortText(tag);
 }
@@ -41,7 +35,7 @@ void Game::createGrid() {
     random_.seedFromClock();
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
-            setLotTag(col, row, "bc" + tagSuffix(col, row));
+            setLotTag(col, row, emptyLotTag('c', col, row));
             setLotHint(col, row,
                        "Prázdná parcela (pravým tlačítkem myši nebo klikem a klávesou zvolíte "
                        "budovu k postavení).");
@@ -53,34 +47,33 @@ void Game::createGrid() {
 void Game::resetGame() {
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
-            setLotTag(col, row, "be" + tagSuffix(col, row));
+            setLotTag(col, row, emptyLotTag('e', col, row));
             setLotHint(col, row,
                        "Prázdná parcela (pravým tlačítkem myši zvolíte budovu k postavení).");
             setLotPicture(col, row, randomEmptyPicture());
         }
     }
     s_.history = {};
-    for (int c = 0; c < kCategoryCount; ++c)
-        for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
-            uncheckBuilding(c, i);
+    unmarkAllBuilt();
     s_.money = 1'000'000;
     s_.day = 0;
     s_.population = s_.housing = s_.jobs = s_.dailyBalance = 0;
     s_.popularity = {};
 }
 
-int Game::countLots(std::string_view key) const {
-    int n = 0;
-    for (const LotContent& lot : s_.lots) {
-        const bool built = LotTag(lot.tag).isBuilt();
-        if (key.empty()) {
-            n += !built;
-        } else if (built && lot.tag.size() >= 3 && key.size() >= 3 && lot.tag[1] == key[1] &&
-                   lot.tag[2] == key[2]) {
-            ++n;
-        }
-    }
-    return n;
+int Game::countEmptyLots() const {
+    return static_cast<int>(
+        std::count_if(s_.lots.begin(), s_.lots.end(),
+                      [](const LotContent& lot) { return !LotTag(lot.tag).isBuilt(); }));
+}
+
+int Game::countLotsWith(Building building) const {
+    return static_cast<int>(
+        std::count_if(s_.lots.begin(), s_.lots.end(), [building](const LotContent& lot) {
+            const LotTag tag(lot.tag);
+            return tag.isBuilt() && lot.tag.size() >= 3 && tag.category() == building.category &&
+                   tag.item() == building.item;
+        }));
 }
 
 void Game::setSavingsLevel(int level) {
@@ -117,18 +110,15 @@ void Game::restore(const GameState& stored, int savingsLevel,
     // history just loaded.
     setSavings(std::clamp(savingsLevel, -3, 3));
 
-    for (int c = 0; c < kCategoryCount; ++c)
-        for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
-            uncheckBuilding(c, i);
+    unmarkAllBuilt();
 
-    // A loaded tag grows by "D", the column and the row (both from 0).
     for (int col = 0; col < kColumns; ++col) {
         for (int row = 1; row <= kRows; ++row) {
             const int index = GameState::index(col, row);
             const std::string& tag = tags[index];
-            setLotTag(col, row, tag + "D" + num(col) + num(row));
+            setLotTag(col, row, loadedLotTag(tag, col, row));
             if (const LotTag loaded(tag); loaded.isBuilt()) {
-                checkBuilding(loaded.category(), loaded.item());
+                markBuilt(Building{loaded.category(), loaded.item()});
                 setLotHint(col, row, loaded.building()->name);
             } else {
                 setLotHint(col, row, "Prázdná parcela");
@@ -146,21 +136,27 @@ void Game::addMoney(int64_t delta) {
     s_.money = saturate(s_.money + delta);
 }
 
-void Game::checkBuilding(int category, int item) {
-    checked_[flatIndex(category, item)] = true;
-    view_.showBuildingChecked(category, item, true);
+void Game::markBuilt(Building building) {
+    builtMarks_[flatIndex(building.category, building.item)] = true;
+    view_.showBuildingChecked(building.category, building.item, true);
 }
 
-void Game::uncheckBuilding(int category, int item) {
-    checked_[flatIndex(category, item)] = false;
-    view_.showBuildingChecked(category, item, false);
+void Game::unmarkBuilt(Building building) {
+    builtMarks_[flatIndex(building.category, building.item)] = false;
+    view_.showBuildingChecked(building.category, building.item, false);
 }
 
-bool Game::isChecked(int category, int item) const {
-    return checked_[flatIndex(category, item)];
+void Game::unmarkAllBuilt() {
+    for (int c = 0; c < kCategoryCount; ++c)
+        for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
+            unmarkBuilt(Building{c, i});
 }
 
-void Game::loadBuilding(std::string_view componentName, std::string_view hint) {
+bool Game::isMarkedBuilt(Building building) const {
+    return builtMarks_[flatIndex(building.category, building.item)];
+}
+
+BuildingType Game::loadBuilding(std::string_view componentName, std::string_view hint) {
     BuildingType& b = s_.currentBuilding;
     b.name = shortText(hint);
     b.code = shortText(componentName.substr(0, 3));
@@ -174,16 +170,16 @@ void Game::loadBuilding(std::string_view componentName, std::string_view hint) {
                 b.jobs = e.jobs;
                 b.balance = e.balance;
                 b.effects = e.effects;
-                return;
+                return b;
             }
         }
     }
+    return b;
 }
 
-void Game::loadBuilding(int category, int item) {
+BuildingType Game::loadBuilding(int category, int item) {
     const CatalogueEntry* e = buildingItem(category, item);
-    if (e)
-        loadBuilding(e->code, e->name);
+    return e ? loadBuilding(e->code, e->name) : s_.currentBuilding;
 }
 
 std::string Game::randomEmptyPicture() {

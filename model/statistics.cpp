@@ -20,26 +20,26 @@ std::string change(int64_t difference, const char* rise, const char* fall) {
 
 StatisticsTexts initialStatisticsTexts() {
     StatisticsTexts t;
-    t.tblf = {"Hotovost=0 Kč",         "Úroky=nejste zadlužen", "Zisk/ztráty=0 Kč (vyděláváte)",
-              "Zisk za rok=zisk 0 Kč", "Měsíční dotace=0 Kč",   ""};
-    t.tblo = {"Počet obyvatel=0 obyvatel", "Obydlenost=0 %",
-              "Nárust počtu obyvatel za rok=### obyvatel",
-              "Počet pracovnívh míst=0 pracovních míst", "Pracovnící dojíždějí=z města sem"};
-    t.tblp = {"Popularita=0",
-              "Popularita u =",
-              " » mužů=0",
-              " - žen=0",
-              "Popularita u = ",
-              " + dětí=0",
-              " + mladistvých=0",
-              " + dospělých=0",
-              " + důchodců=0",
-              "Vzrůst popularity za rok=0",
-              "",
-              "",
-              "",
-              ""};
-    t.tbld = "Přesné datum                   1. 1. 1990";
+    t.finance = {"Hotovost=0 Kč",         "Úroky=nejste zadlužen", "Zisk/ztráty=0 Kč (vyděláváte)",
+                 "Zisk za rok=zisk 0 Kč", "Měsíční dotace=0 Kč",   ""};
+    t.population = {"Počet obyvatel=0 obyvatel", "Obydlenost=0 %",
+                    "Nárust počtu obyvatel za rok=### obyvatel",
+                    "Počet pracovnívh míst=0 pracovních míst", "Pracovnící dojíždějí=z města sem"};
+    t.popularity = {"Popularita=0",
+                    "Popularita u =",
+                    " » mužů=0",
+                    " - žen=0",
+                    "Popularita u = ",
+                    " + dětí=0",
+                    " + mladistvých=0",
+                    " + dospělých=0",
+                    " + důchodců=0",
+                    "Vzrůst popularity za rok=0",
+                    "",
+                    "",
+                    "",
+                    ""};
+    t.date = "Přesné datum                   1. 1. 1990";
     return t;
 }
 
@@ -53,40 +53,41 @@ void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
     const int64_t money = s.money;
     const auto& pop = s.popularity;
 
-    t.tblf[0] = "Hotovost=" + num(money) + " tis. Kč";
-    t.tblf[1] = money < 0 ? "Splátky=" + num(debtRepayment(s.money)) + " tis. Kč"
-                          : "Splátky=nejste zadlužen";
+    t.finance[0] = "Hotovost=" + num(money) + " tis. Kč";
+    t.finance[1] = money < 0 ? "Splátky=" + num(debtRepayment(s.money)) + " tis. Kč"
+                             : "Splátky=nejste zadlužen";
     // The day's change before subsidy and debt, as the daily money step computes it.
-    t.tblf[2] =
+    t.finance[2] =
         change(dailyProfit(s.dailyBalance, s.savingsLevel), "Zisk=", "Ztráty=") + " tis. Kč";
-    t.tblf[3] = change(money - 1000 * int64_t{s.history[historyMoney][0]},
-                       "Zisk za rok=", "Ztráta za rok=") +
-                " tis. Kč";
+    t.finance[3] = change(money - 1000 * int64_t{s.history[historyMoney][0]},
+                          "Zisk za rok=", "Ztráta za rok=") +
+                   " tis. Kč";
     // What the next subsidy day will really credit.
-    t.tblf[4] = "Měsíční dotace=" + num(subsidy(s.population, s.jobs)) + " tis. Kč";
+    t.finance[4] = "Měsíční dotace=" + num(subsidy(s.population, s.jobs)) + " tis. Kč";
 
-    t.tblo[0] = "Počet obyvatel=" + num(s.population) + " obyvatel";
-    t.tblo[1] = s.housing > 0 ? "Obydlenost=" + num(int64_t{s.population} * 100 / s.housing) + " %"
-                              : "Obydlenost=žádná";
-    t.tblo[2] = change(int64_t{s.population} - s.history[historyPopulation][0],
-                       "Přírustek obyvatel za rok=", "Úbytek obyvatel za rok=") +
-                " obyvatel";
-    t.tblo[3] = "Počet pracovnívh míst=" + num(s.jobs);
-    t.tblo[4] = s.population > s.jobs ? "Pracovnící dojíždějí=odtud do města"
-                                      : "Pracovnící dojíždějí=z města sem";
+    t.population[0] = "Počet obyvatel=" + num(s.population) + " obyvatel";
+    t.population[1] = s.housing > 0
+                          ? "Obydlenost=" + num(occupancyPercent(s.population, s.housing)) + " %"
+                          : "Obydlenost=žádná";
+    t.population[2] = change(int64_t{s.population} - s.history[historyPopulation][0],
+                             "Přírustek obyvatel za rok=", "Úbytek obyvatel za rok=") +
+                      " obyvatel";
+    t.population[3] = "Počet pracovnívh míst=" + num(s.jobs);
+    t.population[4] = s.population > s.jobs ? "Pracovnící dojíždějí=odtud do města"
+                                            : "Pracovnící dojíždějí=z města sem";
 
-    t.tblp[0] = "Popularita=" + num(pop[popOverall]);
-    t.tblp[2] = "  » mužů=" + num(-int64_t{pop[popWomen]}); // men feel the opposite of women
-    t.tblp[3] = "  » žen=" + num(pop[popWomen]);
-    t.tblp[5] = "  » dětí=" + num(pop[popChildren]);
-    t.tblp[6] = "  » mladistvých=" + num(pop[popYouth]);
-    t.tblp[7] = "  » dospělých=" + num(pop[popAdults]);
-    t.tblp[8] = "  » důchodců=" + num(pop[popSeniors]);
+    t.popularity[0] = "Popularita=" + num(pop[popOverall]);
+    t.popularity[2] = "  » mužů=" + num(-int64_t{pop[popWomen]}); // men feel the opposite of women
+    t.popularity[3] = "  » žen=" + num(pop[popWomen]);
+    t.popularity[5] = "  » dětí=" + num(pop[popChildren]);
+    t.popularity[6] = "  » mladistvých=" + num(pop[popYouth]);
+    t.popularity[7] = "  » dospělých=" + num(pop[popAdults]);
+    t.popularity[8] = "  » důchodců=" + num(pop[popSeniors]);
     // Like the other tables: now against the latest year-end.
-    t.tblp[9] = change(int64_t{pop[popOverall]} - s.history[historyPopularity][0],
-                       "Vzrůst ppularity za rok=", "Pokles ppularity za rok=");
+    t.popularity[9] = change(int64_t{pop[popOverall]} - s.history[historyPopularity][0],
+                             "Vzrůst ppularity za rok=", "Pokles ppularity za rok=");
 
-    t.tbld = dateLabelText(s.day);
+    t.date = dateLabelText(s.day);
 }
 
 StatisticsTexts statisticsTexts(const GameState& s) {
@@ -95,8 +96,34 @@ StatisticsTexts statisticsTexts(const GameState& s) {
     return t;
 }
 
-Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, int series) {
+GraphSeries graphSeriesOf(int number) {
+    return number == 2   ? GraphSeries::Population
+           : number == 3 ? GraphSeries::Popularity
+                         : GraphSeries::Money;
+}
+
+namespace {
+// What each series draws from and in which colour.
+struct SeriesLook {
+    HistoryRow row;
+    Rgb colour;
+};
+SeriesLook lookOf(GraphSeries series) {
+    switch (series) {
+    case GraphSeries::Population:
+        return {historyPopulation, {0, 0, 128}};
+    case GraphSeries::Popularity:
+        return {historyPopularity, {128, 0, 0}};
+    case GraphSeries::Money:
+        break;
+    }
+    return {historyMoney, {0, 128, 0}};
+}
+} // namespace
+
+Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, int number) {
     Graph g;
+    g.series = graphSeriesOf(number);
     g.min = x[0];
     g.max = x[0];
     for (int32_t v : x) {
@@ -118,17 +145,7 @@ Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, in
     g.axisTop = static_cast<int>(axis);
     g.axisVisible = axis >= kGraphTop && axis <= kGraphTop + kGraphHeight + 1;
 
-    switch (series) {
-    case 2:
-        g.colour = {0, 0, 128};
-        break;
-    case 3:
-        g.colour = {128, 0, 0};
-        break;
-    default:
-        g.colour = {0, 128, 0};
-        break;
-    }
+    g.colour = lookOf(g.series).colour;
 
     for (size_t i = 0; i < x.size(); ++i) {
         const int64_t v = x[i];
@@ -148,29 +165,25 @@ Graph graphOfSeries(const std::array<int32_t, kHistoryYears>& x, int32_t day, in
         }
     }
 
-    g.series = series == 2 || series == 3 ? series : 1;
     g.values = x;
     g.newYear = yearOf(day);
     g.oldYear = yearOf(day) - (kHistoryYears - 1);
     return g;
 }
 
-Graph graphOf(const GameState& s, int series) {
-    const HistoryRow row = series == 2   ? historyPopulation
-                           : series == 3 ? historyPopularity
-                                         : historyMoney;
-    return graphOfSeries(s.history[row], s.day, series);
+Graph graphOf(const GameState& s, int number) {
+    return graphOfSeries(s.history[lookOf(graphSeriesOf(number)).row], s.day, number);
 }
 
 std::vector<std::string> printStatsLines(const StatisticsTexts& t) {
     std::vector<std::string> lines;
-    for (size_t i = 0; i < t.tblf.size(); ++i)
-        lines.push_back("tblf" + num(i) + ": " + t.tblf[i]);
-    for (size_t i = 0; i < t.tblo.size(); ++i)
-        lines.push_back("tblo" + num(i) + ": " + t.tblo[i]);
-    for (size_t i = 0; i < t.tblp.size(); ++i)
-        lines.push_back("tblp" + num(i) + ": " + t.tblp[i]);
-    lines.push_back("tbld: " + t.tbld);
+    for (size_t i = 0; i < t.finance.size(); ++i)
+        lines.push_back("tblf" + num(i) + ": " + t.finance[i]);
+    for (size_t i = 0; i < t.population.size(); ++i)
+        lines.push_back("tblo" + num(i) + ": " + t.population[i]);
+    for (size_t i = 0; i < t.popularity.size(); ++i)
+        lines.push_back("tblp" + num(i) + ": " + t.popularity[i]);
+    lines.push_back("tbld: " + t.date);
     return lines;
 }
 

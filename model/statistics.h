@@ -12,10 +12,10 @@ namespace valdorin {
 // The statistics window's texts. Each table row is "key=value"; the window splits it at the
 // first '='. Rows the refresh does not write (the headings and the spare rows) keep their text.
 struct StatisticsTexts {
-    std::array<std::string, 6> tblf;  // finance
-    std::array<std::string, 5> tblo;  // population and work
-    std::array<std::string, 14> tblp; // popularity
-    std::string tbld;                 // the exact date
+    std::array<std::string, 6> finance;
+    std::array<std::string, 5> population; // and work
+    std::array<std::string, 14> popularity;
+    std::string date; // the exact date
 };
 
 // The texts the window holds when it is created.
@@ -29,6 +29,11 @@ StatisticsTexts statisticsTexts(const GameState& s);
 
 // "Přesné datum" and the day, month and year of the day counter.
 std::string dateLabelText(int32_t day);
+
+// The history series the graph draws, numbered as its buttons.
+enum class GraphSeries { Money = 1, Population = 2, Popularity = 3 };
+// The series of a number; any number but 2 and 3 draws the money.
+GraphSeries graphSeriesOf(int number);
 
 // The graph of one history series: 1 money (millions), 2 population, 3 overall popularity.
 struct GraphBar {
@@ -50,7 +55,7 @@ struct Graph {
     int32_t oldYear = 0; // year of bar 15, the oldest
     Rgb colour;
     std::array<GraphBar, kHistoryYears> bars{};
-    int series = 1;                              // 1 money, 2 population, 3 popularity
+    GraphSeries series = GraphSeries::Money;
     std::array<int32_t, kHistoryYears> values{}; // the history drawn, newest first
 };
 

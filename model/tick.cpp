@@ -1,4 +1,4 @@
-// The daily tick, game speed and pause, and the main window's commands.
+// The daily tick, game speed and pause, a new game and the cash bonus.
 #include "calendar.h"
 #include "game.h"
 #include "rules.h"
@@ -6,19 +6,29 @@
 
 namespace valdorin {
 
-void Game::behTimer(bool advanceDay) {
+Ending Game::runTick(bool advanceDay) {
     // Expiries that fall due while a dialog waits are skipped: the waiting command or event
     // finishes first, on the state it began with.
     if (dialogOpen())
-        return;
+        return Ending::None;
     if (anythingBuilt() && random_.next(eventOdds(s_.savingsLevel)) == 0)
         rollEvent();
     if (isNewYearsDay(s_.day) && s_.day > 0)
         shiftHistory();
     updateDate(advanceDay);
+    if (const Ending ending = runDaySteps(); ending != Ending::None)
+        return ending;
+    refreshStatistics();
+    return Ending::None;
+}
+
+Ending Game::runDaySteps() {
     updateMoney();
     updatePopulation();
-    updatePopularity();
+    return updatePopularity();
+}
+
+void Game::refreshStatistics() {
     if (view_.statisticsVisible())
         view_.refreshStatistics(s_);
 }
@@ -37,67 +47,30 @@ void Game::setSpeed(int level) {
         return;
     s_.speedLevel = level;
     const int step = 10 - level;
-    speedLabel_ = "Rychlost hry (" + num(level + 1) + ")";
+    speedText_ = "Rychlost hry (" + num(level + 1) + ")";
     applyTimer(timerRunning_, step * step * step);
-    view_.showSpeedControls(speedEnabled_, speedLabel_);
+    view_.showSpeedControls(speedEnabled_, speedText_);
 }
 
 void Game::setPaused(bool paused) {
-    pauseDown_ = paused;
+    paused_ = paused;
     view_.showPause(paused);
     speedEnabled_ = !paused;
     applyTimer(!paused, timerPeriod_);
-    view_.showSpeedControls(speedEnabled_, speedLabel_);
-}
-
-void Game::startUp() {
-    createGrid();
-    // The statistics window's first showing fills the status bar, the news and the tables; the
-    // main window is not active yet, so the welcome text goes only to the news.
-    if (view_.showStatistics()) {
-        behTimer(false);
-        view_.hideStatistics();
-    }
-}
-
-void Game::showStatistics() {
-    if (!view_.statisticsVisible()) {
-        if (!view_.showStatistics())
-            return; // no statistics window
-        behTimer(false);
-    }
-    view_.raiseStatistics();
+    view_.showSpeedControls(speedEnabled_, speedText_);
 }
 
 void Game::newGame() {
-    if (anythingBuilt() && hooks_.offerToSave && !hooks_.offerToSave(OfferReason::NewGame))
-        return;
     resetGame();
     shiftHistory();
     setPaused(false);
     postNews("---Nová hra---");
 }
 
-bool Game::mayClose() {
-    if (anythingBuilt() && hooks_.offerToSave)
-        return hooks_.offerToSave(OfferReason::Exit);
-    return true;
-}
-
 void Game::cashBonus() {
     addMoney(1000);
     dialog(DialogType::Information, "Vaše předměstí získalo mimořádnou dotaci. Neptejte se jak.",
            Buttons::Ok);
-}
-
-void Game::save() {
-    if (hooks_.save)
-        hooks_.save();
-}
-
-void Game::load() {
-    if (hooks_.load)
-        hooks_.load();
 }
 
 } // namespace valdorin

@@ -1,4 +1,4 @@
-// The save command, the load command and the offer to save a game in progress.
+// The save command and the load command.
 #include "savegames.h"
 
 #include "file_io.h"
@@ -14,20 +14,6 @@
 namespace valdorin {
 
 namespace {
-
-const char* offerText(OfferReason reason) {
-    switch (reason) {
-    case OfferReason::NewGame:
-        return "Pozor! Spuštěním nové hry ztratíte právě rezehranou hru. Přejete si ji před tím "
-               "uložit?";
-    case OfferReason::Load:
-        return "Pozor! Otevřením uložené hry ztratíte právě rezehranou hru. Přejete si ji před "
-               "tím uložit?";
-    case OfferReason::Exit:
-        break;
-    }
-    return "Pozor! Máte rozehranou hru. Přejete si ji před ukončením hry uložit?";
-}
 
 std::string quoted(const std::string& text) {
     return "„" + text + "“";
@@ -46,42 +32,25 @@ const char* const kPathTooLong = "cesta k souboru je delší než 255 znaků";
 
 } // namespace
 
-SaveGames::SaveGames(Game& game) : game_(game) {
-    game_.setHooks(
-        {[this](OfferReason r) { return offerToSave(r); }, [this] { save(); }, [this] { load(); }});
-}
-
-SaveGames::~SaveGames() {
-    game_.setHooks({});
-}
-
-bool SaveGames::offerToSave(OfferReason reason) {
-    if (!game_.anythingBuilt())
-        return true; // nothing built: nothing to lose
-    if (game_.dialog(DialogType::Warning, offerText(reason), Buttons::YesNo) != Answer::Yes)
-        return true;
-    return saveToFile() != SaveResult::Failed;
-}
-
-SaveGames::SaveResult SaveGames::saveToFile() {
+SaveGames::Result SaveGames::save() {
     const std::optional<std::string> path = game_.saveFileDialog();
     if (!path)
-        return SaveResult::Cancelled;
+        return Result::Cancelled;
     const std::string failed = "Hru se nepodařilo uložit do souboru " + quoted(*path) + ": ";
     if (pathTooLong(*path)) {
         game_.dialog(DialogType::Error, failed + kPathTooLong + ".", Buttons::Ok);
-        return SaveResult::Failed;
+        return Result::Failed;
     }
     // The buffer keeps what it held when the file is refused or cannot be written.
     SaveRecord record = buffer_;
     encodeRecord(savedGameOf(std::as_const(game_).state()), record);
     if (const auto error = savefile::writeAtomically(*path, record)) {
         game_.dialog(DialogType::Error, failed + *error + ".", Buttons::Ok);
-        return SaveResult::Failed;
+        return Result::Failed;
     }
     buffer_ = record;
     game_.confirm("Hra úspěšně uložena!", "---Hra byla uložena.---");
-    return SaveResult::Saved;
+    return Result::Saved;
 }
 
 void SaveGames::loadError(const std::string& fileName, const std::string& reason) {
@@ -91,8 +60,6 @@ void SaveGames::loadError(const std::string& fileName, const std::string& reason
 }
 
 void SaveGames::load() {
-    if (!offerToSave(OfferReason::Load))
-        return;
     const std::optional<std::string> path = game_.openFileDialog();
     if (!path)
         return;

@@ -10,22 +10,20 @@
 
 namespace valdorin {
 
-// The save and load commands and the offer to save a game in progress. One instance per
-// process: it owns the save buffer, which keeps past each tag's length whatever an earlier save
-// or load left there. Constructing it plugs the commands into the game; destroying it unplugs
-// them.
+// Saving the game to a file the player picks and loading one. One instance per process: it
+// owns the save buffer, which keeps past each tag's length whatever an earlier save or load left
+// there. The session owns it and asks first whether a game in progress is to be saved.
 class SaveGames {
 public:
-    explicit SaveGames(Game& game);
-    ~SaveGames();
+    explicit SaveGames(Game& game) : game_(game) {}
     SaveGames(const SaveGames&) = delete;
     SaveGames& operator=(const SaveGames&) = delete;
 
-    void save() { saveToFile(); }
+    enum class Result { Cancelled, Saved, Failed };
+    // The save dialog, then the file written, or an error box.
+    Result save();
+    // The open dialog, then the file read and loaded, or an error box.
     void load();
-    // Asked before a new game, a load and closing the main window; false: the asking command
-    // must stop (the save it started failed).
-    bool offerToSave(OfferReason reason);
 
     // The load after its open dialog, on the bytes read from the file named fileName: checks
     // everything, then replaces the game, or refuses with an error dialog and changes nothing.
@@ -35,8 +33,6 @@ public:
     const SaveRecord& buffer() const { return buffer_; }
 
 private:
-    enum class SaveResult { Cancelled, Saved, Failed };
-    SaveResult saveToFile();
     void loadError(const std::string& fileName, const std::string& reason);
 
     Game& game_;

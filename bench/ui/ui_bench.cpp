@@ -284,7 +284,7 @@ int runGame(int argc, char** argv, const Options& o) {
                 "dialogs=%d\n",
                 closed.cpuUsPerTick, closed.paintsPerTick, minimised.cpuShare,
                 minimised.ticksPerSecond, minimised.paintsPerTick,
-                kLotCount - session.game().countLots(""), session.state().day, dialogs.shown);
+                kLotCount - session.countEmptyLots(), session.state().day, dialogs.shown);
     return 0;
 }
 

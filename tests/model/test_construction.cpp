@@ -1,4 +1,5 @@
 #include "model/catalogue.h"
+#include "session/session.h"
 #include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,12 @@ TEST(Construction, HousingFirstRule) {
             Build b;
             b.menu(item.code);
             const bool allowed = item.housing > 0;
-            EXPECT_EQ(b.game.countLots("") == 103, allowed) << item.code;
+            EXPECT_EQ(b.game.countEmptyLots() == 103, allowed) << item.code;
             if (!allowed) {
                 EXPECT_EQ(b.view.lastDialogText(),
                           "Nejdříve musíte postavit nějaké obytné budovy.");
                 EXPECT_EQ(b.s.money, 1'000'000);
-                EXPECT_TRUE(b.game.isChecked(item.code[1] - '1', item.code[2] - '1'));
+                EXPECT_TRUE(b.game.isMarkedBuilt(Building{item.code[1] - '1', item.code[2] - '1'}));
             }
         }
     }
@@ -51,7 +52,7 @@ TEST(Construction, BuildSetsTheLotChargesAndRunsTheDailySteps) {
     EXPECT_EQ(b.s.population, 1);                 // 24 * 2 / 48 = 1
     EXPECT_EQ(b.view.status[1], "Peníze: 969,999 mil. Kč");
     EXPECT_EQ(b.s.day, 1);
-    EXPECT_TRUE(b.game.isChecked(0, 0));
+    EXPECT_TRUE(b.game.isMarkedBuilt(Building{0, 0}));
 
     b.select(5, 3);
     b.menu("a21"); // the caption says 100 million, the price is 110
@@ -74,7 +75,7 @@ TEST(Construction, BuildsOnSubsidyDaysPayTheSubsidyAgain) {
 TEST(Construction, DemolitionRefundsLessTenMillionAndKeepsStatusTexts) {
     Build b;
     b.place(0, 1, "a41");
-    b.game.checkBuilding(3, 0);
+    b.game.markBuilt(Building{3, 0});
     b.game.updateMoney();
     const std::string shown = b.view.status[1];
     const int32_t money = b.s.money;
@@ -89,21 +90,21 @@ TEST(Construction, DemolitionRefundsLessTenMillionAndKeepsStatusTexts) {
     EXPECT_EQ(b.s.popularity, (std::array<int32_t, 6>{}));
     EXPECT_EQ(b.s.dailyBalance, 0);
     EXPECT_EQ(b.view.status[1], shown);
-    EXPECT_FALSE(b.game.isChecked(3, 0));
+    EXPECT_FALSE(b.game.isMarkedBuilt(Building{3, 0}));
 }
 
 TEST(Construction, CheckMarkStaysWhileAnotherBuildingOfTheTypeStands) {
     Build b;
     b.place(0, 1, "a11");
     b.place(0, 2, "a11");
-    b.game.checkBuilding(0, 0);
+    b.game.markBuilt(Building{0, 0});
     b.view.answers = {Answer::Ok};
     b.game.demolish(b.selected());
-    EXPECT_TRUE(b.game.isChecked(0, 0));
+    EXPECT_TRUE(b.game.isMarkedBuilt(Building{0, 0}));
     b.select(0, 2);
     b.view.answers = {Answer::Ok};
     b.game.demolish(b.selected());
-    EXPECT_FALSE(b.game.isChecked(0, 0));
+    EXPECT_FALSE(b.game.isMarkedBuilt(Building{0, 0}));
 }
 
 TEST(Construction, CancelledQuestionsChangeNothing) {
@@ -146,8 +147,8 @@ TEST(Construction, RebuildRefusedByHousingRuleLeavesRubble) {
     b.menu("a41");
     EXPECT_EQ(b.s.lot(0, 1).tag, "bb12");
     EXPECT_EQ(b.s.housing, 0);
-    EXPECT_TRUE(b.game.isChecked(3, 0));
-    EXPECT_FALSE(b.game.isChecked(0, 0));
+    EXPECT_TRUE(b.game.isMarkedBuilt(Building{3, 0}));
+    EXPECT_FALSE(b.game.isMarkedBuilt(Building{0, 0}));
 }
 
 TEST(Construction, MousePressModifiersAreTestedOneAfterTheOther) {
@@ -186,7 +187,7 @@ TEST(Construction, NothingOutsideTheLotsIsTouched) {
     b.game.press({0, 0}, {true, true, true}); // a press on the town strip
     b.game.build(b.selected(), Building{0, 0});
     b.game.demolish(b.selected());
-    EXPECT_EQ(b.game.countLots(""), 104);
+    EXPECT_EQ(b.game.countEmptyLots(), 104);
     EXPECT_EQ(b.s.money, 1'000'000);
     EXPECT_TRUE(b.view.dialogs.empty());
     EXPECT_EQ(b.s.selRow, 0);
@@ -194,22 +195,23 @@ TEST(Construction, NothingOutsideTheLotsIsTouched) {
 
 TEST(Construction, WinQuestionComesAfterEveryBuildThatFillsTheGrid) {
     Build b;
-    for (int c = 0; c < kColumns; ++c)
-        for (int r = 1; r <= kRows; ++r)
-            if (c != 12 || r != 8)
-                b.place(c, r, "a11");
+    b.placeAllButTheLast("a11");
     b.select(12, 8);
     b.view.answers = {Answer::Yes};
     b.menu("a11");
     EXPECT_EQ(b.view.dialogs.back().type, DialogType::Information);
     EXPECT_EQ(b.view.dialogs.back().buttons, Buttons::YesNo);
-    EXPECT_EQ(b.game.countLots(""), 0);
+    EXPECT_EQ(b.game.countEmptyLots(), 0);
 
-    b.view.answers = {Answer::Ok, Answer::No}; // rebuild, then No starts a new game
+    // Rebuild; No to going on starts a new game, after the offer to save is declined.
+    b.view.answers = {Answer::Ok, Answer::No, Answer::No};
     b.dice.push(std::vector<int32_t>(kLotCount, 0));
-    b.menu("a12");
-    EXPECT_EQ(b.view.dialogs.back().text.rfind("Blahopřeji, ze zelené louky", 0), 0u);
-    EXPECT_EQ(b.game.countLots(""), 104);
+    Session(b.game).build(b.selected(), *buildingOfCode("a12"));
+    const size_t asked = b.view.dialogs.size();
+    ASSERT_GE(asked, 2u);
+    EXPECT_EQ(b.view.dialogs[asked - 2].text.rfind("Blahopřeji, ze zelené louky", 0), 0u);
+    EXPECT_EQ(b.view.dialogs[asked - 1].text.rfind("Pozor! Spuštěním nové hry", 0), 0u);
+    EXPECT_EQ(b.game.countEmptyLots(), 104);
     EXPECT_EQ(b.game.news()[0], "---Nová hra---");
 }
 

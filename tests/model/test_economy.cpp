@@ -1,5 +1,6 @@
 #include "model/calendar.h"
 #include "model/rules.h"
+#include "session/session.h"
 #include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -208,7 +209,7 @@ TEST(Economy, LowPopularityWarnsAndEarlyElectionEndsTheGame) {
         f.s.popularity[popOverall] = c.pop;
         f.game.updatePopularity();
         EXPECT_EQ(!f.game.seenMessages().empty(), c.warns) << c.pop;
-        EXPECT_EQ(f.game.pauseDown(), c.election) << c.pop;
+        EXPECT_EQ(f.game.paused(), c.election) << c.pop;
         if (c.election) {
             EXPECT_EQ(f.view.dialogs.back().type, DialogType::Error);
             EXPECT_EQ(f.view.dialogs.back().buttons, Buttons::YesNo);
@@ -219,28 +220,33 @@ TEST(Economy, LowPopularityWarnsAndEarlyElectionEndsTheGame) {
 }
 
 TEST(Economy, EarlyElectionAnswers) {
+    // The election ends the tick; the session does what the player chose.
     Fixture yes; // a new game, running again
+    Session yesSession(yes.game);
     yes.s.popularity[popOverall] = -16;
     yes.s.speedLevel = 8; // the election asks at any speed
     yes.view.answers = {Answer::Yes};
     yes.dice.push(std::vector<int32_t>(kLotCount, 0));
-    yes.game.updatePopularity();
+    yesSession.tick();
     EXPECT_EQ(yes.s.popularity[popOverall], 0);
-    EXPECT_FALSE(yes.game.pauseDown());
+    EXPECT_FALSE(yes.game.paused());
     EXPECT_TRUE(yes.game.timerRunning());
     EXPECT_EQ(yes.game.news()[0], "---Nová hra---");
 
     Fixture no;
+    Session noSession(no.game);
     no.s.popularity[popOverall] = -16;
     no.view.answers = {Answer::Ok, Answer::No}; // the low-popularity warning comes first
-    no.game.updatePopularity();
+    noSession.tick();
     EXPECT_EQ(no.view.closeRequests, 1);
 
     Fixture closed; // closing the question leaves the game paused
+    Session closedSession(closed.game);
     closed.s.popularity[popOverall] = -16;
-    closed.game.updatePopularity();
+    closedSession.tick();
     EXPECT_EQ(closed.view.closeRequests, 0);
-    EXPECT_TRUE(closed.game.pauseDown());
+    EXPECT_TRUE(closed.game.paused());
+    EXPECT_EQ(closed.s.popularity[popOverall], -16);
 }
 
 TEST(Economy, ShiftHistoryMovesTowardTheOldEnd) {

@@ -90,13 +90,14 @@ TEST(Events, FireAtTopSpeedFollowsTheSavingsPolicy) {
         e.s.speedLevel = 8;
         e.s.savingsLevel = savings;
         e.place(0, 1, "a41");
-        e.game.checkBuilding(3, 0);
+        e.game.markBuilt(Building{3, 0});
         e.dice.push({0, 0, 0});
         e.game.rollEvent();
         EXPECT_TRUE(e.view.dialogs.empty());
         const bool repaired = savings >= 0;
         EXPECT_EQ(e.s.lot(0, 1).tag[0], repaired ? 'a' : 'b') << savings;
-        EXPECT_EQ(e.game.isChecked(3, 0), repaired); // the last park's check mark goes
+        EXPECT_EQ(e.game.isMarkedBuilt(Building{3, 0}),
+                  repaired); // the last park's check mark goes
         EXPECT_NE(e.game.news()[0].find(repaired ? "(Přijato)" : "(Zamítnuto - šetří se)"),
                   std::string::npos);
     }

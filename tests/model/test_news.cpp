@@ -15,7 +15,7 @@ TEST(News, ListKeepsTheFourNewestLinesNewestOnTop) {
     EXPECT_EQ(f.view.newsShown, expected);
 }
 
-TEST(News, ZpravaOnceOnlyRuleStartsComparingAtTwoStoredTexts) {
+TEST(News, ReportOnceRuleStartsComparingAtTwoStoredTexts) {
     Fixture f;
     f.game.report(DialogType::Information, "A");
     f.game.report(DialogType::Information, "A"); // one stored text is not searched
@@ -33,7 +33,7 @@ TEST(News, ZpravaOnceOnlyRuleStartsComparingAtTwoStoredTexts) {
     EXPECT_EQ(f.game.news()[0], "jste zadlužen!");
 }
 
-TEST(News, ZpravaWithoutDialogWhenInactiveOrAtTopSpeedStillCounts) {
+TEST(News, ReportWithoutDialogWhenInactiveOrAtTopSpeedStillCounts) {
     for (const bool topSpeed : {false, true}) {
         Fixture f;
         f.view.active = topSpeed;
@@ -78,7 +78,8 @@ TEST(News, AskOrTellQuestionsBelowAndAtTopSpeed) {
         f.s.savingsLevel = c.savings;
         f.view.answers = {c.answer};
         const auto before = f.game.news();
-        EXPECT_EQ(f.game.askOrTell("Otázka?", DialogType::Warning, true), c.result);
+        EXPECT_EQ(f.game.askOrTell("Otázka?", DialogType::Warning, EventMessage::Question),
+                  c.result);
         if (c.news) {
             EXPECT_TRUE(f.view.dialogs.empty());
             EXPECT_EQ(f.game.news()[0], c.news);
@@ -94,7 +95,7 @@ TEST(News, AskOrTellInformationAlwaysPostsOneLine) {
     for (const int speed : {0, 8}) {
         Fixture f;
         f.s.speedLevel = speed;
-        EXPECT_TRUE(f.game.askOrTell("Zpráva", DialogType::Error, false));
+        EXPECT_TRUE(f.game.askOrTell("Zpráva", DialogType::Error, EventMessage::Report));
         EXPECT_EQ(f.view.dialogs.size(), speed == 8 ? 0u : 1u);
         EXPECT_EQ(f.game.news()[0], "Zpráva");
         EXPECT_EQ(f.game.news()[1], initialNews()[0]);
@@ -104,6 +105,6 @@ TEST(News, AskOrTellInformationAlwaysPostsOneLine) {
 TEST(News, DecisionLineIsCutTo255Characters) {
     Fixture f;
     f.s.speedLevel = 8;
-    f.game.askOrTell(std::string(250, 'q'), DialogType::Information, true);
+    f.game.askOrTell(std::string(250, 'q'), DialogType::Information, EventMessage::Question);
     EXPECT_EQ(f.game.news()[0], std::string(250, 'q') + " (Při");
 }

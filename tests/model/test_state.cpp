@@ -33,12 +33,12 @@ TEST(Grid, ResetGameStartsAFreshSuburbAndKeepsSettings) {
     f.s.selCol = 4;
     f.s.selRow = 3;
     f.s.history[1][7] = 99;
-    f.game.checkBuilding(2, 1);
+    f.game.markBuilt(Building{2, 1});
     f.place(4, 3, "a11");
     f.dice.push(std::vector<int32_t>(kLotCount, 60));
     f.game.resetGame();
-    EXPECT_EQ(f.game.countLots(""), 104);
-    EXPECT_EQ(f.game.countLots("a11"), 0);
+    EXPECT_EQ(f.game.countEmptyLots(), 104);
+    EXPECT_EQ(f.game.countLotsWith(Building{0, 0}), 0);
     EXPECT_EQ(f.s.lot(4, 3).tag, "be54");
     EXPECT_EQ(f.s.lot(4, 3).picture, "budovy/b3.bmp");
     EXPECT_EQ(f.s.money, 1'000'000);
@@ -46,29 +46,28 @@ TEST(Grid, ResetGameStartsAFreshSuburbAndKeepsSettings) {
     EXPECT_EQ(f.s.housing + f.s.jobs + f.s.dailyBalance + f.s.population, 0);
     EXPECT_EQ(f.s.popularity, (std::array<int32_t, 6>{}));
     EXPECT_EQ(f.s.history, History{});
-    EXPECT_FALSE(f.game.isChecked(2, 1));
+    EXPECT_FALSE(f.game.isMarkedBuilt(Building{2, 1}));
     EXPECT_FALSE(f.view.checked[flatIndex(2, 1)]);
     EXPECT_EQ(f.s.speedLevel, 5);
     EXPECT_EQ(f.s.savingsLevel, -2);
     EXPECT_EQ(f.s.selCol, 4);
 }
 
-TEST(Grid, CountLotsComparesOnlyTheCategoryAndItemDigits) {
+TEST(Grid, CountLotsWithComparesOnlyTheCategoryAndItemDigits) {
     Fixture f;
     f.newGame();
     f.game.setLotTag(0, 1, "a11A12D01"); // a loaded tag counts like any other
     f.game.setLotTag(1, 1, "a11A22");
     f.game.setLotTag(2, 1, "bb32"); // rubble never counts for a code
-    EXPECT_EQ(f.game.countLots("a11"), 2);
-    EXPECT_EQ(f.game.countLots("x11"), 2); // the key's first character is not compared
-    EXPECT_EQ(f.game.countLots("a12"), 0);
-    EXPECT_EQ(f.game.countLots(""), 102);
+    EXPECT_EQ(f.game.countLotsWith(Building{0, 0}), 2);
+    EXPECT_EQ(f.game.countLotsWith(Building{0, 1}), 0);
+    EXPECT_EQ(f.game.countEmptyLots(), 102);
     for (int c = 0; c < kColumns; ++c)
         for (int r = 1; r <= kRows; ++r)
             f.game.setLotTag(c, r, "a41A" + std::to_string(c + 1) + std::to_string(r + 1));
-    EXPECT_EQ(f.game.countLots(""), 0);
+    EXPECT_EQ(f.game.countEmptyLots(), 0);
     f.game.setLotTag(5, 5, "bb66");
-    EXPECT_EQ(f.game.countLots(""), 1);
+    EXPECT_EQ(f.game.countEmptyLots(), 1);
 }
 
 TEST(Savings, LevelChangesPopularityByRoundedHistoryEighth) {
@@ -112,7 +111,7 @@ TEST(Catalogue, HasThirtyOneTypesWithTheListedPrices) {
     EXPECT_EQ(flatIndex(6, 2), 30);
 }
 
-TEST(Catalogue, DatabazeReplacesAllValuesOrKeepsThemForUnknownCodes) {
+TEST(Catalogue, LoadBuildingReplacesAllValuesOrKeepsThemForUnknownCodes) {
     Fixture f;
     f.game.loadBuilding(3, 0); // park
     f.game.loadBuilding(0, 1); // apartment house

@@ -47,7 +47,7 @@ TEST(StatisticsTables, FinanceRows) {
         s.history[0][0] = c.moneyAtYearEnd;
         s.population = c.population;
         s.jobs = c.jobs;
-        EXPECT_EQ(statisticsTexts(s).tblf[c.row], c.text) << c.money << " " << c.balance;
+        EXPECT_EQ(statisticsTexts(s).finance[c.row], c.text) << c.money << " " << c.balance;
     }
 }
 
@@ -75,7 +75,7 @@ TEST(StatisticsTables, PopulationAndWorkRows) {
         s.housing = c.housing;
         s.jobs = c.jobs;
         s.history[1][0] = c.populationAtYearEnd;
-        EXPECT_EQ(statisticsTexts(s).tblo[c.row], c.text) << c.population << " " << c.housing;
+        EXPECT_EQ(statisticsTexts(s).population[c.row], c.text) << c.population << " " << c.housing;
     }
 }
 
@@ -84,39 +84,40 @@ TEST(StatisticsTables, PopularityRows) {
     s.popularity = {-4, INT32_MIN, 3, -2, 1, 0};
     s.history[2][0] = 6;
     const StatisticsTexts t = statisticsTexts(s);
-    EXPECT_EQ(t.tblp[0], "Popularita=-4");
-    EXPECT_EQ(t.tblp[2], "  » mužů=2147483648"); // the men's value is the women's negated
-    EXPECT_EQ(t.tblp[3], "  » žen=-2147483648");
-    EXPECT_EQ(t.tblp[5], "  » dětí=3");
-    EXPECT_EQ(t.tblp[6], "  » mladistvých=-2");
-    EXPECT_EQ(t.tblp[7], "  » dospělých=1");
-    EXPECT_EQ(t.tblp[8], "  » důchodců=0");
-    EXPECT_EQ(t.tblp[9], "Pokles ppularity za rok=10");
+    EXPECT_EQ(t.popularity[0], "Popularita=-4");
+    EXPECT_EQ(t.popularity[2], "  » mužů=2147483648"); // the men's value is the women's negated
+    EXPECT_EQ(t.popularity[3], "  » žen=-2147483648");
+    EXPECT_EQ(t.popularity[5], "  » dětí=3");
+    EXPECT_EQ(t.popularity[6], "  » mladistvých=-2");
+    EXPECT_EQ(t.popularity[7], "  » dospělých=1");
+    EXPECT_EQ(t.popularity[8], "  » důchodců=0");
+    EXPECT_EQ(t.popularity[9], "Pokles ppularity za rok=10");
 
     s.popularity[popOverall] = 9;
-    EXPECT_EQ(statisticsTexts(s).tblp[9], "Vzrůst ppularity za rok=3");
+    EXPECT_EQ(statisticsTexts(s).popularity[9], "Vzrůst ppularity za rok=3");
     s.popularity[popOverall] = 6;
-    EXPECT_EQ(statisticsTexts(s).tblp[9], "Pokles ppularity za rok=0");
+    EXPECT_EQ(statisticsTexts(s).popularity[9], "Pokles ppularity za rok=0");
 }
 
 TEST(StatisticsTables, RefreshKeepsTheRowsItDoesNotOwn) {
     StatisticsTexts t = initialStatisticsTexts();
-    t.tblf[5] = "kept";
-    t.tblp[1] = "kept 1";
-    t.tblp[13] = "kept 13";
+    t.finance[5] = "kept";
+    t.popularity[1] = "kept 1";
+    t.popularity[13] = "kept 13";
     Fixture f;
     f.newGame();
     refreshStatisticsTexts(t, f.s);
-    EXPECT_EQ(t.tblf[5], "kept");
-    EXPECT_EQ(t.tblp[1], "kept 1");
-    EXPECT_EQ(t.tblp[4], "Popularita u = ");
-    EXPECT_EQ(t.tblp[13], "kept 13");
-    EXPECT_EQ(t.tblf[0], "Hotovost=1000000 tis. Kč");
-    EXPECT_EQ(t.tblp[2], "  » mužů=0");
+    EXPECT_EQ(t.finance[5], "kept");
+    EXPECT_EQ(t.popularity[1], "kept 1");
+    EXPECT_EQ(t.popularity[4], "Popularita u = ");
+    EXPECT_EQ(t.popularity[13], "kept 13");
+    EXPECT_EQ(t.finance[0], "Hotovost=1000000 tis. Kč");
+    EXPECT_EQ(t.popularity[2], "  » mužů=0");
 
     const StatisticsTexts fresh = initialStatisticsTexts();
-    EXPECT_EQ(fresh.tblp[2], " » mužů=0"); // one space and another sign before the first refresh
-    EXPECT_EQ(fresh.tbld, "Přesné datum                   1. 1. 1990");
+    EXPECT_EQ(fresh.popularity[2],
+              " » mužů=0"); // one space and another sign before the first refresh
+    EXPECT_EQ(fresh.date, "Přesné datum                   1. 1. 1990");
 }
 
 TEST(StatisticsTables, DateLabel) {

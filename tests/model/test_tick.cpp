@@ -20,7 +20,7 @@ TEST(Tick, NoDrawWhileNothingStands) {
         Ticks t;
         t.s.savingsLevel = savings;
         const size_t draws = t.dice.bounds().size();
-        t.game.behTimer(true);
+        t.game.runTick(true);
         EXPECT_EQ(t.dice.bounds().size(), draws);
         EXPECT_EQ(t.s.day, 1);
     }
@@ -32,7 +32,7 @@ TEST(Tick, EventChanceFollowsTheSavingsLevel) {
         t.place(0, 1, "a11");
         t.s.savingsLevel = savings;
         t.dice.push({0, 25}); // an event, which draws nothing more (rolls 20-39 do nothing)
-        t.game.behTimer(true);
+        t.game.runTick(true);
         EXPECT_EQ(t.dice.bounds().back(), 100);
         EXPECT_EQ(*(t.dice.bounds().end() - 2), 300 + 50 * savings);
     }
@@ -40,23 +40,23 @@ TEST(Tick, EventChanceFollowsTheSavingsLevel) {
 
 TEST(Tick, FirstTickOfAGameAndTheYearsEnd) {
     Ticks t;
-    t.game.behTimer(true);
+    t.game.runTick(true);
     EXPECT_EQ(t.s.day, 1);
     EXPECT_EQ(t.s.history[0][1], 0); // day 0 stores no history
 
     t.s.day = 364;
-    t.game.behTimer(true);
+    t.game.runTick(true);
     EXPECT_EQ(t.s.day, 365);
     EXPECT_EQ(t.game.news()[0], "Štastný nový rok 1994 !!!");
     EXPECT_EQ(t.s.history[0][1], 0);
     t.s.money = 2'500'000;
-    t.game.behTimer(true); // starts on day 365: shifts, then advances
+    t.game.runTick(true); // starts on day 365: shifts, then advances
     EXPECT_EQ(t.s.day, 366);
     EXPECT_EQ(t.s.history[0][0], 2500);
     EXPECT_EQ(t.s.history[0][1], 1000);
 
     t.s.day = 730;
-    t.game.behTimer(false); // a statistics tick on a year's end shifts once more
+    t.game.runTick(false); // a statistics tick on a year's end shifts once more
     EXPECT_EQ(t.s.day, 730);
     EXPECT_EQ(t.s.history[0][2], 1000);
 }
@@ -65,7 +65,7 @@ TEST(Tick, DayStopsAtTheTopInsteadOfWrapping) {
     Ticks t;
     t.s.day = INT32_MAX - 2;
     for (int i = 0; i < 5; ++i)
-        t.game.behTimer(true);
+        t.game.runTick(true);
     EXPECT_EQ(t.s.day, INT32_MAX);
     // Day 2 147 483 647 is day 307 of its year: November, week 44.
     EXPECT_EQ(t.view.status[0], "Datum: 11 / 5885509   (44. týden roku)");
@@ -74,10 +74,10 @@ TEST(Tick, DayStopsAtTheTopInsteadOfWrapping) {
 
 TEST(Tick, StatisticsRefreshOnlyWhileVisible) {
     Ticks t;
-    t.game.behTimer(true);
+    t.game.runTick(true);
     EXPECT_EQ(t.view.statsRefreshes, 0);
     t.view.statsVisible = true;
-    t.game.behTimer(false);
+    t.game.runTick(false);
     EXPECT_EQ(t.view.statsRefreshes, 1);
     EXPECT_EQ(t.s.day, 1);
 }
@@ -108,7 +108,7 @@ TEST(Tick, PauseStopsTheTimerAndLocksTheSpeed) {
     Ticks t;
     t.game.setSpeed(2);
     t.game.togglePause();
-    EXPECT_TRUE(t.game.pauseDown());
+    EXPECT_TRUE(t.game.paused());
     EXPECT_TRUE(t.view.pauseShown);
     EXPECT_FALSE(t.game.timerRunning());
     EXPECT_FALSE(t.view.speedEnabled);
@@ -126,7 +126,7 @@ TEST(Tick, NewGameWhilePausedRunsAtTheSpeedSetBefore) {
     t.game.togglePause();
     t.dice.push(std::vector<int32_t>(kLotCount, 0));
     t.game.newGame();
-    EXPECT_FALSE(t.game.pauseDown());
+    EXPECT_FALSE(t.game.paused());
     EXPECT_TRUE(t.game.timerRunning());
     EXPECT_EQ(t.game.timerPeriod(), 125);
     EXPECT_EQ(t.game.news()[0], "---Nová hra---");
@@ -140,8 +140,8 @@ TEST(Tick, TicksAreSkippedWhileADialogIsOpen) {
     const auto lotBefore = t.s.lot(4, 4).tag;
     // A tick that fell due during the question would otherwise draw an event and move the day.
     t.view.duringDialog = [&] {
-        t.game.behTimer(true);
-        t.game.behTimer(false);
+        t.game.runTick(true);
+        t.game.runTick(false);
     };
     t.view.answers = {Answer::Ok};
     t.game.demolish(t.selected());
@@ -149,7 +149,7 @@ TEST(Tick, TicksAreSkippedWhileADialogIsOpen) {
     EXPECT_EQ(t.s.lot(4, 4).tag, "bb55");
     EXPECT_NE(lotBefore, t.s.lot(4, 4).tag);
     t.view.duringDialog = nullptr;
-    t.game.behTimer(true);
+    t.game.runTick(true);
     EXPECT_EQ(t.s.day, 6);
 }
 
@@ -189,8 +189,8 @@ TEST(Keys, EachKeyCommandDoesItsOneThing) {
         EXPECT_EQ(view.closeRequests, c.closes) << command;
         EXPECT_EQ(view.statsShows, c.stats) << command;
         EXPECT_EQ(view.welcomeShows, c.welcome) << command;
-        EXPECT_EQ(session.game().news()[0] == "---Nová hra---", c.newGame) << command;
-        EXPECT_EQ(session.game().pauseDown(), c.paused) << command;
+        EXPECT_EQ(session.news()[0] == "---Nová hra---", c.newGame) << command;
+        EXPECT_EQ(session.paused(), c.paused) << command;
         if (c.moneyChange) {
             EXPECT_EQ(view.lastDialogText(),
                       "Vaše předměstí získalo mimořádnou dotaci. Neptejte se jak.");
@@ -200,16 +200,17 @@ TEST(Keys, EachKeyCommandDoesItsOneThing) {
 
 TEST(Statistics, ShowingFromHiddenRunsOneTickThatKeepsTheDay) {
     Ticks t;
+    Session session(t.game);
     t.s.day = 40;
-    t.game.showStatistics();
+    session.showStatistics();
     EXPECT_EQ(t.view.statsShows, 1);
     EXPECT_EQ(t.view.statsRefreshes, 1); // the tick refreshed the shown window
     EXPECT_EQ(t.s.day, 40);
-    t.game.showStatistics(); // already shown: raised, no tick
+    session.showStatistics(); // already shown: raised, no tick
     EXPECT_EQ(t.view.statsShows, 1);
     EXPECT_EQ(t.view.statsRefreshes, 1);
     t.view.hideStatistics();
-    t.game.showStatistics();
+    session.showStatistics();
     EXPECT_EQ(t.view.statsRefreshes, 2);
     EXPECT_EQ(t.s.day, 40);
 }
@@ -218,8 +219,8 @@ TEST(StartUp, GridThenOneTickWithTheStatisticsShownThenHidden) {
     Ticks t;
     t.view.active = false;
     t.dice.push(std::vector<int32_t>(kLotCount, 0));
-    t.game.startUp();
-    EXPECT_EQ(t.game.countLots(""), kLotCount);
+    Session(t.game).startUp();
+    EXPECT_EQ(t.game.countEmptyLots(), kLotCount);
     EXPECT_EQ(t.view.statsRefreshes, 1);
     EXPECT_FALSE(t.view.statsVisible);
     EXPECT_EQ(t.s.day, 0);

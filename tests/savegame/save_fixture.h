@@ -1,6 +1,6 @@
 #pragma once
 
-#include "savegame/savegames.h"
+#include "session/session.h"
 #include "tests/support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -47,22 +47,27 @@ struct TempDir {
     }
 };
 
-// A game with the saved-games layer plugged in, a new game started and a scratch folder.
+// A game in a session, with its saved games, a new game started and a scratch folder.
 struct SaveFixture : Fixture {
-    SaveGames saves{game};
+    Session session{game};
     TempDir dir;
 
     SaveFixture() { newGame(); }
 
+    // A new game as the player starts it, after the offer to save; no drawing.
+    void newGame() {
+        dice.push(std::vector<int32_t>(kLotCount, 0));
+        session.newGame();
+    }
     void save(const std::string& path) {
         view.files.push_back(path);
-        game.save();
+        session.save();
     }
     // Loads with the given draws for the empty lots' pictures (0 gives b1).
     void load(const std::string& path, int32_t draw = 0) {
         dice.push(std::vector<int32_t>(kLotCount, draw));
         view.files.push_back(path);
-        game.load();
+        session.load();
     }
     // A record of the current game, written to a file.
     Bytes recordOfGame() {
@@ -83,7 +88,7 @@ struct Snapshot {
 
     explicit Snapshot(const SaveFixture& f)
         : values(savedGameOf(f.game.state())), checked(f.view.checked), news(f.game.news()),
-          day(f.game.state().day), buffer(f.saves.buffer()) {
+          day(f.game.state().day), buffer(f.session.saves().buffer()) {
         for (const LotContent& lot : f.game.state().lots) {
             hints.push_back(lot.hint);
             pictures.push_back(lot.picture);

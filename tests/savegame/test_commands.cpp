@@ -46,7 +46,7 @@ TEST(Load, ReplacesTheSuburbAndLeavesTheRunningProgramAlone) {
     f.s.speedLevel = 4;
     f.select(2, 2);
     f.game.loadBuilding(3, 1);
-    f.game.checkBuilding(6, 0); // a type the file does not hold loses its mark
+    f.game.markBuilt(Building{6, 0}); // a type the file does not hold loses its mark
     f.game.postNews("earlier");
     const auto statusBefore = f.game.statusTexts();
     const BuildingType current = f.s.currentBuilding;
@@ -55,7 +55,7 @@ TEST(Load, ReplacesTheSuburbAndLeavesTheRunningProgramAlone) {
     draws[0] = 60; // the first empty lot in lot order is (0, 2)
     f.dice.push(draws);
     f.view.files.push_back(f.dir / "town.kdr");
-    f.game.load();
+    f.session.load();
 
     EXPECT_EQ(f.s.money, 4321);
     EXPECT_EQ(f.s.population, 17);
@@ -74,8 +74,8 @@ TEST(Load, ReplacesTheSuburbAndLeavesTheRunningProgramAlone) {
     std::array<bool, kBuildingCount> marks{};
     marks[flatIndex(0, 0)] = marks[flatIndex(6, 2)] = true;
     EXPECT_EQ(f.view.checked, marks);
-    EXPECT_TRUE(f.game.isChecked(6, 2));
-    EXPECT_FALSE(f.game.isChecked(6, 0));
+    EXPECT_TRUE(f.game.isMarkedBuilt(Building{6, 2}));
+    EXPECT_FALSE(f.game.isMarkedBuilt(Building{6, 0}));
 
     EXPECT_EQ(f.s.day, 400);
     EXPECT_EQ(f.s.speedLevel, 4);
@@ -163,7 +163,7 @@ TEST(Load, RefusedFilesChangeNothing) {
         SCOPED_TRACE(c.name);
         SaveFixture f;
         f.place(1, 1, "a12");
-        f.game.checkBuilding(0, 1);
+        f.game.markBuilt(Building{0, 1});
         f.s.day = 33;
         f.game.setSavingsLevel(1);
         Bytes b = builtRecord(f, 0, 0);
@@ -206,7 +206,7 @@ TEST(Load, CancelledOpenDialogChangesNothing) {
     SaveFixture f;
     const Snapshot before(f);
     f.view.files.push_back(std::nullopt);
-    f.game.load();
+    f.session.load();
     EXPECT_EQ(Snapshot(f), before);
     EXPECT_TRUE(f.view.dialogs.empty());
 }
@@ -274,7 +274,7 @@ TEST(Save, CancelledDialogDoesNothingAndSavingChangesNothing) {
     f.place(2, 2, "a11");
     f.view.files.push_back(std::nullopt);
     const Snapshot before(f);
-    f.game.save();
+    f.session.save();
     EXPECT_EQ(Snapshot(f), before);
     EXPECT_TRUE(f.view.dialogs.empty());
 
@@ -288,7 +288,7 @@ TEST(Offer, NothingBuiltAsksNothing) {
     SaveFixture f;
     f.game.setLotTag(5, 5, "bb66"); // rubble is not a game in progress
     f.newGame();
-    EXPECT_TRUE(f.game.mayClose());
+    EXPECT_TRUE(f.session.mayClose());
     writeBytes(f.dir / "g.kdr", f.recordOfGame());
     f.load(f.dir / "g.kdr");
     EXPECT_EQ(f.view.dialogs.size(), 1u);
@@ -327,15 +327,14 @@ TEST(Offer, AnswersAndTheirOutcomes) {
                                                : std::nullopt);
         bool wentOn = false;
         if (c.command == Command::New) {
-            f.dice.push(std::vector<int32_t>(kLotCount, 0));
-            f.game.newGame();
-            wentOn = f.game.countLots("") == kLotCount;
+            f.newGame();
+            wentOn = f.game.countEmptyLots() == kLotCount;
         } else if (c.command == Command::Load) {
             f.view.files.push_back(std::nullopt); // the open dialog, if it comes, is cancelled
-            f.game.load();
+            f.session.load();
             wentOn = f.view.files.empty();
         } else {
-            wentOn = f.game.mayClose();
+            wentOn = f.session.mayClose();
         }
         ASSERT_FALSE(f.view.dialogs.empty());
         EXPECT_EQ(f.view.dialogs[0].text, c.question);
@@ -353,10 +352,89 @@ TEST(Offer, YesSavesBeforeTheNewGame) {
     f.view.answers = {Answer::Yes, Answer::Ok};
     f.view.files.push_back(f.dir / "before.kdr");
     f.newGame();
-    EXPECT_EQ(f.game.countLots(""), kLotCount);
+    EXPECT_EQ(f.game.countEmptyLots(), kLotCount);
     const Bytes b = readBytes(f.dir / "before.kdr");
     ASSERT_EQ(b.size(), 26'864u);
     EXPECT_EQ(b[saveOffset::tag(0, 1) + 1], 'a');
     EXPECT_EQ(f.game.news()[0], "---Nová hra---");
     EXPECT_EQ(f.game.news()[1], "---Hra byla uložena.---");
+}
+
+// The win and the early elections end the game through the session: the offer to save comes
+// after the rule's question and before the new game or the end, and a save that fails keeps
+// the game.
+TEST(Offer, ComesWhenARuleEndsTheGame) {
+    enum class Rule { Win, Election };
+    enum class Save { None, Written, Fails };
+    struct Case {
+        Rule rule;
+        Answer choice;        // to the rule's question
+        Answer offer;         // to the offer to save
+        Save save;            // what the save dialog, if it comes, leads to
+        const char* question; // the offer's text; nullptr: no offer comes
+        bool newGame;
+        bool closes; // the main window is asked to close and may
+    };
+    const Case cases[] = {
+        {Rule::Win, Answer::No, Answer::Yes, Save::Written, kNewText, true, false},
+        {Rule::Win, Answer::No, Answer::No, Save::None, kNewText, true, false},
+        {Rule::Win, Answer::No, Answer::Yes, Save::Fails, kNewText, false, false},
+        {Rule::Win, Answer::Yes, Answer::Yes, Save::None, nullptr, false, false},
+        {Rule::Election, Answer::Yes, Answer::Yes, Save::Written, kNewText, true, false},
+        {Rule::Election, Answer::Yes, Answer::No, Save::None, kNewText, true, false},
+        {Rule::Election, Answer::Yes, Answer::Yes, Save::Fails, kNewText, false, false},
+        {Rule::Election, Answer::No, Answer::Yes, Save::Written, kExitText, false, true},
+        {Rule::Election, Answer::No, Answer::Yes, Save::Fails, kExitText, false, false},
+        {Rule::Election, Answer::Closed, Answer::Yes, Save::None, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.rule == Rule::Win ? "win" : "election") << " choice "
+                     << static_cast<int>(c.choice) << " offer " << static_cast<int>(c.offer)
+                     << " save " << static_cast<int>(c.save));
+        SaveFixture f;
+        f.view.active = false; // the once-per-run reports go to the news only
+        f.game.postNews("marker");
+        bool closed = false;
+        f.view.onClose = [&] { closed = f.session.mayClose(); };
+        f.view.answers = {c.choice, c.offer};
+        const std::string path = f.dir / (c.save == Save::Fails ? "x/lost.kdr" : "lost.kdr");
+        if (c.save != Save::None)
+            f.view.files.push_back(path);
+        const char* ruleQuestion;
+        if (c.rule == Rule::Win) {
+            f.placeAllButTheLast("a11");
+            f.dice.push(std::vector<int32_t>(kLotCount, 0)); // a new game's pictures
+            f.session.build({12, 8}, Building{0, 0});
+            ruleQuestion = "Blahopřeji, ze zelené louky";
+        } else {
+            f.place(0, 1, "a11");
+            f.s.popularity[popOverall] = -16;
+            f.dice.push({1});                                // no event
+            f.dice.push(std::vector<int32_t>(kLotCount, 0)); // a new game's pictures
+            f.session.tick();
+            ruleQuestion = "Vedení města nebylo spokojeno";
+        }
+
+        ASSERT_FALSE(f.view.dialogs.empty());
+        EXPECT_EQ(f.view.dialogs[0].text.rfind(ruleQuestion, 0), 0u);
+        if (c.question) {
+            ASSERT_GE(f.view.dialogs.size(), 2u);
+            EXPECT_EQ(f.view.dialogs[1].text, c.question);
+        } else {
+            EXPECT_EQ(f.view.dialogs.size(), 1u);
+        }
+        EXPECT_TRUE(f.view.files.empty()); // the save dialog came when it was to
+        EXPECT_EQ(std::filesystem::exists(path), c.save == Save::Written);
+        if (c.save == Save::Written) {
+            EXPECT_EQ(readBytes(path)[saveOffset::tag(0, 1) + 1], 'a'); // the game that ended
+        }
+        EXPECT_EQ(f.game.countEmptyLots() == kLotCount, c.newGame);
+        EXPECT_EQ(f.game.news()[0] == "---Nová hra---", c.newGame);
+        EXPECT_EQ(closed, c.closes);
+        EXPECT_EQ(f.view.closeRequests, c.rule == Rule::Election && c.choice == Answer::No ? 1 : 0);
+        if (c.rule == Rule::Election && !c.newGame) {
+            EXPECT_TRUE(f.game.paused()); // the election paused the game it ended
+        }
+    }
 }

@@ -252,7 +252,7 @@ TEST(LoadSource, OnlyRegularFilesAreReadAndNothingWaits) {
         SaveFixture f;
         const InFolder here(f.dir.path);
         f.place(1, 1, "a12");
-        f.game.checkBuilding(0, 1);
+        f.game.markBuilt(Building{0, 1});
         if (!c.make(c.name)) {
             skipped.push_back(c.what);
             continue;

@@ -89,7 +89,7 @@ TEST(Soak, HundredYearsAtTopSpeedKeepTheSuburbConsistent) {
                     game.setPaused(false);
                 }
                 for (int i = 0; i < 30; ++i)
-                    game.behTimer(true);
+                    game.runTick(true);
             }
             expectInvariants(game, "seed " + std::to_string(seed) + " day " +
                                        std::to_string(game.state().day));

@@ -26,15 +26,17 @@ struct Fixture {
         s.selCol = col;
         s.selRow = row;
     }
-    // Puts a building on a lot as a build would, without the economy steps or dialogs.
+    // Puts a building on a lot as a build would (its tag and figures), without its hint,
+    // picture, price, the economy steps or dialogs.
     void place(int col, int row, const char* code) {
-        const BuildingType t = buildingType(*buildingItemOfCode(code));
-        game.setLotTag(col, row, t.code + "A" + std::to_string(col + 1) + std::to_string(row + 1));
-        s.housing += t.housing;
-        s.jobs += t.jobs;
-        s.dailyBalance += t.balance;
-        for (int i = 0; i < kPopularityCount; ++i)
-            s.popularity[i] += t.effects[i];
+        game.putBuilding(col, row, buildingType(*buildingItemOfCode(code)));
+    }
+    // Places the building on every lot but the last, (12, 8): one build more wins the game.
+    void placeAllButTheLast(const char* code) {
+        for (int col = 0; col < kColumns; ++col)
+            for (int row = 1; row <= kRows; ++row)
+                if (col != kColumns - 1 || row != kRows)
+                    place(col, row, code);
     }
 };
 

@@ -10,10 +10,6 @@ public:
     using Game::Game;
 
     using Game::askOrTell;
-    using Game::behTimer;
-    using Game::checkBuilding;
-    using Game::createGrid;
-    using Game::dialog;
     using Game::eventFire;
     using Game::eventInvest;
     using Game::eventModernise;
@@ -21,22 +17,22 @@ public:
     using Game::eventVandals;
     using Game::eventWife;
     using Game::loadBuilding;
-    using Game::openFileDialog;
+    using Game::markBuilt;
     using Game::pickRandomLot;
     using Game::postNews;
+    using Game::putBuilding;
     using Game::random;
     using Game::randomEmptyPicture;
     using Game::report;
     using Game::resetGame;
     using Game::rollEvent;
-    using Game::saveFileDialog;
     using Game::setLotHint;
     using Game::setLotPicture;
     using Game::setLotTag;
     using Game::setSavingsLevel;
     using Game::shiftHistory;
     using Game::state;
-    using Game::uncheckBuilding;
+    using Game::unmarkBuilt;
     using Game::updateDate;
     using Game::updateMoney;
     using Game::updatePopularity;

@@ -642,18 +642,18 @@ void MainWindowTest::keyPassesOnToTheFocusedControl() {
     // Pause reaches the scroll bar, which ignores it; it travels on to the window, and the game
     // must still see it only once.
     QTest::keyClick(t.window.rychlostp(), Qt::Key_Pause);
-    QVERIFY(t.game.pauseDown());
+    QVERIFY(t.game.paused());
     QTest::keyClick(t.window.posta(), Qt::Key_Pause);
-    QVERIFY(!t.game.pauseDown());
+    QVERIFY(!t.game.paused());
     // Two presses in a row on the same control are two presses.
     QTest::keyClick(&t.window, Qt::Key_Pause);
     QTest::keyClick(&t.window, Qt::Key_Pause);
-    QVERIFY(!t.game.pauseDown());
+    QVERIFY(!t.game.paused());
     // Keys typed into another window of the program are not the main window's.
     QWidget other;
     other.show();
     QTest::keyClick(&other, Qt::Key_Pause);
-    QVERIFY(!t.game.pauseDown());
+    QVERIFY(!t.game.paused());
 }
 
 void MainWindowTest::mousePresses_data() {
@@ -824,7 +824,7 @@ void MainWindowTest::townStripPressChangesNothing() {
     QCOMPARE(t.s.selCol, 4);
     QCOMPARE(t.s.selRow, 4);
     QCOMPARE(t.s.money, before.money);
-    QCOMPARE(t.game.countLots(""), kLotCount);
+    QCOMPARE(t.game.countEmptyLots(), kLotCount);
     QVERIFY(!t.window.pravymenu()->isVisible());
     QVERIFY(t.dialogs.shown.empty());
 }
@@ -837,7 +837,7 @@ void MainWindowTest::pauseTogglesTimerAndSpeedControlsTogether() {
         QTest::mouseClick(w.pauza(), Qt::LeftButton);
         const bool down = press % 2 == 1;
         QCOMPARE(w.pauza()->isChecked(), down);
-        QCOMPARE(t.game.pauseDown(), down);
+        QCOMPARE(t.game.paused(), down);
         QCOMPARE(w.beh()->isActive(), !down);
         QCOMPARE(w.rychlostp()->isEnabled(), !down);
         QCOMPARE(w.rychlostl()->isEnabled(), !down);
@@ -1027,10 +1027,10 @@ void MainWindowTest::statisticsAndWelcomeWindows() {
 
     // While it is visible every tick refreshes it.
     const int refreshes = t.refreshes;
-    t.game.behTimer(true);
+    t.game.runTick(true);
     QCOMPARE(t.refreshes, refreshes + 1);
     t.stats.hide();
-    t.game.behTimer(true);
+    t.game.runTick(true);
     QCOMPARE(t.refreshes, refreshes + 1);
 
     // A load moves the savings slider.
@@ -1055,7 +1055,7 @@ void MainWindowTest::unattachedWindowsDoNothing() {
     QTest::keyClick(&t.window, Qt::Key_I);
     QTest::mouseClick(t.window.statusBar(), Qt::LeftButton);
     QVERIFY(!t.window.statisticsVisible());
-    t.game.behTimer(true);
+    t.game.runTick(true);
     QCOMPARE(t.refreshes, 0);
     QVERIFY(t.window.isVisible());
 }

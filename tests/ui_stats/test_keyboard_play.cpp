@@ -206,9 +206,9 @@ void KeyboardPlayTest::tabVisitsTheMainWindowsControlsInOrder() {
         type(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), main.pauza());
     type(Qt::Key_Space);
-    QVERIFY(p.game->pauseDown());
+    QVERIFY(p.game->paused());
     type(Qt::Key_Space);
-    QVERIFY(!p.game->pauseDown());
+    QVERIFY(!p.game->paused());
     type(Qt::Key_Tab);
     type(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), main.rychlostp());

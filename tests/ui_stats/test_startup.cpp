@@ -216,7 +216,7 @@ void StartupTest::iKeyBringsTheWelcomeBackAndItsCloseOffersToSave() {
     p.s.welcome->close();
     p.dialogs.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
     p.s.session->press({0, 1}, Modifiers{false, true, false}); // family houses
-    QVERIFY(p.s.session->game().countLots("") < kLotCount);
+    QVERIFY(p.s.session->countEmptyLots() < kLotCount);
     p.dialogs.shown.clear();
     p.dialogs.answers = {Answer::No};
 
@@ -227,7 +227,7 @@ void StartupTest::iKeyBringsTheWelcomeBackAndItsCloseOffersToSave() {
     QCOMPARE(p.dialogs.texts(),
              QStringList({QString::fromUtf8("Pozor! Spuštěním nové hry ztratíte právě rezehranou "
                                             "hru. Přejete si ji před tím uložit?")}));
-    QCOMPARE(p.s.session->game().countLots(""), kLotCount);
+    QCOMPARE(p.s.session->countEmptyLots(), kLotCount);
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
 }
 
@@ -246,7 +246,7 @@ void StartupTest::closingTheMainWindowOverTheWelcomeStartsNoGame() {
              QStringList({QString::fromUtf8("Pozor! Máte rozehranou hru. Přejete si ji před "
                                             "ukončením hry uložit?")}));
     QVERIFY(p.s.welcome->isHidden());
-    QVERIFY(p.s.session->game().countLots("") < kLotCount);
+    QVERIFY(p.s.session->countEmptyLots() < kLotCount);
 }
 
 // The session manager's request on logout, as closing the main window: the offer to save, and

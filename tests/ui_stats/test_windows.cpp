@@ -134,7 +134,7 @@ void WindowsTest::showingRunsOneTickThatKeepsTheDay() {
 
     t.window.hide();
     t.s.day = 40;
-    t.game.behTimer(true); // hidden: the tables keep their texts
+    t.game.runTick(true); // hidden: the tables keep their texts
     QCOMPARE(t.row("tblf", 0), QStringLiteral("Hotovost=1000010 tis. Kč"));
     t.session.showStatistics(); // the next opening runs one more tick
     QCOMPARE(t.s.day, 41);
@@ -265,7 +265,7 @@ void WindowsTest::graphButtonsDrawTheSeries() {
     // The graph keeps the history of the last click until a button is clicked again.
     t.s.history[1][0] = -5;
     t.s.history[1][1] = 10;
-    t.game.behTimer(true);
+    t.game.runTick(true);
     QCOMPARE(t.window.bar(0)->height(), 300);
     QTest::mouseClick(people, Qt::LeftButton);
     QVERIFY(people->isChecked());

@@ -174,7 +174,7 @@ void Driver::execute(const std::string& line) {
     } else if (cmd == "tick") {
         expectCount(w, 1, 2);
         const int64_t n = w.size() == 2 ? number(w[1], 0, INT32_MAX) : 1;
-        for (int64_t i = 0; i < n && session_.game().timerRunning() && !view_.closed; ++i)
+        for (int64_t i = 0; i < n && session_.timerRunning() && !view_.closed; ++i)
             session_.tick();
     } else if (cmd == "speed") {
         expectCount(w, 2, 2);
@@ -225,8 +225,7 @@ void Driver::execute(const std::string& line) {
 }
 
 void Driver::print() {
-    const Game& game = session_.game();
-    const GameState& s = game.state();
+    const GameState& s = session_.state();
     out_ << "money: " << s.money << '\n'
          << "balance: " << s.dailyBalance << '\n'
          << "population: " << s.population << '\n'
@@ -237,19 +236,19 @@ void Driver::print() {
          << "selected: " << s.selCol << ' ' << s.selRow << '\n'
          << "savings: " << s.savingsLevel << '\n'
          << "speed: " << s.speedLevel << '\n'
-         << "paused: " << (game.pauseDown() ? "yes" : "no") << '\n'
-         << "timer: " << (game.timerRunning() ? "running " : "stopped ") << game.timerPeriod()
-         << '\n';
+         << "paused: " << (session_.paused() ? "yes" : "no") << '\n'
+         << "timer: " << (session_.timerRunning() ? "running " : "stopped ")
+         << session_.timerPeriod() << '\n';
     for (int i = 0; i < 4; ++i)
-        out_ << "status" << i << ": " << game.statusTexts()[i] << '\n';
+        out_ << "status" << i << ": " << session_.statusTexts()[i] << '\n';
     for (int i = 0; i < 4; ++i)
-        out_ << "news" << i << ": " << game.news()[i] << '\n';
+        out_ << "news" << i << ": " << session_.news()[i] << '\n';
     for (int i = 0; i < 3; ++i)
         out_ << "history" << i << ": " << joined(s.history[i]) << '\n';
     std::string checked;
     for (int c = 0; c < kCategoryCount; ++c)
         for (int i = 0; i < static_cast<int>(categories()[c].items.size()); ++i)
-            if (game.isChecked(c, i)) {
+            if (session_.isMarkedBuilt(Building{c, i})) {
                 if (!checked.empty())
                     checked.push_back(' ');
                 checked.append(categories()[c].items[i].code);

@@ -22,14 +22,15 @@ const char* const kHelpBuildings = "budovy";
 
 namespace {
 
+// A topic's page is named after its keyword, with '_' for a space; any other keyword shows the
+// main topic.
 QUrl pageOf(const QString& keyword) {
-    if (keyword == QLatin1String(kHelpNews))
-        return QUrl(QStringLiteral("qrc:/help/posta.html"));
-    if (keyword == QLatin1String(kHelpStatistics))
-        return QUrl(QStringLiteral("qrc:/help/statistiky.html"));
-    if (keyword == QLatin1String(kHelpBuildings))
-        return QUrl(QStringLiteral("qrc:/help/budovy.html"));
-    return QUrl(QStringLiteral("qrc:/help/seznam_temat.html"));
+    QString topic = QString::fromUtf8(kHelpMain);
+    for (const char* known : {kHelpNews, kHelpStatistics, kHelpBuildings})
+        if (keyword == QLatin1String(known))
+            topic = keyword;
+    return QUrl(QStringLiteral("qrc:/help/") + topic.replace(QLatin1Char(' '), QLatin1Char('_')) +
+                QStringLiteral(".html"));
 }
 
 // The table of the buildings, made from the catalogue each time the page is read, so that it

@@ -332,11 +332,11 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
 
 void MainWindow::setSession(Session& session) {
     session_ = &session;
-    const Game& game = session.game();
+    const Session& game = session;
     showNews(game.news());
     for (int i = 0; i < 4; ++i)
         showStatus(i, game.statusTexts()[i]);
-    showSpeedControls(game.speedControlsEnabled(), game.speedLabel());
+    showSpeedControls(game.speedControlsEnabled(), game.speedText());
     ticks_->setPeriod(game.timerPeriod());
 }
 
@@ -382,7 +382,7 @@ void MainWindow::buildToolBar() {
     // Toggled rather than clicked: a screen reader toggles the button without a click. The
     // game's own showing of the state toggles it too, and then asks for nothing.
     connect(pauza_, &QToolButton::toggled, this, [this](bool down) {
-        if (down != session_->game().pauseDown())
+        if (down != session_->paused())
             session_->setPaused(down);
     });
     connect(buttons_[5], &QToolButton::clicked, this, &QWidget::close);
@@ -583,7 +583,7 @@ void MainWindow::chooseBuilding(Building building) {
     session_->build(menuLot_, building);
     // Qt flips a checkable item by itself; the mark belongs to the game.
     if (QAction* action = buildingAction(building.category, building.item))
-        action->setChecked(session_->game().isChecked(building));
+        action->setChecked(session_->isMarkedBuilt(building));
 }
 
 void MainWindow::chooseDemolish() {

@@ -405,15 +405,16 @@ void StatsWindow::buildSavings() {
 
 void StatsWindow::showTexts(const StatisticsTexts* shown) {
     const auto rowsOf = [](const StatisticsTexts& t) {
-        return std::array<const std::string*, 3>{t.tblf.data(), t.tblo.data(), t.tblp.data()};
+        return std::array<const std::string*, 3>{t.finance.data(), t.population.data(),
+                                                 t.popularity.data()};
     };
     const auto rows = rowsOf(texts_);
     for (size_t t = 0; t < 3; ++t)
         for (int r = 0; r < tables_[t]->rowCount(); ++r)
             if (!shown || rowsOf(*shown)[t][r] != rows[t][r])
                 tables_[t]->setRowText(r, qs(rows[t][r]));
-    if (!shown || shown->tbld != texts_.tbld)
-        tbld_->setText(qs(texts_.tbld));
+    if (!shown || shown->date != texts_.date)
+        tbld_->setText(qs(texts_.date));
 }
 
 void StatsWindow::refreshStatistics() {
