@@ -24,6 +24,52 @@ void Game::select(Lot lot) {
 }
 
 Ending Game::build(Lot lot, Building building) {
+    remaining_ = {{Step::Build, lot, building}};
+    return resume();
+}
+
+Ending Game::press(Lot lot, Modifiers held) {
+    remaining_.clear();
+    // Only the 104 lots take presses; the town strip above them (row 0) does nothing.
+    if (!isLot(lot))
+        return Ending::None;
+    select(lot);
+    // The first two items of the housing menu as quick keys, then the quick demolition: each
+    // is tried in turn on the same lot.
+    if (held.ctrl)
+        remaining_.push_back({Step::Build, lot, Building{0, 0}});
+    if (held.shift)
+        remaining_.push_back({Step::Build, lot, Building{0, 1}});
+    if (held.alt)
+        remaining_.push_back({Step::QuickDemolish, lot});
+    return resume();
+}
+
+Ending Game::resume() {
+    while (!remaining_.empty()) {
+        const Step step = remaining_.front();
+        remaining_.erase(remaining_.begin());
+        if (const Ending ending = runStep(step); ending != Ending::None)
+            return ending;
+    }
+    return Ending::None;
+}
+
+Ending Game::runStep(const Step& step) {
+    switch (step.kind) {
+    case Step::Build:
+        return buildOn(step.lot, step.building);
+    case Step::CheckComplete:
+        return checkComplete();
+    case Step::QuickDemolish:
+        if (isBuilt(s_.lot(step.lot.col, step.lot.row)))
+            clearAt(step.lot.col, step.lot.row, loadLotType(step.lot.col, step.lot.row));
+        return Ending::None;
+    }
+    return Ending::None;
+}
+
+Ending Game::buildOn(Lot lot, Building building) {
     if (!isLot(lot))
         return Ending::None;
     select(lot);
@@ -39,30 +85,34 @@ Ending Game::build(Lot lot, Building building) {
         clearAt(col, row, loadLotType(col, row));
     }
     markBuilt(building);
-    return buildAt(col, row, loadBuilding(building.category, building.item));
-}
-
-Ending Game::buildAt(int col, int row, const BuildingType& type) {
+    const BuildingType type = loadBuilding(building.category, building.item);
     if (s_.housing == 0 && type.housing == 0) {
         dialog(DialogType::Warning, "Nejdříve musíte postavit nějaké obytné budovy.", Buttons::Ok);
         return Ending::None;
     }
+    buildAt(col, row, type);
+    // The question whether the suburb is complete comes after the day's steps, even when
+    // their early election has ended the game meanwhile.
+    remaining_.insert(remaining_.begin(), {Step::CheckComplete, lot});
+    return runDaySteps();
+}
+
+void Game::buildAt(int col, int row, const BuildingType& type) {
     setLotHint(col, row, type.name);
     putBuilding(col, row, type);
     setLotPicture(col, row, buildingPicture(type.code));
     addMoney(-int64_t{type.cost} * 1000);
-    if (const Ending ending = runDaySteps(); ending != Ending::None)
-        return ending;
-    if (countEmptyLots() == 0) {
-        const Answer answer =
-            dialog(DialogType::Information,
-                   "Blahopřeji, ze zelené louky, jste postavil prosperující předměstí. Hra končí, "
-                   "chcete však i nadále ve hře pokračovat (jinak se spustí nová hra)?",
-                   Buttons::YesNo);
-        if (answer == Answer::No)
-            return Ending::NewGame;
-    }
-    return Ending::None;
+}
+
+Ending Game::checkComplete() {
+    if (countEmptyLots() > 0)
+        return Ending::None;
+    const Answer answer =
+        dialog(DialogType::Information,
+               "Blahopřeji, ze zelené louky, jste postavil prosperující předměstí. Hra končí, "
+               "chcete však i nadále ve hře pokračovat (jinak se spustí nová hra)?",
+               Buttons::YesNo);
+    return answer == Answer::No ? Ending::NewGame : Ending::None;
 }
 
 void Game::putBuilding(int col, int row, const BuildingType& type) {
@@ -101,24 +151,6 @@ void Game::demolish(Lot lot) {
         Answer::Ok)
         return;
     clearAt(col, row, loadLotType(col, row));
-}
-
-Ending Game::press(Lot lot, Modifiers held) {
-    // Only the 104 lots take presses; the town strip above them (row 0) does nothing.
-    if (!isLot(lot))
-        return Ending::None;
-    select(lot);
-    // The first two items of the housing menu, as quick keys. A build that ends the game ends
-    // the press: nothing more is done to the lot of the game left behind.
-    if (held.ctrl)
-        if (const Ending ending = build(lot, Building{0, 0}); ending != Ending::None)
-            return ending;
-    if (held.shift)
-        if (const Ending ending = build(lot, Building{0, 1}); ending != Ending::None)
-            return ending;
-    if (held.alt && isBuilt(s_.lot(lot.col, lot.row)))
-        clearAt(lot.col, lot.row, loadLotType(lot.col, lot.row));
-    return Ending::None;
 }
 
 } // namespace valdorin

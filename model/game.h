@@ -60,7 +60,8 @@ enum class EventMessage { Question, Report };
 
 // What the player chose when a rule ended the game (the win, the early election): to go on
 // (also when the question was closed), to start a new game, or to end the program. The rule
-// stops the running command there; the session offers to save and does what was chosen.
+// stops the running command there; the session offers to save, does what was chosen, and then
+// lets the command finish its steps (Game::resume).
 enum class Ending { None, NewGame, Quit };
 
 // The game model: the rules of the suburb over one GameState, speaking to the player through a
@@ -80,6 +81,12 @@ public:
     void demolish(Lot lot);
     // A mouse press on a lot: selects it; Ctrl and Shift build, Alt demolishes at once.
     Ending press(Lot lot, Modifiers held);
+    // The rest of a build or press that a rule's ending interrupted, run once the session has
+    // acted on the ending: on the game that is current then, as the player's command asked
+    // (a press with Ctrl and Shift still builds the apartment house; a build whose early
+    // election was answered by a failed save still asks whether the suburb is complete).
+    // Returns the next ending, if a step ends the game again.
+    Ending resume();
     // One tick: an expiry of the tick timer, or with advanceDay false the statistics' showing,
     // which keeps the day. Skipped while a dialog is open. An ending stops it before the
     // statistics are refreshed, so that they show the game that follows (refreshStatistics).
@@ -182,7 +189,16 @@ private:
         ~DialogScope() { --depth; }
     };
     void applyTimer(bool running, int period);
-    Ending buildAt(int col, int row, const BuildingType& type);
+    // One step of a build or press, kept in remaining_ until it has run.
+    struct Step {
+        enum Kind { Build, CheckComplete, QuickDemolish } kind;
+        Lot lot;
+        Building building{};
+    };
+    Ending runStep(const Step& step);
+    Ending buildOn(Lot lot, Building building);
+    Ending checkComplete();
+    void buildAt(int col, int row, const BuildingType& type);
     void clearAt(int col, int row, const BuildingType& type);
     // Adds count (1 or -1) times the building's housing, jobs, daily balance and popularity.
     void addBuildingFigures(const BuildingType& type, int count);
@@ -197,6 +213,7 @@ private:
     Random& random_;
     GameState s_;
     std::array<bool, kBuildingCount> builtMarks_{};
+    std::vector<Step> remaining_; // of the running build or press, next step first
     std::array<std::string, 4> news_;
     std::vector<std::string> seenMessages_;
     std::array<std::string, 4> status_{"Datum", "Peníze: ", "Obyvatelé:", "Popularita:"};

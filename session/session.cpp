@@ -63,11 +63,18 @@ void Session::newGame() {
 }
 
 void Session::build(Lot lot, Building building) {
-    endGame(game_.build(lot, building));
+    finish(game_.build(lot, building));
 }
 
 void Session::press(Lot lot, Modifiers held) {
-    endGame(game_.press(lot, held));
+    finish(game_.press(lot, held));
+}
+
+void Session::finish(Ending ending) {
+    while (ending != Ending::None) {
+        endGame(ending);
+        ending = game_.resume();
+    }
 }
 
 void Session::runTick(bool advanceDay) {

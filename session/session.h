@@ -85,6 +85,8 @@ private:
     bool offerToSave(OfferReason reason);
     // Does what the player chose when a rule ended the game.
     void endGame(Ending ending);
+    // Acts on each ending of a build or press, then lets the command go on with its steps.
+    void finish(Ending ending);
     // A tick of the rules; an ending it brings is acted on before the statistics show the state.
     void runTick(bool advanceDay);
 

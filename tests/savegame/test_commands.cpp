@@ -438,3 +438,34 @@ TEST(Offer, ComesWhenARuleEndsTheGame) {
         }
     }
 }
+
+// An ending stops a build or press only until the session has acted on it: the command then
+// finishes its steps on whatever game is current.
+TEST(Offer, TheEndedCommandFinishesItsSteps) {
+    {
+        SCOPED_TRACE("an early election on the last lot whose save fails: the win still asked");
+        SaveFixture f;
+        f.view.active = false;
+        f.placeAllButTheLast("a11");
+        f.s.popularity[popOverall] = -100;
+        f.view.answers = {Answer::Yes, Answer::Yes, Answer::Ok, Answer::Yes};
+        f.view.files.push_back(f.dir / "x/lost.kdr"); // a folder that does not exist
+        f.session.build({12, 8}, Building{0, 0});
+        ASSERT_GE(f.view.dialogs.size(), 3u);
+        EXPECT_EQ(f.view.dialogs.front().text.rfind("Vedení města nebylo spokojeno", 0), 0u);
+        EXPECT_EQ(f.view.dialogs.back().text.rfind("Blahopřeji, ze zelené louky", 0), 0u);
+        EXPECT_EQ(f.game.countEmptyLots(), 0); // the game that was ended stays
+    }
+    {
+        SCOPED_TRACE("Ctrl+Shift on the last lot: the win starts a new game, Shift builds on it");
+        SaveFixture f;
+        f.view.active = false;
+        f.placeAllButTheLast("a11");
+        f.view.answers = {Answer::No, Answer::No};       // a new game, without saving
+        f.dice.push(std::vector<int32_t>(kLotCount, 0)); // the new game's pictures
+        f.session.press({12, 8}, {.shift = true, .ctrl = true});
+        EXPECT_EQ(f.game.news()[1], "---Nová hra---");
+        EXPECT_EQ(f.game.countEmptyLots(), kLotCount - 1);
+        EXPECT_EQ(f.game.state().lot(12, 8).tag.substr(0, 3), "a12");
+    }
+}
