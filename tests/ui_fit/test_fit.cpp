@@ -385,7 +385,7 @@ void FitTest::resizedMainWindowScalesItsContent() {
     QCOMPARE(w.toolButton("nova")->iconSize(),
              QSize(int(std::lround(40 * s)), int(std::lround(40 * s))));
     // The menu keeps its natural size.
-    QCOMPARE(w.pravymenu()->font().pixelSize(), 11);
+    QCOMPARE(w.lotMenu()->font().pixelSize(), 11);
 }
 
 QTEST_MAIN(FitTest)

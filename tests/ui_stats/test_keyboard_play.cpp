@@ -115,13 +115,13 @@ void KeyboardPlayTest::wholeGameWithoutAMouse() {
     for (const auto& k : menuKeys) {
         type(Qt::Key_Right);
         type(k.key, k.held);
-        QTRY_VERIFY2(main.pravymenu()->isVisible(), k.name);
+        QTRY_VERIFY2(main.lotMenu()->isVisible(), k.name);
         type(Qt::Key_Right); // into "Obytné budovy"
-        QTRY_VERIFY(QApplication::activePopupWidget() != main.pravymenu());
+        QTRY_VERIFY(QApplication::activePopupWidget() != main.lotMenu());
         type(Qt::Key_Down);
         type(Qt::Key_Down); // "Bytový dům"
         type(Qt::Key_Return);
-        QTRY_VERIFY(!main.pravymenu()->isVisible());
+        QTRY_VERIFY(!main.lotMenu()->isVisible());
         QVERIFY2(p.tag(col, 2) == "a12", k.name);
         ++col;
     }
@@ -176,12 +176,11 @@ void KeyboardPlayTest::tabVisitsTheMainWindowsControlsInOrder() {
     p.s.welcome->close();
     QTRY_COMPARE(QApplication::activeWindow(), &main);
     main.toolButton("nova")->setFocus(Qt::TabFocusReason);
-    const QList<QWidget*> order{main.toolButton("nova"),  main.toolButton("Uloz"),
-                                main.toolButton("Nacti"), main.toolButton("Staty"),
-                                main.toolButton("pauza"), main.toolButton("Konec"),
-                                main.rychlostp(),         main.posta(),
-                                main.lot(0, 1),           main.statusBar(),
-                                main.toolButton("nova")};
+    const QList<QWidget*> order{
+        main.toolButton("nova"),  main.toolButton("Uloz"),  main.toolButton("Nacti"),
+        main.toolButton("Staty"), main.toolButton("pauza"), main.toolButton("Konec"),
+        main.speedBar(),          main.newsList(),          main.lot(0, 1),
+        main.statusBar(),         main.toolButton("nova")};
     for (int i = 1; i < order.size(); ++i) {
         type(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[i]);
@@ -190,19 +189,19 @@ void KeyboardPlayTest::tabVisitsTheMainWindowsControlsInOrder() {
     // arrows still set the speed.
     for (int i = 0; i < 4; ++i)
         type(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), main.pauza());
+    QCOMPARE(QApplication::focusWidget(), main.pauseButton());
     type(Qt::Key_Space);
     QVERIFY(p.game->pauseDown());
     type(Qt::Key_Space);
     QVERIFY(!p.game->pauseDown());
     type(Qt::Key_Tab);
     type(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), main.rychlostp());
+    QCOMPARE(QApplication::focusWidget(), main.speedBar());
     type(Qt::Key_Right);
     type(Qt::Key_Right);
     type(Qt::Key_Left);
     QCOMPARE(p.state().speedLevel, 1);
-    QCOMPARE(main.rychlostp()->accessibleName(), QStringLiteral("Rychlost hry 2"));
+    QCOMPARE(main.speedBar()->accessibleName(), QStringLiteral("Rychlost hry 2"));
     type(Qt::Key_End);
     QCOMPARE(p.state().speedLevel, kTopSpeed);
     QCOMPARE(main.keyboardPlay()->cursor(), (Lot{0, 1})); // the grid's cursor did not move

@@ -206,7 +206,7 @@ bool KeyboardPlay::handleKey(QWidget* receiver, QKeyEvent* event) {
         session.showStatistics();
         return true;
     }
-    QScrollBar* speed = window_->rychlostp();
+    QScrollBar* speed = window_->speedBar();
     if (receiver == speed && held == Qt::NoModifier &&
         (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
         // Qt turns a scroll bar's arrows round (Left would go faster); the speed goes up to
@@ -219,8 +219,8 @@ bool KeyboardPlay::handleKey(QWidget* receiver, QKeyEvent* event) {
     if (isArrowKey(key)) {
         // The speed control and the news list keep their own arrows; from anywhere else in the
         // window the arrows lead to the grid.
-        if (receiver == speed || window_->posta()->isAncestorOf(receiver) ||
-            receiver == window_->posta())
+        if (receiver == speed || window_->newsList()->isAncestorOf(receiver) ||
+            receiver == window_->newsList())
             return false;
         if (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
@@ -281,7 +281,7 @@ void KeyboardPlay::openMenu() {
     const QPoint at = lot->mapToGlobal(QPoint(lot->width() / 2, lot->height() / 2));
     window_->openLotMenu(cursor_, at);
     // The first category is chosen, so that the arrows and a screen reader start from it.
-    QMenu* menu = window_->pravymenu();
+    QMenu* menu = window_->lotMenu();
     if (!menu->actions().isEmpty())
         menu->setActiveAction(menu->actions().first());
 }

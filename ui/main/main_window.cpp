@@ -241,52 +241,52 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     setFont(pixelFont(11));
     registerStoredPictures();
 
-    statobr_ = new QLabel(this);
-    statobr_->setObjectName(QStringLiteral("statobr"));
-    statobr_->setGeometry(0, 40, 1300, 60);
-    statobr_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    statobr_->setScaledContents(true);
+    townStrip_ = new QLabel(this);
+    townStrip_->setObjectName(QStringLiteral("statobr"));
+    townStrip_->setGeometry(0, 40, 1300, 60);
+    townStrip_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    townStrip_->setScaledContents(true);
     town_.name = QStringLiteral("town.png");
-    statobr_->setToolTip(QString::fromUtf8("Město"));
-    statobr_->installEventFilter(this);
+    townStrip_->setToolTip(QString::fromUtf8("Město"));
+    townStrip_->installEventFilter(this);
 
     // Two labels that no operation uses; they lie hidden under the news list.
-    auto* posta0 = new QLabel(QStringLiteral("posta0"), this);
-    posta0->setObjectName(QStringLiteral("posta0"));
-    posta0->setGeometry(489, 5, 809, 20);
-    auto* label1 = new QLabel(QStringLiteral("posta1"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(521, 29, 809, 20);
+    auto* hiddenNews0 = new QLabel(QStringLiteral("posta0"), this);
+    hiddenNews0->setObjectName(QStringLiteral("posta0"));
+    hiddenNews0->setGeometry(489, 5, 809, 20);
+    auto* hiddenNews1 = new QLabel(QStringLiteral("posta1"), this);
+    hiddenNews1->setObjectName(QStringLiteral("Label1"));
+    hiddenNews1->setGeometry(521, 29, 809, 20);
 
     buildToolBar();
 
-    rychlostp_ = new QScrollBar(Qt::Horizontal, this);
-    rychlostp_->setObjectName(QStringLiteral("rychlostp"));
-    rychlostp_->setGeometry(252, 28, 125, 16);
-    rychlostp_->setRange(0, kTopSpeed);
-    rychlostp_->setSingleStep(1);
-    rychlostp_->setPageStep(2);
-    rychlostp_->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
-    rychlostp_->setValue(0);
-    rychlostp_->setStyle(speedBarStyle());
-    connect(rychlostp_, &QScrollBar::valueChanged, this,
+    speedBar_ = new QScrollBar(Qt::Horizontal, this);
+    speedBar_->setObjectName(QStringLiteral("rychlostp"));
+    speedBar_->setGeometry(252, 28, 125, 16);
+    speedBar_->setRange(0, kTopSpeed);
+    speedBar_->setSingleStep(1);
+    speedBar_->setPageStep(2);
+    speedBar_->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
+    speedBar_->setValue(0);
+    speedBar_->setStyle(speedBarStyle());
+    connect(speedBar_, &QScrollBar::valueChanged, this,
             [this](int position) { session_->setSpeed(position); });
 
-    posta_ = new QListWidget(this);
-    posta_->setObjectName(QStringLiteral("posta"));
-    posta_->setGeometry(440, 2, 849, 55);
-    posta_->setFrameShape(QFrame::NoFrame);
-    posta_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    posta_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    posta_->setUniformItemSizes(true);
-    posta_->setFocusPolicy(Qt::StrongFocus); // a Tab stop, so that the keyboard reads the news
-    posta_->setProperty("helpKeyword", QStringLiteral("posta"));
-    QPalette newsPalette = posta_->palette();
+    newsList_ = new QListWidget(this);
+    newsList_->setObjectName(QStringLiteral("posta"));
+    newsList_->setGeometry(440, 2, 849, 55);
+    newsList_->setFrameShape(QFrame::NoFrame);
+    newsList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    newsList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    newsList_->setUniformItemSizes(true);
+    newsList_->setFocusPolicy(Qt::StrongFocus); // a Tab stop, so that the keyboard reads the news
+    newsList_->setProperty("helpKeyword", QStringLiteral("posta"));
+    QPalette newsPalette = newsList_->palette();
     newsPalette.setColor(QPalette::Base, newsPalette.color(QPalette::Button));
-    posta_->setPalette(newsPalette);
-    posta_->viewport()->installEventFilter(this);
+    newsList_->setPalette(newsPalette);
+    newsList_->viewport()->installEventFilter(this);
     for (int i = 0; i < 4; ++i) {
-        auto* item = new QListWidgetItem(posta_);
+        auto* item = new QListWidgetItem(newsList_);
         item->setSizeHint(QSize(840, 13));
     }
 
@@ -294,11 +294,11 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
         for (int row = 1; row <= kRows; ++row)
             lots_[GameState::index(col, row)] = new LotImage(this, col, row);
 
-    travadole_ = new QLabel(this);
-    travadole_->setObjectName(QStringLiteral("travadole"));
-    travadole_->setGeometry(0, 900, 1300, 21);
-    travadole_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    travadole_->setScaledContents(true);
+    grassStrip_ = new QLabel(this);
+    grassStrip_->setObjectName(QStringLiteral("travadole"));
+    grassStrip_->setGeometry(0, 900, 1300, 21);
+    grassStrip_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grassStrip_->setScaledContents(true);
     grass_.name = QStringLiteral("grass.png");
 
     statusBar_ = new StatusBar(this);
@@ -310,7 +310,7 @@ MainWindow::MainWindow(DialogProvider* dialogs, QWidget* parent)
     nameMainWindowControls(*this);
 
     ticks_ = new TickTimer(*this, [this] { session_->tick(); });
-    beh_ = ticks_->timer();
+    tickTimer_ = ticks_->timer();
 
     // Last, so that the pictures decoded on another thread meanwhile are ready.
     showStoredPictures();
@@ -373,15 +373,15 @@ void MainWindow::buildToolBar() {
         button->setToolTip(QString::fromUtf8(b.hint));
         buttons_[i] = button;
     }
-    pauza_ = buttons_[4];
-    pauza_->setCheckable(true);
+    pauseButton_ = buttons_[4];
+    pauseButton_->setCheckable(true);
     connect(buttons_[0], &QToolButton::clicked, this, [this] { session_->newGame(); });
     connect(buttons_[1], &QToolButton::clicked, this, [this] { session_->save(); });
     connect(buttons_[2], &QToolButton::clicked, this, [this] { session_->load(); });
     connect(buttons_[3], &QToolButton::clicked, this, [this] { session_->showStatistics(); });
     // Toggled rather than clicked: a screen reader toggles the button without a click. The
     // game's own showing of the state toggles it too, and then asks for nothing.
-    connect(pauza_, &QToolButton::toggled, this, [this](bool down) {
+    connect(pauseButton_, &QToolButton::toggled, this, [this](bool down) {
         if (down != session_->game().pauseDown())
             session_->setPaused(down);
     });
@@ -401,27 +401,27 @@ void MainWindow::buildToolBar() {
     separator("ToolButton1", 432, 818)
         ->setToolTip(QString::fromUtf8("Zde se zobrazují aktuální zprávy."));
 
-    rychlostl_ = new QLabel(toolBar_);
-    rychlostl_->setObjectName(QStringLiteral("rychlostl"));
-    rychlostl_->setGeometry(251, 2, 134, 51);
-    rychlostl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    rychlostl_->setFont(pixelFont(16));
-    rychlostl_->setToolTip(QString::fromUtf8("Nastavte rychlost běhu času"));
+    speedLabel_ = new QLabel(toolBar_);
+    speedLabel_->setObjectName(QStringLiteral("rychlostl"));
+    speedLabel_->setGeometry(251, 2, 134, 51);
+    speedLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    speedLabel_->setFont(pixelFont(16));
+    speedLabel_->setToolTip(QString::fromUtf8("Nastavte rychlost běhu času"));
 }
 
 void MainWindow::buildMenu() {
-    pravymenu_ = new QMenu(this);
-    pravymenu_->setObjectName(QStringLiteral("pravymenu"));
-    pravymenu_->setFont(font());
-    pravymenu_->setToolTipsVisible(true);
-    pravymenu_->setStyle(checkedOnlyMenuStyle());
-    new HintsBesideMenu(pravymenu_);
+    lotMenu_ = new QMenu(this);
+    lotMenu_->setObjectName(QStringLiteral("pravymenu"));
+    lotMenu_->setFont(font());
+    lotMenu_->setToolTipsVisible(true);
+    lotMenu_->setStyle(checkedOnlyMenuStyle());
+    new HintsBesideMenu(lotMenu_);
     // F1 on the open menu explains the buildings.
-    pravymenu_->setProperty("helpKeyword", QStringLiteral("budovy"));
+    lotMenu_->setProperty("helpKeyword", QStringLiteral("budovy"));
     const auto cats = categories();
     for (int c = 0; c < static_cast<int>(cats.size()); ++c) {
         const CategoryEntry& category = cats[c];
-        QMenu* sub = pravymenu_->addMenu(QString::fromUtf8(category.caption));
+        QMenu* sub = lotMenu_->addMenu(QString::fromUtf8(category.caption));
         sub->setObjectName(QString::fromLatin1(category.component));
         sub->setFont(font());
         sub->setToolTipsVisible(true);
@@ -443,26 +443,26 @@ void MainWindow::buildMenu() {
     }
     // Del chooses the item while the lot menu is open (see eventFilter); a real shortcut would
     // act with the menu closed too.
-    zbourat_ =
-        pravymenu_->addAction(QString::fromUtf8(kDemolishItem.caption) + QStringLiteral("\tDel"));
-    zbourat_->setObjectName(QString::fromLatin1(kDemolishItem.component));
-    zbourat_->setToolTip(QString::fromUtf8(kDemolishItem.hint));
-    connect(zbourat_, &QAction::triggered, this, &MainWindow::chooseDemolish);
+    demolishAction_ =
+        lotMenu_->addAction(QString::fromUtf8(kDemolishItem.caption) + QStringLiteral("\tDel"));
+    demolishAction_->setObjectName(QString::fromLatin1(kDemolishItem.component));
+    demolishAction_->setToolTip(QString::fromUtf8(kDemolishItem.hint));
+    connect(demolishAction_, &QAction::triggered, this, &MainWindow::chooseDemolish);
 }
 
 void MainWindow::showStoredPictures() {
     town_.design = storedPicture(town_.name);
-    statobr_->setPixmap(town_.design);
+    townStrip_->setPixmap(town_.design);
     grass_.design = storedPicture(grass_.name);
-    travadole_->setPixmap(grass_.design);
+    grassStrip_->setPixmap(grass_.design);
     for (int i = 0; i < 6; ++i)
         buttons_[i]->setIcon(storedIcon(toolBarPicture(kToolButtons[i])));
     // The lot menu holds the submenus of the categories in their order, then "Zbourat".
-    const QList<QAction*> entries = pravymenu_->actions();
+    const QList<QAction*> entries = lotMenu_->actions();
     const auto cats = categories();
     for (size_t c = 0; c < cats.size(); ++c)
         entries[qsizetype(c)]->setIcon(storedIcon(menuPicture(cats[c].icon)));
-    zbourat_->setIcon(storedIcon(menuPicture(kDemolishItem.icon)));
+    demolishAction_->setIcon(storedIcon(menuPicture(kDemolishItem.icon)));
 }
 
 QToolButton* MainWindow::toolButton(const char* name) const {
@@ -534,15 +534,16 @@ void MainWindow::applyScale(double s) {
     // Each news line is at least as high as its text, accents included; where four such lines
     // need more room than the scaled design gives, the list and the tool bar under it grow
     // down over the town strip (never as far as the lots).
-    const int newsLine = s == 1.0 ? 13
-                                  : std::max(layout_.toScaled(13),
-                                             DesignLayout::textLineHeight(posta_->fontMetrics()));
+    const int newsLine = s == 1.0
+                             ? 13
+                             : std::max(layout_.toScaled(13),
+                                        DesignLayout::textLineHeight(newsList_->fontMetrics()));
     if (changed)
-        for (int i = 0; i < posta_->count(); ++i)
-            posta_->item(i)->setSizeHint(QSize(layout_.toScaled(840), newsLine));
-    QRect news = posta_->geometry();
-    news.setHeight(std::max(news.height(), 4 * newsLine + 2 * posta_->frameWidth()));
-    posta_->setGeometry(news);
+        for (int i = 0; i < newsList_->count(); ++i)
+            newsList_->item(i)->setSizeHint(QSize(layout_.toScaled(840), newsLine));
+    QRect news = newsList_->geometry();
+    news.setHeight(std::max(news.height(), 4 * newsLine + 2 * newsList_->frameWidth()));
+    newsList_->setGeometry(news);
     // The tool bar is docked at the top and the status bar at the bottom, both as wide as the
     // window; the spare room right of and below the content shows the window's background.
     toolBar_->setGeometry(0, 0, width(), std::max(layout_.toScaled(57), news.bottom() + 1));
@@ -553,11 +554,11 @@ void MainWindow::applyScale(double s) {
     statusBar_->fitPanelsToWhatLiesBehind();
     const double deviceScale = s * devicePixelRatioF();
     const QPixmap& town = town_.forScale(deviceScale);
-    if (statobr_->pixmap().cacheKey() != town.cacheKey())
-        statobr_->setPixmap(town);
+    if (townStrip_->pixmap().cacheKey() != town.cacheKey())
+        townStrip_->setPixmap(town);
     const QPixmap& grass = grass_.forScale(deviceScale);
-    if (travadole_->pixmap().cacheKey() != grass.cacheKey())
-        travadole_->setPixmap(grass);
+    if (grassStrip_->pixmap().cacheKey() != grass.cacheKey())
+        grassStrip_->setPixmap(grass);
 }
 
 // --- Input -------------------------------------------------------------------------------
@@ -574,7 +575,7 @@ void MainWindow::lotPressed(LotImage* lot, QMouseEvent* event) {
 
 void MainWindow::openLotMenu(Lot lot, QPoint at) {
     menuLot_ = lot;
-    pravymenu_->popup(at);
+    lotMenu_->popup(at);
 }
 
 void MainWindow::chooseBuilding(Building building) {
@@ -598,7 +599,7 @@ void MainWindow::keyPressed(const QKeyEvent* event) {
 bool MainWindow::isLotMenu(const QObject* object) const {
     // The lot menu or one of its submenus, each a window of its own.
     for (; object; object = object->parent())
-        if (object == pravymenu_)
+        if (object == lotMenu_)
             return true;
     return false;
 }
@@ -615,10 +616,10 @@ bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
         for (QObject* o = receiver; o; o = o->parent()) {
             if (auto* menu = qobject_cast<QMenu*>(o))
                 menu->close();
-            if (o == pravymenu_)
+            if (o == lotMenu_)
                 break;
         }
-        zbourat_->trigger();
+        demolishAction_->trigger();
         return true;
     }
     // Every key press of this window passes the game's keys first, then the keys of playing
@@ -641,22 +642,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ToolTip:
         // The news list shows no hint, not even the window's; only a line cut short in a small
         // window shows its whole text.
-        if (watched == posta_->viewport()) {
+        if (watched == newsList_->viewport()) {
             const auto* help = static_cast<QHelpEvent*>(event);
-            const QListWidgetItem* item = posta_->itemAt(help->pos());
-            const QRect line = item ? posta_->visualItemRect(item) : QRect();
-            if (item && posta_->fontMetrics().horizontalAdvance(item->text()) > line.width() - 6)
-                QToolTip::showText(help->globalPos(), item->text(), posta_->viewport(), line);
+            const QListWidgetItem* item = newsList_->itemAt(help->pos());
+            const QRect line = item ? newsList_->visualItemRect(item) : QRect();
+            if (item && newsList_->fontMetrics().horizontalAdvance(item->text()) > line.width() - 6)
+                QToolTip::showText(help->globalPos(), item->text(), newsList_->viewport(), line);
             else
                 QToolTip::hideText();
             return true;
         }
         break;
     case QEvent::MouseButtonPress:
-        if (watched == statobr_) {
+        if (watched == townStrip_) {
             // The town strip lies in row 0, where no lot is; the game ignores the press.
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const QRect design = layout_.designGeometry(statobr_);
+            const QRect design = layout_.designGeometry(townStrip_);
             session_->press({design.x() / 100, design.y() / 100}, modifiersOf(mouse->modifiers()));
         }
         break;
@@ -673,8 +674,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     // The program ends with this window: no more ticks, and no other window keeps it alive.
-    beh_->stop();
-    pravymenu_->close();
+    tickTimer_->stop();
+    lotMenu_->close();
     if (statistics_)
         statistics_->close();
     if (welcome_)
@@ -746,10 +747,10 @@ void MainWindow::showNews(const std::array<std::string, 4>& lines) {
         if (lines[i] == newsShown_[i])
             continue;
         newsShown_[i] = lines[i];
-        posta_->item(i)->setText(qs(lines[i]));
+        newsList_->item(i)->setText(qs(lines[i]));
     }
     if (newest)
-        announceNews(*posta_, lines[0]);
+        announceNews(*newsList_, lines[0]);
 }
 
 void MainWindow::showStatus(int panel, const std::string& text) {
@@ -818,16 +819,16 @@ void MainWindow::setTimer(bool running, int periodMs) {
 }
 
 void MainWindow::showPause(bool down) {
-    pauza_->setChecked(down);
+    pauseButton_->setChecked(down);
 }
 
 void MainWindow::showSpeedControls(bool enabled, const std::string& label) {
-    rychlostp_->setEnabled(enabled);
-    rychlostl_->setEnabled(enabled);
+    speedBar_->setEnabled(enabled);
+    speedLabel_->setEnabled(enabled);
     if (label != speedLabelShown_) {
         speedLabelShown_ = label;
-        rychlostl_->setText(qs(label));
-        nameSpeedControl(*rychlostp_, label);
+        speedLabel_->setText(qs(label));
+        nameSpeedControl(*speedBar_, label);
     }
 }
 

@@ -125,17 +125,17 @@ public:
     static constexpr double kMinScale = 0.55;
 
     // Controls, for the start-up code and the tests.
-    QTimer* beh() const { return beh_; }
-    QScrollBar* rychlostp() const { return rychlostp_; }
-    QLabel* rychlostl() const { return rychlostl_; }
-    QToolButton* pauza() const { return pauza_; }
+    QTimer* tickTimer() const { return tickTimer_; }
+    QScrollBar* speedBar() const { return speedBar_; }
+    QLabel* speedLabel() const { return speedLabel_; }
+    QToolButton* pauseButton() const { return pauseButton_; }
     QToolButton* toolButton(const char* name) const;
-    QListWidget* posta() const { return posta_; }
+    QListWidget* newsList() const { return newsList_; }
     StatusBar* statusBar() const { return statusBar_; }
-    QLabel* statobr() const { return statobr_; }
-    QMenu* pravymenu() const { return pravymenu_; }
+    QLabel* townStrip() const { return townStrip_; }
+    QMenu* lotMenu() const { return lotMenu_; }
     QAction* buildingAction(int category, int item) const;
-    QAction* zbourat() const { return zbourat_; }
+    QAction* demolishAction() const { return demolishAction_; }
     LotImage* lot(int col, int row) const;
     PictureCache& pictures() { return pictures_; }
     KeyboardPlay* keyboardPlay() const { return keyboard_; }
@@ -212,20 +212,20 @@ private:
 
     QWidget* toolBar_ = nullptr;
     std::array<QToolButton*, 6> buttons_{};
-    QToolButton* pauza_ = nullptr;
-    QLabel* rychlostl_ = nullptr;
-    QScrollBar* rychlostp_ = nullptr;
-    QListWidget* posta_ = nullptr;
-    QLabel* statobr_ = nullptr;
-    QLabel* travadole_ = nullptr;
+    QToolButton* pauseButton_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
+    QScrollBar* speedBar_ = nullptr;
+    QListWidget* newsList_ = nullptr;
+    QLabel* townStrip_ = nullptr;
+    QLabel* grassStrip_ = nullptr;
     StoredPicture town_;
     StoredPicture grass_;
     StatusBar* statusBar_ = nullptr;
-    QMenu* pravymenu_ = nullptr;
+    QMenu* lotMenu_ = nullptr;
     std::array<QAction*, kBuildingCount> buildingActions_{};
-    QAction* zbourat_ = nullptr;
+    QAction* demolishAction_ = nullptr;
     TickTimer* ticks_ = nullptr;
-    QTimer* beh_ = nullptr;       // ticks_'s timer
+    QTimer* tickTimer_ = nullptr; // ticks_'s timer
     FramePacer* pacer_ = nullptr; // paints this window and the statistics once per frame
     std::array<LotImage*, kLotCount> lots_{};
     KeyboardPlay* keyboard_ = nullptr;

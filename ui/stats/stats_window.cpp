@@ -290,20 +290,20 @@ void StatsWindow::buildTables() {
         tables_[i] = table;
     }
 
-    QGroupBox* datum = groupBox(this, "DATUM", {344, 232, 257, 65}, "Datum",
-                                "Statistiky vašeho předměstí ohledně času - datum");
+    QGroupBox* dateBox = groupBox(this, "DATUM", {344, 232, 257, 65}, "Datum",
+                                  "Statistiky vašeho předměstí ohledně času - datum");
     // The date changes with every tick: only the label repaints, not the box behind it.
-    tbld_ = new BackdropLabel(datum);
-    tbld_->setObjectName(QStringLiteral("tbld"));
+    dateLabel_ = new BackdropLabel(dateBox);
+    dateLabel_->setObjectName(QStringLiteral("tbld"));
     // Wider than designed: the 19 spaces of the text take more room in our font.
-    tbld_->setGeometry(40, 32, 209, 13);
-    tbld_->setFont(font());
+    dateLabel_->setGeometry(40, 32, 209, 13);
+    dateLabel_->setFont(font());
 }
 
 void StatsWindow::buildGraph() {
-    QGroupBox* graf = groupBox(this, "GRAF", {0, 304, 665, 361}, "Graf",
-                               "Zobrazí graf vývoje zvolené veličiny za posledních 15 let");
-    graf_ = graf;
+    QGroupBox* graph = groupBox(this, "GRAF", {0, 304, 665, 361}, "Graf",
+                                "Zobrazí graf vývoje zvolené veličiny za posledních 15 let");
+    graphBox_ = graph;
     graphButtons_ = new QButtonGroup(this);
     graphButtons_->setExclusive(true);
     struct Button {
@@ -314,7 +314,7 @@ void StatsWindow::buildGraph() {
     const Button buttons[] = {
         {"G1peniz", "Peníze", 96}, {"G2obyv", "Obyvatelé", 136}, {"G3pop", "Popularita", 176}};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(buttons[i].caption), graf);
+        auto* b = new QPushButton(QString::fromUtf8(buttons[i].caption), graph);
         b->setObjectName(QLatin1String(buttons[i].name));
         b->setGeometry(8, buttons[i].top, 121, 33);
         b->setFont(font());
@@ -322,23 +322,23 @@ void StatsWindow::buildGraph() {
         b->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
         graphButtons_->addButton(b, i + 1);
     }
-    connect(graphButtons_, &QButtonGroup::idClicked, this, &StatsWindow::grfClick);
+    connect(graphButtons_, &QButtonGroup::idClicked, this, &StatsWindow::showGraph);
     // A screen reader may toggle a button down without a click. (A click that puts a button
     // down then draws the same graph twice.)
     connect(graphButtons_, &QButtonGroup::idToggled, this, [this](int id, bool down) {
         if (down)
-            grfClick(id);
+            showGraph(id);
     });
 
-    auto* osaY = new BevelLine(Qt::Vertical, graf);
-    osaY->setObjectName(QStringLiteral("osaY"));
-    osaY->setGeometry(150, 24, 9, 300);
-    osaX_ = new BevelLine(Qt::Horizontal, graf);
-    osaX_->setObjectName(QStringLiteral("osaX"));
-    osaX_->setGeometry(150, 196, 500, 16);
+    auto* yAxis = new BevelLine(Qt::Vertical, graph);
+    yAxis->setObjectName(QStringLiteral("osaY"));
+    yAxis->setGeometry(150, 24, 9, 300);
+    xAxis_ = new BevelLine(Qt::Horizontal, graph);
+    xAxis_->setObjectName(QStringLiteral("osaX"));
+    xAxis_->setGeometry(150, 196, 500, 16);
 
     auto label = [&](const char* name, QRect geometry) {
-        auto* l = new QLabel(QLatin1String(name), graf);
+        auto* l = new QLabel(QLatin1String(name), graph);
         l->setObjectName(QLatin1String(name));
         l->setFont(font());
         l->move(geometry.topLeft());
@@ -351,7 +351,7 @@ void StatsWindow::buildGraph() {
     old_ = label("old", {608, 328, 22, 20});
 
     for (int i = 0; i < 16; ++i) {
-        auto* bar = new GraphBar(graf);
+        auto* bar = new GraphBar(graph);
         bar->setObjectName(QStringLiteral("bar%1").arg(i));
         bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
         bar->setLineWidth(1);
@@ -361,46 +361,46 @@ void StatsWindow::buildGraph() {
         bars_[i] = bar;
     }
     new GraphHover(
-        graf, [this](int bar) { return barHint(bar); },
+        graph, [this](int bar) { return barHint(bar); },
         [this](const QRect& design) { return layout_.toScaled(design); });
 }
 
 void StatsWindow::buildSavings() {
     QGroupBox* box = groupBox(this, "usporY", {0, 672, 665, 97}, "Úsporná opatření",
                               "Nastavíte velikost Úsporných opatření");
-    uspor_ = new QSlider(Qt::Horizontal, box);
-    uspor_->setObjectName(QStringLiteral("uspor"));
-    uspor_->setGeometry(24, 32, 609, 25);
-    uspor_->setRange(-3, 3);
-    uspor_->setValue(session_.state().savingsLevel);
-    uspor_->setTickPosition(QSlider::TicksBelow);
-    uspor_->setTickInterval(1);
-    uspor_->setSingleStep(3);
-    uspor_->setPageStep(2);
-    uspor_->setToolTip(QStringLiteral(
+    savings_ = new QSlider(Qt::Horizontal, box);
+    savings_->setObjectName(QStringLiteral("uspor"));
+    savings_->setGeometry(24, 32, 609, 25);
+    savings_->setRange(-3, 3);
+    savings_->setValue(session_.state().savingsLevel);
+    savings_->setTickPosition(QSlider::TicksBelow);
+    savings_->setTickInterval(1);
+    savings_->setSingleStep(3);
+    savings_->setPageStep(2);
+    savings_->setToolTip(QStringLiteral(
         "Nastavte míru úsporných opatření. Čím více budete šetřit, tím budou menší vaše výdaje, "
         "ale klesne vám popularita a je větší pravděpodobnost nějaké nehody."));
-    uspor_->setAccessibleName(QString::fromUtf8("Úsporná opatření"));
-    describeSavings(*uspor_);
-    connect(uspor_, &QSlider::valueChanged, this, [this](int value) {
+    savings_->setAccessibleName(QString::fromUtf8("Úsporná opatření"));
+    describeSavings(*savings_);
+    connect(savings_, &QSlider::valueChanged, this, [this](int value) {
         session_.setSavings(value);
-        describeSavings(*uspor_);
+        describeSavings(*savings_);
     });
 
-    auto* label8 = new SavingsCaptions(
+    auto* captions = new SavingsCaptions(
         QStringLiteral("Šetřit všude!       Šetřit, kde se dá        Myslet na úspory"
                        "                                   Úspory nejsou třeba      Bereme "
                        "kvalitu      Maximální luxus!"),
-        uspor_, box);
-    label8->setObjectName(QStringLiteral("Label8"));
-    label8->setGeometry(8, 64, 645, 13);
-    label8->setFont(font());
+        savings_, box);
+    captions->setObjectName(QStringLiteral("Label8"));
+    captions->setGeometry(8, 64, 645, 13);
+    captions->setFont(font());
 
-    auto* label9 = new QLabel(QStringLiteral("Kompromis"), box);
-    label9->setObjectName(QStringLiteral("Label9"));
-    label9->setGeometry(288, 64, 81, 17);
-    label9->setFont(pixelFont(font(), 11, true));
-    label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* compromise = new QLabel(QStringLiteral("Kompromis"), box);
+    compromise->setObjectName(QStringLiteral("Label9"));
+    compromise->setGeometry(288, 64, 81, 17);
+    compromise->setFont(pixelFont(font(), 11, true));
+    compromise->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void StatsWindow::showTexts(const StatisticsTexts* shown) {
@@ -413,7 +413,7 @@ void StatsWindow::showTexts(const StatisticsTexts* shown) {
             if (!shown || rowsOf(*shown)[t][r] != rows[t][r])
                 tables_[t]->setRowText(r, qs(rows[t][r]));
     if (!shown || shown->tbld != texts_.tbld)
-        tbld_->setText(qs(texts_.tbld));
+        dateLabel_->setText(qs(texts_.tbld));
 }
 
 void StatsWindow::refreshStatistics() {
@@ -426,16 +426,16 @@ void StatsWindow::refreshStatistics() {
 
 void StatsWindow::showSavingsLevel(int level) {
     // Loading has already applied the level to the model; only the slider follows.
-    const QSignalBlocker block(uspor_);
-    uspor_->setValue(level);
-    describeSavings(*uspor_);
+    const QSignalBlocker block(savings_);
+    savings_->setValue(level);
+    describeSavings(*savings_);
 }
 
 QString StatsWindow::barHint(int bar) const {
     return graph_ ? qs(graphBarText(*graph_, bar)) : QString();
 }
 
-void StatsWindow::grfClick(int series) {
+void StatsWindow::showGraph(int series) {
     const Graph g = graphOf(session_.state(), series);
     graph_ = g;
     auto setNumber = [](QLabel* label, int32_t n) {
@@ -448,10 +448,10 @@ void StatsWindow::grfClick(int series) {
     setNumber(old_, g.oldYear);
     for (QLabel* label : {min_, max_, new_, old_})
         layout_.keepNaturalSize(label);
-    QRect axis = layout_.designGeometry(osaX_);
+    QRect axis = layout_.designGeometry(xAxis_);
     axis.moveTop(g.axisTop);
-    layout_.setDesignGeometry(osaX_, axis);
-    osaX_->setVisible(g.axisVisible);
+    layout_.setDesignGeometry(xAxis_, axis);
+    xAxis_->setVisible(g.axisVisible);
     const QColor colour(g.colour.red, g.colour.green, g.colour.blue);
     for (size_t i = 0; i < bars_.size(); ++i) {
         QPalette pal = bars_[i]->palette();
