@@ -1,22 +1,21 @@
 #include "stats_window.h"
 
 #include "backdrop_label.h"
+#include "bevel_line.h"
+#include "graph_hover.h"
 #include "key_value_table.h"
+#include "savings_captions.h"
 #include "stats_accessible.h"
 
 #include "model/building_facts.h"
 #include "ui/fit/screen_fit.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleOptionSlider>
-#include <QToolTip>
 #include <algorithm>
 #include <functional>
 
@@ -34,177 +33,6 @@ QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
     f.setBold(bold);
     return f;
 }
-
-// A sunken line drawn along the top (horizontal) or left (vertical) edge of its rectangle,
-// like a bevel that shows only one side.
-class BevelLine : public QWidget {
-public:
-    BevelLine(Qt::Orientation o, QWidget* parent) : QWidget(parent), orientation_(o) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QPalette& pal = palette();
-        if (orientation_ == Qt::Horizontal) {
-            p.fillRect(0, 0, width(), 1, pal.color(QPalette::Dark));
-            p.fillRect(0, 1, width(), 1, pal.color(QPalette::Light));
-        } else {
-            p.fillRect(0, 0, 1, height(), pal.color(QPalette::Dark));
-            p.fillRect(1, 0, 1, height(), pal.color(QPalette::Light));
-        }
-    }
-
-private:
-    Qt::Orientation orientation_;
-};
-
-// The parts of a line of text that runs of two or more spaces separate. (By hand: a regular
-// expression would load and compile a whole engine for this one split.)
-QStringList partsBetweenGaps(const QString& text) {
-    QStringList parts;
-    QString part;
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype run = 0;
-        while (i + run < text.size() && text.at(i + run).isSpace())
-            ++run;
-        if (run >= 2) {
-            if (!part.isEmpty())
-                parts << part;
-            part.clear();
-            i += run;
-        } else {
-            part += text.at(i);
-            ++i;
-        }
-    }
-    if (!part.isEmpty())
-        parts << part;
-    return parts;
-}
-
-// The captions under the savings slider: one line of text whose six parts (separated by runs
-// of spaces) are each drawn centred under their slider position, so that they line up in any
-// font. Position 0 is left to the "Kompromis" label.
-class SavingsCaptions : public QLabel {
-public:
-    SavingsCaptions(const QString& text, QSlider* slider, QWidget* parent)
-        : QLabel(text, parent), slider_(slider) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const QStringList parts = partsBetweenGaps(text());
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::WindowText));
-        const QFontMetrics fm = fontMetrics();
-        for (int i = 0; i < parts.size() && i < 6; ++i) {
-            const QRect room = captionRect(fm, parts, i);
-            const QString shown = fm.horizontalAdvance(parts[i]) > room.width()
-                                      ? fm.elidedText(parts[i], Qt::ElideRight, room.width())
-                                      : parts[i];
-            p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        }
-    }
-
-    bool event(QEvent* event) override {
-        // A caption cut short shows whole as the hint of its place.
-        if (event->type() == QEvent::ToolTip) {
-            const auto* help = static_cast<QHelpEvent*>(event);
-            const QStringList parts = partsBetweenGaps(text());
-            const QFontMetrics fm = fontMetrics();
-            for (int i = 0; i < parts.size() && i < 6; ++i) {
-                const QRect room = captionRect(fm, parts, i);
-                if (room.contains(help->pos()) && fm.horizontalAdvance(parts[i]) > room.width()) {
-                    QToolTip::showText(help->globalPos(), parts[i], this, room);
-                    return true;
-                }
-            }
-        }
-        return QLabel::event(event);
-    }
-
-private:
-    static constexpr std::array<int, 6> kPositions{-3, -2, -1, 1, 2, 3};
-
-    // Where caption i is drawn as designed: centred under its position, inside the label.
-    QRect naturalRect(const QFontMetrics& fm, const QStringList& parts, int i) const {
-        const int centre = slider_->x() + handleCentre(kPositions[i]) - x();
-        const int w = fm.horizontalAdvance(parts[i]);
-        const int left = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
-        return QRect(left, 0, w, height());
-    }
-    // Where caption i is drawn: as designed, unless it would run into a neighbour (a small
-    // window keeps a legible font); then within the step between two positions, cut short.
-    QRect captionRect(const QFontMetrics& fm, const QStringList& parts, int i) const {
-        const QRect r = naturalRect(fm, parts, i);
-        const auto touches = [&](int j) {
-            return j >= 0 && j < std::min<int>(6, int(parts.size())) &&
-                   r.intersects(naturalRect(fm, parts, j).adjusted(-2, 0, 2, 0));
-        };
-        if (!touches(i - 1) && !touches(i + 1))
-            return r;
-        const int centre = slider_->x() + handleCentre(kPositions[i]) - x();
-        const int step = handleCentre(1) - handleCentre(0) - 4;
-        return QRect(centre - step / 2, 0, step, height()).intersected(rect());
-    }
-
-    int handleCentre(int value) const {
-        QStyleOptionSlider opt;
-        opt.initFrom(slider_);
-        opt.orientation = slider_->orientation();
-        opt.minimum = slider_->minimum();
-        opt.maximum = slider_->maximum();
-        opt.sliderPosition = value;
-        opt.sliderValue = value;
-        opt.tickPosition = slider_->tickPosition();
-        opt.tickInterval = slider_->tickInterval();
-        opt.subControls = QStyle::SC_SliderHandle;
-        return slider_->style()
-            ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider_)
-            .center()
-            .x();
-    }
-
-    QSlider* slider_;
-};
-
-// Resting the pointer over a bar's column of the graph tells that bar's year and value; the
-// column counts, so that short and empty bars can be read too. Elsewhere the box's own hint.
-// The columns are designed rectangles, drawn at the window's scale: toScaled maps them.
-class GraphHover : public QObject {
-public:
-    GraphHover(QWidget* graph, std::function<QString(int)> barText,
-               std::function<QRect(const QRect&)> toScaled)
-        : QObject(graph), graph_(graph), barText_(std::move(barText)),
-          toScaled_(std::move(toScaled)) {
-        graph->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != graph_ || event->type() != QEvent::ToolTip)
-            return false;
-        const auto* help = static_cast<QHelpEvent*>(event);
-        for (int i = 0; i < 16; ++i) {
-            const QRect column = toScaled_(QRect(kGraphBarLeft + kGraphBarStep * i, kGraphTop - 2,
-                                                 kGraphBarWidth, kGraphHeight + 4));
-            if (!column.contains(help->pos()))
-                continue;
-            const QString text = barText_(i);
-            if (text.isEmpty())
-                return false;
-            QToolTip::showText(help->globalPos(), text, graph_, column);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QWidget* graph_;
-    std::function<QString(int)> barText_;
-    std::function<QRect(const QRect&)> toScaled_;
-};
 
 QGroupBox* groupBox(QWidget* parent, const char* name, QRect geometry, const char* caption,
                     const char* hint) {
