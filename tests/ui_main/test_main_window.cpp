@@ -7,7 +7,9 @@
 #include "tests/support/test_game.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/keys/key_router.h"
+#include "ui/main/key_commands.h"
 #include "ui/main/main_window.h"
+#include "ui/main/windows_view.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -46,8 +49,9 @@ const QString kNewGame = QString::fromUtf8("---Nová hra---");
 struct Table {
     ScriptedDialogs dialogs;
     ScriptedRandom dice{std::vector<int32_t>(kLotCount, 0)};
-    MainWindow window{&dialogs};
-    std::unique_ptr<testing::TestGame> ownGame = std::make_unique<testing::TestGame>(window, dice);
+    MainWindow window;
+    WindowsView view{window, &dialogs};
+    std::unique_ptr<testing::TestGame> ownGame = std::make_unique<testing::TestGame>(view, dice);
     testing::TestGame& game = *ownGame;
     Session session{std::move(ownGame)};
     GameState& s = game.state();
@@ -65,9 +69,9 @@ struct Table {
         });
         game.createGrid();
         if (attach) {
-            window.attachStatistics(
+            view.attachStatistics(
                 &stats, [this] { ++refreshes; }, [this](int level) { savingsShown = level; });
-            window.attachWelcome(&welcome);
+            view.attachWelcome(&welcome);
         }
         newGame();
     }
@@ -165,6 +169,7 @@ private slots:
     void textsCutShortShowWholeAsHints();
     void keys_data();
     void keys();
+    void shortcutsNamedInHintsGiveTheirCommands();
     void keyPassesOnToTheFocusedControl();
     void mousePresses_data();
     void mousePresses();
@@ -631,6 +636,20 @@ void MainWindowTest::keys() {
                                    : 1);
 }
 
+void MainWindowTest::shortcutsNamedInHintsGiveTheirCommands() {
+    // The shortcut a hint names, pressed as written, gives the command of its row.
+    for (const KeyCommandRow& row : keyCommands()) {
+        const QKeyCombination pressed = QKeySequence(QString::fromLatin1(row.shortcut))[0];
+        const Qt::KeyboardModifiers held = pressed.keyboardModifiers();
+        const Modifiers m{held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+                          held.testFlag(Qt::AltModifier)};
+        QCOMPARE(keyCommand(pressed.key(), m), std::optional<KeyCommand>(row.command));
+        if (row.hint)
+            QVERIFY(commandHint(row.command)
+                        .endsWith(QStringLiteral("(%1)").arg(QString::fromLatin1(row.shortcut))));
+    }
+}
+
 void MainWindowTest::keyPassesOnToTheFocusedControl() {
     Table t;
     QVERIFY(t.showActive());
@@ -1054,7 +1073,7 @@ void MainWindowTest::unattachedWindowsDoNothing() {
     QTest::keyClick(&t.window, Qt::Key_F);
     QTest::keyClick(&t.window, Qt::Key_I);
     QTest::mouseClick(t.window.statusBar(), Qt::LeftButton);
-    QVERIFY(!t.window.statisticsVisible());
+    QVERIFY(!t.view.statisticsVisible());
     t.game.behTimer(true);
     QCOMPARE(t.refreshes, 0);
     QVERIFY(t.window.isVisible());
@@ -1216,14 +1235,14 @@ void MainWindowTest::qtFileDialogSettings() {
 
 void MainWindowTest::activeWindowAndDecimalSeparator() {
     Table t;
-    QCOMPARE(QString::fromStdString(t.window.decimalSeparator()), QLocale::system().decimalPoint());
+    QCOMPARE(QString::fromStdString(t.view.decimalSeparator()), QLocale::system().decimalPoint());
     QVERIFY(t.showActive());
-    QVERIFY(t.window.mainWindowActive());
+    QVERIFY(t.view.mainWindowActive());
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QVERIFY(!t.window.mainWindowActive());
+    QVERIFY(!t.view.mainWindowActive());
 }
 
 void MainWindowTest::brokenPicture_data() {
@@ -1257,8 +1276,8 @@ void MainWindowTest::brokenPicture() {
         f.write(content);
     }
     Table t;
-    QVERIFY(!t.window.pictureAvailable("budovy/a11.bmp"));
-    QVERIFY(t.window.pictureAvailable("budovy/a12.bmp"));
+    QVERIFY(!t.view.pictureAvailable("budovy/a11.bmp"));
+    QVERIFY(t.view.pictureAvailable("budovy/a12.bmp"));
     QVERIFY(t.dialogs.shown.empty()); // asking shows nothing
     t.dice.push(std::vector<int32_t>(64, 1));
     const int32_t money = t.s.money;

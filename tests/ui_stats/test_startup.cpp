@@ -499,7 +499,7 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
         QVERIFY2(stats->isVisible(), way.name);
         // The application's active window, not only "active" as a tool window of the active one.
         QTRY_COMPARE(QApplication::activeWindow(), stats);
-        QVERIFY(!p.main().mainWindowActive());
+        QVERIFY(!p.s.windows->mainWindowActive());
         // While it is active the game's reports go to the news list, not into boxes. (The tick
         // of the showing itself runs before it is active.)
         p.dialogs.shown.clear();
