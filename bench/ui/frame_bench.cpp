@@ -7,6 +7,7 @@
 // are made then) and the median and slowest of N further frames.
 #include "ui/fit/screen_fit.h"
 #include "ui/main/main_window.h"
+#include "ui/main/windows_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -69,8 +70,9 @@ int main(int argc, char** argv) {
     SystemRandom random(1);
     random.setFixedClock(true);
     QuietDialogs dialogs;
-    ui::MainWindow window(&dialogs);
-    Session session(window, random);
+    ui::MainWindow window;
+    ui::WindowsView view(window, &dialogs);
+    Session session(view, random);
     window.setSession(session);
     session.startUp(); // the grid (no statistics window here)
     window.show();

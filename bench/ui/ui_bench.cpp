@@ -244,7 +244,7 @@ int runGame(int argc, char** argv, const Options& o) {
 
     int ticks = 0;
     // The days the rules have run: minimised, one wake-up of the timer runs several.
-    QObject::connect(main.beh(), &QTimer::timeout,
+    QObject::connect(main.tickTimer(), &QTimer::timeout,
                      [&ticks, &session] { ticks = int(session.state().day); });
     Figures open;
     Figures closed;
@@ -255,7 +255,7 @@ int runGame(int argc, char** argv, const Options& o) {
             s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"))->click();
             session.showStatistics(); // F
             bench::buildSuburb(session);
-            main.rychlostp()->setValue(kTopSpeed);
+            main.speedBar()->setValue(kTopSpeed);
         },
         [&] {
             // The same stretch again with the statistics window closed (Escape), then with the

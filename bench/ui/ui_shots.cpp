@@ -101,9 +101,9 @@ int shoot(int argc, char** argv, const QString& out, const QString& assets) {
 
     s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"))->click();
     session.showStatistics();
-    main.rychlostp()->setValue(kTopSpeed);
+    main.speedBar()->setValue(kTopSpeed);
     bench::buildSuburb(session);
-    main.beh()->stop(); // the script runs the ticks itself
+    main.tickTimer()->stop(); // the script runs the ticks itself
     if (!QTest::qWaitForWindowExposed(s.stats))
         return 1;
     ticks(session, 400);

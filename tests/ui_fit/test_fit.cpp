@@ -8,6 +8,7 @@
 #include "ui/fit/elided_label.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/main/main_window.h"
+#include "ui/main/windows_view.h"
 
 #include <QImage>
 #include <QLabel>
@@ -347,8 +348,9 @@ void FitTest::resizedMainWindowScalesItsContent() {
     QFETCH(QSize, client);
     testing::ScriptedDialogs dialogs;
     testing::ScriptedRandom dice(std::vector<int32_t>(2 * kLotCount, 0));
-    MainWindow w(&dialogs);
-    Session session(w, dice);
+    MainWindow w;
+    WindowsView view(w, &dialogs);
+    Session session(view, dice);
     w.setSession(session);
     session.startUp();
     session.newGame();
@@ -385,7 +387,7 @@ void FitTest::resizedMainWindowScalesItsContent() {
     QCOMPARE(w.toolButton("nova")->iconSize(),
              QSize(int(std::lround(40 * s)), int(std::lround(40 * s))));
     // The menu keeps its natural size.
-    QCOMPARE(w.pravymenu()->font().pixelSize(), 11);
+    QCOMPARE(w.lotMenu()->font().pixelSize(), 11);
 }
 
 QTEST_MAIN(FitTest)

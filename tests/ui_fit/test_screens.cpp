@@ -291,8 +291,9 @@ void ScreenTest::mainWindowFitsTheScreen() {
     std::vector<Control> controls;
     for (const char* name : {"nova", "Uloz", "Nacti", "Staty", "pauza", "Konec"})
         controls.push_back(control(w.toolButton(name)));
-    for (const QWidget* c : {static_cast<QWidget*>(w.rychlostp()), static_cast<QWidget*>(w.posta()),
-                             static_cast<QWidget*>(w.statusBar())})
+    for (const QWidget* c :
+         {static_cast<QWidget*>(w.speedBar()), static_cast<QWidget*>(w.newsList()),
+          static_cast<QWidget*>(w.statusBar())})
         controls.push_back(control(c));
     controls.push_back(named(&w, "travadole"));
     for (int col = 0; col < kColumns; ++col)
@@ -300,7 +301,7 @@ void ScreenTest::mainWindowFitsTheScreen() {
             controls.push_back(control(w.lot(col, row)));
     checkControls(&w, controls);
     // The town strip lies partly under the tool bar, as designed, but never under a lot.
-    const QRect town = onScreen(w.statobr());
+    const QRect town = onScreen(w.townStrip());
     for (int col = 0; col < kColumns; ++col)
         QVERIFY(!town.intersects(onScreen(w.lot(col, 1))));
     for (int i = 0; i < 4; ++i)
@@ -434,7 +435,7 @@ void ScreenTest::everyTextIsLegibleAndWhole() {
     enterOnTheWelcome();
     checkTexts(&*s_->main);
     QTest::keyClick(&*s_->main, Qt::Key_F);
-    s_->stats->grfClick(1);
+    s_->stats->showGraph(1);
     checkTexts(s_->stats);
 }
 
@@ -448,7 +449,7 @@ void ScreenTest::smallestWindowsKeepTheirTextsWhole() {
     checkTexts(&w);
     QTest::keyClick(&w, Qt::Key_F);
     StatsWindow* stats = s_->stats;
-    stats->grfClick(1);
+    stats->showGraph(1);
     QCOMPARE(stats->minimumSize(), scaledSize(StatsWindow::kDesignClient, StatsWindow::kMinScale));
     stats->resize(300, 300);
     QTRY_COMPARE(stats->size(), stats->minimumSize());
@@ -461,7 +462,7 @@ void ScreenTest::newsLineShowsTheAccentsOverCapitals() {
     MainWindow& w = *s_->main;
     const auto grabLine = [&](const char* line) {
         w.showNews({line, "", "", ""});
-        QListWidget* news = w.posta();
+        QListWidget* news = w.newsList();
         return news->viewport()->grab(news->visualItemRect(news->item(0))).toImage();
     };
     const QImage withHacek = grabLine("Šťastný nový rok");
@@ -487,7 +488,7 @@ void ScreenTest::newsLineShowsTheAccentsOverCapitals() {
                 break;
             }
     QVERIFY(left >= 0);
-    const int right = left + w.posta()->fontMetrics().horizontalAdvance(QStringLiteral("S"));
+    const int right = left + w.newsList()->fontMetrics().horizontalAdvance(QStringLiteral("S"));
     for (int x = left; x < right; ++x)
         for (int y = 0; y < plain.height(); ++y)
             if (ink(plain, x, y))
@@ -508,17 +509,17 @@ void ScreenTest::graphHoverReadsTheBarUnderThePointer() {
     enterOnTheWelcome();
     QTest::keyClick(&*s_->main, Qt::Key_F);
     StatsWindow* w = s_->stats;
-    w->grfClick(1);
+    w->showGraph(1);
     const Graph graph = graphOf(s_->main->session().state(), 1);
-    QWidget* graf = w->findChild<QWidget*>(QStringLiteral("GRAF"));
+    QWidget* graphBox = w->findChild<QWidget*>(QStringLiteral("GRAF"));
     for (int i = 0; i < 16; ++i) {
         const QRect bar = w->bar(i)->geometry();
         const QPoint centre(bar.center().x(),
-                            bar.height() > 0 ? bar.center().y() : graf->height() / 2);
+                            bar.height() > 0 ? bar.center().y() : graphBox->height() / 2);
         QToolTip::hideText();
-        QWidget* under = graf->childAt(centre);
-        QWidget* receiver = under ? under : graf;
-        const QPoint local = receiver->mapFrom(graf, centre);
+        QWidget* under = graphBox->childAt(centre);
+        QWidget* receiver = under ? under : graphBox;
+        const QPoint local = receiver->mapFrom(graphBox, centre);
         QHelpEvent event(QEvent::ToolTip, local, receiver->mapToGlobal(local));
         QApplication::sendEvent(receiver, &event);
         QVERIFY2(QToolTip::isVisible(), qPrintable(QStringLiteral("bar %1").arg(i)));
@@ -532,7 +533,7 @@ void ScreenTest::statisticsWindowFitsTheScreen() {
     QTest::keyClick(&*s_->main, Qt::Key_F);
     StatsWindow* w = s_->stats;
     QVERIFY(w->isVisible());
-    w->grfClick(1);
+    w->showGraph(1);
     const QRect frame = w->frameGeometry();
     QVERIFY2(area().contains(frame), qPrintable(text(frame)));
     if (screen_.stats == Place::AsDesigned) {

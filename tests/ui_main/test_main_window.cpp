@@ -7,7 +7,9 @@
 #include "tests/support/test_game.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/keys/key_router.h"
+#include "ui/main/key_commands.h"
 #include "ui/main/main_window.h"
+#include "ui/main/windows_view.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -46,8 +49,9 @@ const QString kNewGame = QString::fromUtf8("---Nová hra---");
 struct Table {
     ScriptedDialogs dialogs;
     ScriptedRandom dice{std::vector<int32_t>(kLotCount, 0)};
-    MainWindow window{&dialogs};
-    std::unique_ptr<testing::TestGame> ownGame = std::make_unique<testing::TestGame>(window, dice);
+    MainWindow window;
+    WindowsView view{window, &dialogs};
+    std::unique_ptr<testing::TestGame> ownGame = std::make_unique<testing::TestGame>(view, dice);
     testing::TestGame& game = *ownGame;
     Session session{std::move(ownGame)};
     GameState& s = game.state();
@@ -65,9 +69,9 @@ struct Table {
         });
         game.createGrid();
         if (attach) {
-            window.attachStatistics(
+            view.attachStatistics(
                 &stats, [this] { ++refreshes; }, [this](int level) { savingsShown = level; });
-            window.attachWelcome(&welcome);
+            view.attachWelcome(&welcome);
         }
         newGame();
     }
@@ -136,8 +140,8 @@ Snapshot snapshot(Table& t) {
     return {t.s.money,
             t.s.day,
             t.game.news(),
-            t.window.pauza()->isChecked(),
-            t.window.beh()->isActive(),
+            t.window.pauseButton()->isChecked(),
+            t.window.tickTimer()->isActive(),
             t.dialogs.shown.size(),
             t.dialogs.requests.size(),
             t.stats.isVisible(),
@@ -165,6 +169,7 @@ private slots:
     void textsCutShortShowWholeAsHints();
     void keys_data();
     void keys();
+    void shortcutsNamedInHintsGiveTheirCommands();
     void keyPassesOnToTheFocusedControl();
     void mousePresses_data();
     void mousePresses();
@@ -259,7 +264,7 @@ void MainWindowTest::windowAndControlsAtTheirPlaces() {
     };
     atTheirPlaces();
     QCOMPARE(w.findChildren<LotImage*>().size(), kLotCount);
-    QCOMPARE(w.rychlostl()->font().pixelSize(), 16);
+    QCOMPARE(w.speedLabel()->font().pixelSize(), 16);
     QCOMPARE(w.font().pixelSize(), 11);
     QCOMPARE(w.font().family(), QStringLiteral("DejaVu Sans"));
 
@@ -276,16 +281,16 @@ void MainWindowTest::windowAndControlsAtTheirPlaces() {
     };
     for (const auto& h : hints)
         QCOMPARE(w.toolButton(h.button)->toolTip(), QString::fromUtf8(h.hint));
-    QVERIFY(w.pauza()->isCheckable());
-    QCOMPARE(w.statobr()->toolTip(), QString::fromUtf8("Město"));
-    QCOMPARE(w.rychlostl()->toolTip(), QString::fromUtf8("Nastavte rychlost běhu času"));
+    QVERIFY(w.pauseButton()->isCheckable());
+    QCOMPARE(w.townStrip()->toolTip(), QString::fromUtf8("Město"));
+    QCOMPARE(w.speedLabel()->toolTip(), QString::fromUtf8("Nastavte rychlost běhu času"));
 
-    QScrollBar* bar = w.rychlostp();
+    QScrollBar* bar = w.speedBar();
     QCOMPARE(bar->minimum(), 0);
     QCOMPARE(bar->maximum(), 8);
     QCOMPARE(bar->singleStep(), 1);
     QCOMPARE(bar->pageStep(), 2);
-    QCOMPARE(w.beh()->timerType(), Qt::PreciseTimer);
+    QCOMPARE(w.tickTimer()->timerType(), Qt::PreciseTimer);
 
     // The status bar: four panels of 300, a hand cursor and its hint, docked at the bottom.
     StatusBar* status = w.statusBar();
@@ -303,15 +308,15 @@ void MainWindowTest::windowAndControlsAtTheirPlaces() {
     // Shown at 80 × 60 the content was scaled down; at the playing size it is as designed again.
     QCOMPARE(w.contentScale(), 1.0);
     atTheirPlaces();
-    QCOMPARE(w.rychlostl()->font().pixelSize(), 16);
+    QCOMPARE(w.speedLabel()->font().pixelSize(), 16);
     QCOMPARE(w.font().pixelSize(), 11);
 
     // Before the first tick: the credits, the thanks and two empty lines, under the new game.
     const auto credits = initialNews();
-    QCOMPARE(w.posta()->count(), 4);
-    QCOMPARE(w.posta()->item(0)->text(), kNewGame);
-    QCOMPARE(w.posta()->item(1)->text(), QString::fromStdString(credits[0]));
-    QCOMPARE(w.posta()->item(2)->text(), QString::fromStdString(credits[1]));
+    QCOMPARE(w.newsList()->count(), 4);
+    QCOMPARE(w.newsList()->item(0)->text(), kNewGame);
+    QCOMPARE(w.newsList()->item(1)->text(), QString::fromStdString(credits[0]));
+    QCOMPARE(w.newsList()->item(2)->text(), QString::fromStdString(credits[1]));
     QCOMPARE(t.panel(0), QStringLiteral("Datum"));
     QCOMPARE(t.panel(1), QStringLiteral("Peníze: "));
     QCOMPARE(t.panel(3), QStringLiteral("Popularita:"));
@@ -320,7 +325,7 @@ void MainWindowTest::windowAndControlsAtTheirPlaces() {
 
 void MainWindowTest::menuFollowsTheCatalogue() {
     Table t;
-    const QList<QAction*> top = t.window.pravymenu()->actions();
+    const QList<QAction*> top = t.window.lotMenu()->actions();
     QCOMPARE(top.size(), 8);
     const auto cats = categories();
     for (int c = 0; c < kCategoryCount; ++c) {
@@ -340,10 +345,10 @@ void MainWindowTest::menuFollowsTheCatalogue() {
             QVERIFY(!items[i]->isChecked());
         }
     }
-    QCOMPARE(top[7], t.window.zbourat());
+    QCOMPARE(top[7], t.window.demolishAction());
     QCOMPARE(top[7]->text(), QStringLiteral("Z&bourat\tDel"));
     QVERIFY(top[7]->shortcut().isEmpty());
-    QVERIFY(t.window.pravymenu()->toolTipsVisible());
+    QVERIFY(t.window.lotMenu()->toolTipsVisible());
 }
 
 void MainWindowTest::buildingItemShowsItsFactsOnHover() {
@@ -357,7 +362,7 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
         {6, 2, "Cena 850 mil. Kč · 207 pracovních míst · +126 tis. Kč denně"},
     };
     for (const Case& c : cases) {
-        QMenu* sub = t.window.pravymenu()->actions()[c.category]->menu();
+        QMenu* sub = t.window.lotMenu()->actions()[c.category]->menu();
         sub->popup(QPoint(10, 10));
         QAction* action = t.window.buildingAction(c.category, c.item);
         const QPoint at = sub->actionGeometry(action).center();
@@ -373,7 +378,7 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
     // The hint lies beside the menu, level with its item, and covers none of the items: on the
     // right where the screen has room, on the left at the screen's right edge.
     const QRect screen = t.window.screen()->availableGeometry();
-    QMenu* sub = t.window.pravymenu()->actions()[0]->menu();
+    QMenu* sub = t.window.lotMenu()->actions()[0]->menu();
     QAction* action = t.window.buildingAction(0, 1);
     for (const QPoint place :
          {QPoint(screen.left() + 10, screen.top() + 10),
@@ -408,7 +413,7 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
 // checked, their captions in the same place.
 void MainWindowTest::menuMarksOnlyTheCheckedItems() {
     Table t;
-    QMenu* sub = t.window.pravymenu()->actions()[0]->menu();
+    QMenu* sub = t.window.lotMenu()->actions()[0]->menu();
     const auto draw = [&](QStyleOptionMenuItem::CheckType type, QStyle::State checked) {
         QStyleOptionMenuItem option;
         option.initFrom(sub);
@@ -429,7 +434,7 @@ void MainWindowTest::menuMarksOnlyTheCheckedItems() {
     QCOMPARE(draw(QStyleOptionMenuItem::NonExclusive, QStyle::State_Off), plain);
     QVERIFY(draw(QStyleOptionMenuItem::NonExclusive, QStyle::State_On) != plain);
     // Every menu of buildings draws so.
-    for (QAction* category : t.window.pravymenu()->actions())
+    for (QAction* category : t.window.lotMenu()->actions())
         if (category->menu())
             QCOMPARE(category->menu()->style(), sub->style());
 }
@@ -438,7 +443,7 @@ void MainWindowTest::menuMarksOnlyTheCheckedItems() {
 void MainWindowTest::speedThumbIsSmallAndShowsThePosition() {
     Table t;
     t.window.resize(MainWindow::kDesignClient);
-    QScrollBar* bar = t.window.rychlostp();
+    QScrollBar* bar = t.window.speedBar();
     QCOMPARE(bar->size(), QSize(125, 16));
     const QColor highlight = bar->palette().color(QPalette::Active, QPalette::Highlight);
     int lastCentre = -1;
@@ -483,7 +488,7 @@ void MainWindowTest::textsCutShortShowWholeAsHints() {
     t.window.showStatus(0, "Datum");
     QVERIFY(!hintOn(panel, panel->rect().center()).contains(QLatin1String("Datum")));
 
-    QListWidget* news = t.window.posta();
+    QListWidget* news = t.window.newsList();
     const QString longNews = longText + longText;
     t.window.showNews({longNews.toStdString(), "Krátká zpráva", "", ""});
     const QPoint first = news->visualItemRect(news->item(0)).center();
@@ -631,19 +636,33 @@ void MainWindowTest::keys() {
                                    : 1);
 }
 
+void MainWindowTest::shortcutsNamedInHintsGiveTheirCommands() {
+    // The shortcut a hint names, pressed as written, gives the command of its row.
+    for (const KeyCommandRow& row : keyCommands()) {
+        const QKeyCombination pressed = QKeySequence(QString::fromLatin1(row.shortcut))[0];
+        const Qt::KeyboardModifiers held = pressed.keyboardModifiers();
+        const Modifiers m{held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+                          held.testFlag(Qt::AltModifier)};
+        QCOMPARE(keyCommand(pressed.key(), m), std::optional<KeyCommand>(row.command));
+        if (row.hint)
+            QVERIFY(commandHint(row.command)
+                        .endsWith(QStringLiteral("(%1)").arg(QString::fromLatin1(row.shortcut))));
+    }
+}
+
 void MainWindowTest::keyPassesOnToTheFocusedControl() {
     Table t;
     QVERIFY(t.showActive());
-    QListWidget* posta = t.window.posta();
-    posta->setFocus();
-    posta->setCurrentRow(0);
-    QTest::keyClick(posta, Qt::Key_Down);
-    QCOMPARE(posta->currentRow(), 1);
+    QListWidget* news = t.window.newsList();
+    news->setFocus();
+    news->setCurrentRow(0);
+    QTest::keyClick(news, Qt::Key_Down);
+    QCOMPARE(news->currentRow(), 1);
     // Pause reaches the scroll bar, which ignores it; it travels on to the window, and the game
     // must still see it only once.
-    QTest::keyClick(t.window.rychlostp(), Qt::Key_Pause);
+    QTest::keyClick(t.window.speedBar(), Qt::Key_Pause);
     QVERIFY(t.game.paused());
-    QTest::keyClick(t.window.posta(), Qt::Key_Pause);
+    QTest::keyClick(t.window.newsList(), Qt::Key_Pause);
     QVERIFY(!t.game.paused());
     // Two presses in a row on the same control are two presses.
     QTest::keyClick(&t.window, Qt::Key_Pause);
@@ -714,7 +733,7 @@ void MainWindowTest::mousePresses() {
     QVERIFY(!t.window.lot(4, 6)->showsPlaceholder());
     QCOMPARE(t.window.lot(4, 6)->toolTip(), QString::fromStdString(t.lot(4, 6).hint));
     QCOMPARE(int(t.dialogs.shown.size() - dialogsBefore), questions);
-    QVERIFY(!t.window.pravymenu()->isVisible()); // only the right button opens the menu
+    QVERIFY(!t.window.lotMenu()->isVisible()); // only the right button opens the menu
 }
 
 void MainWindowTest::menuChoiceBuildsOnThePressedLot() {
@@ -724,12 +743,12 @@ void MainWindowTest::menuChoiceBuildsOnThePressedLot() {
     QTest::mousePress(t.window.lot(7, 5), Qt::RightButton, {}, QPoint(30, 40));
     QCOMPARE(t.s.selCol, 7);
     QCOMPARE(t.s.selRow, 5);
-    QTRY_VERIFY(t.window.pravymenu()->isVisible());
+    QTRY_VERIFY(t.window.lotMenu()->isVisible());
     // A random event moves the selection while the menu is open.
     t.s.selCol = 1;
     t.s.selRow = 1;
     t.window.buildingAction(0, 0)->trigger();
-    t.window.pravymenu()->close();
+    t.window.lotMenu()->close();
     QCOMPARE(t.lot(7, 5).tag.substr(0, 4), "a11A");
     QCOMPARE(t.lot(1, 1).tag.substr(0, 2), "be");
     QVERIFY(t.window.buildingAction(0, 0)->isChecked());
@@ -738,8 +757,8 @@ void MainWindowTest::menuChoiceBuildsOnThePressedLot() {
     // The demolish item, confirmed, pulls down the pressed lot and clears the mark.
     QTest::mousePress(t.window.lot(7, 5), Qt::RightButton, {}, QPoint(5, 5));
     t.dialogs.answers = {Answer::Ok};
-    t.window.zbourat()->trigger();
-    t.window.pravymenu()->close();
+    t.window.demolishAction()->trigger();
+    t.window.lotMenu()->close();
     QCOMPARE(t.lot(7, 5).tag.substr(0, 2), "bb");
     QCOMPARE(t.dialogs.shown.back().text,
              QString::fromUtf8("Opravdu si přejete tuto budovu zbourat?"));
@@ -769,7 +788,7 @@ void MainWindowTest::deleteInTheOpenLotMenuDemolishes() {
     QVERIFY(t.dialogs.shown.empty());
     QCOMPARE(t.lot(4, 4).tag.substr(0, 3), "a11");
 
-    QMenu* menu = t.window.pravymenu();
+    QMenu* menu = t.window.lotMenu();
     QTest::mousePress(t.window.lot(2, 2), Qt::RightButton, {}, QPoint(5, 5));
     QTRY_VERIFY(menu->isVisible());
     QMenu* target = menu;
@@ -804,13 +823,13 @@ void MainWindowTest::menuChoiceCancelledKeepsTheCheckMark() {
     QTest::mousePress(t.window.lot(3, 3), Qt::RightButton, {}, QPoint(5, 5));
     t.dialogs.answers = {Answer::Cancel};
     houses->trigger(); // Qt unchecks a checked item by itself
-    t.window.pravymenu()->close();
+    t.window.lotMenu()->close();
     QVERIFY(houses->isChecked());
     // A refused type leaves no mark of its own.
     t.dialogs.answers = {Answer::Ok};
     QTest::mousePress(t.window.lot(3, 3), Qt::RightButton, {}, QPoint(5, 5));
     t.window.buildingAction(0, 2)->trigger(); // rebuilt as a pensioners' home
-    t.window.pravymenu()->close();
+    t.window.lotMenu()->close();
     QVERIFY(!houses->isChecked());
     QVERIFY(t.window.buildingAction(0, 2)->isChecked());
 }
@@ -819,43 +838,43 @@ void MainWindowTest::townStripPressChangesNothing() {
     Table t;
     t.game.press({4, 4}, {});
     const GameState before = t.s;
-    QTest::mousePress(t.window.statobr(), Qt::LeftButton, Qt::ControlModifier, QPoint(250, 30));
-    QTest::mousePress(t.window.statobr(), Qt::RightButton, {}, QPoint(250, 30));
+    QTest::mousePress(t.window.townStrip(), Qt::LeftButton, Qt::ControlModifier, QPoint(250, 30));
+    QTest::mousePress(t.window.townStrip(), Qt::RightButton, {}, QPoint(250, 30));
     QCOMPARE(t.s.selCol, 4);
     QCOMPARE(t.s.selRow, 4);
     QCOMPARE(t.s.money, before.money);
     QCOMPARE(t.game.countEmptyLots(), kLotCount);
-    QVERIFY(!t.window.pravymenu()->isVisible());
+    QVERIFY(!t.window.lotMenu()->isVisible());
     QVERIFY(t.dialogs.shown.empty());
 }
 
 void MainWindowTest::pauseTogglesTimerAndSpeedControlsTogether() {
     Table t;
     MainWindow& w = t.window;
-    QVERIFY(w.beh()->isActive());
+    QVERIFY(w.tickTimer()->isActive());
     for (int press = 1; press <= 4; ++press) {
-        QTest::mouseClick(w.pauza(), Qt::LeftButton);
+        QTest::mouseClick(w.pauseButton(), Qt::LeftButton);
         const bool down = press % 2 == 1;
-        QCOMPARE(w.pauza()->isChecked(), down);
+        QCOMPARE(w.pauseButton()->isChecked(), down);
         QCOMPARE(t.game.paused(), down);
-        QCOMPARE(w.beh()->isActive(), !down);
-        QCOMPARE(w.rychlostp()->isEnabled(), !down);
-        QCOMPARE(w.rychlostl()->isEnabled(), !down);
-        QCOMPARE(w.beh()->interval(), 1000);
+        QCOMPARE(w.tickTimer()->isActive(), !down);
+        QCOMPARE(w.speedBar()->isEnabled(), !down);
+        QCOMPARE(w.speedLabel()->isEnabled(), !down);
+        QCOMPARE(w.tickTimer()->interval(), 1000);
     }
 }
 
 void MainWindowTest::newGameWhilePausedRunsAtTheSpeedSet() {
     Table t;
-    t.window.rychlostp()->setValue(5);
-    QTest::mouseClick(t.window.pauza(), Qt::LeftButton);
-    QVERIFY(!t.window.beh()->isActive());
+    t.window.speedBar()->setValue(5);
+    QTest::mouseClick(t.window.pauseButton(), Qt::LeftButton);
+    QVERIFY(!t.window.tickTimer()->isActive());
     t.newGame();
-    QVERIFY(!t.window.pauza()->isChecked());
-    QVERIFY(t.window.beh()->isActive());
-    QCOMPARE(t.window.beh()->interval(), 125);
-    QCOMPARE(t.window.rychlostp()->value(), 5);
-    QVERIFY(t.window.rychlostp()->isEnabled());
+    QVERIFY(!t.window.pauseButton()->isChecked());
+    QVERIFY(t.window.tickTimer()->isActive());
+    QCOMPARE(t.window.tickTimer()->interval(), 125);
+    QCOMPARE(t.window.speedBar()->value(), 5);
+    QVERIFY(t.window.speedBar()->isEnabled());
 }
 
 // Minimised, the top speed wakes every 40 ms for 5 ticks: the days go by as fast. Shown
@@ -863,22 +882,22 @@ void MainWindowTest::newGameWhilePausedRunsAtTheSpeedSet() {
 void MainWindowTest::minimisedFastSpeedsRunSeveralTicksToAWakeUp() {
     Table t;
     t.window.show();
-    t.window.rychlostp()->setValue(8);
-    QCOMPARE(t.window.beh()->interval(), 8);
+    t.window.speedBar()->setValue(8);
+    QCOMPARE(t.window.tickTimer()->interval(), 8);
     t.window.showMinimized();
-    QCOMPARE(t.window.beh()->interval(), 40);
-    QVERIFY(t.window.beh()->isActive());
+    QCOMPARE(t.window.tickTimer()->interval(), 40);
+    QVERIFY(t.window.tickTimer()->isActive());
     const int32_t day = t.s.day;
     QTRY_VERIFY(t.s.day > day);
     QCOMPARE((t.s.day - day) % 5, 0);
-    t.window.rychlostp()->setValue(2);
-    QCOMPARE(t.window.beh()->interval(), 512);
-    t.window.rychlostp()->setValue(7);
-    QCOMPARE(t.window.beh()->interval(), 27); // 40 ms hold only one tick of 27
-    t.window.rychlostp()->setValue(8);
+    t.window.speedBar()->setValue(2);
+    QCOMPARE(t.window.tickTimer()->interval(), 512);
+    t.window.speedBar()->setValue(7);
+    QCOMPARE(t.window.tickTimer()->interval(), 27); // 40 ms hold only one tick of 27
+    t.window.speedBar()->setValue(8);
     t.window.showNormal();
-    QCOMPARE(t.window.beh()->interval(), 8);
-    QVERIFY(t.window.beh()->isActive());
+    QCOMPARE(t.window.tickTimer()->interval(), 8);
+    QVERIFY(t.window.tickTimer()->isActive());
 }
 
 void MainWindowTest::speedLabelAndPeriod_data() {
@@ -893,29 +912,29 @@ void MainWindowTest::speedLabelAndPeriod() {
     QFETCH(int, position);
     QFETCH(int, period);
     Table t;
-    t.window.rychlostp()->setValue(8 - position); // from elsewhere, so that every row moves
-    t.window.rychlostp()->setValue(position);
+    t.window.speedBar()->setValue(8 - position); // from elsewhere, so that every row moves
+    t.window.speedBar()->setValue(position);
     QCOMPARE(t.s.speedLevel, position);
-    QCOMPARE(t.window.beh()->interval(), period);
-    QVERIFY(t.window.beh()->isActive());
-    QVERIFY(!t.window.beh()->isSingleShot());
-    QCOMPARE(t.window.rychlostl()->text(), QStringLiteral("Rychlost hry (%1)").arg(position + 1));
+    QCOMPARE(t.window.tickTimer()->interval(), period);
+    QVERIFY(t.window.tickTimer()->isActive());
+    QVERIFY(!t.window.tickTimer()->isSingleShot());
+    QCOMPARE(t.window.speedLabel()->text(), QStringLiteral("Rychlost hry (%1)").arg(position + 1));
 }
 
 void MainWindowTest::newsListKeepsFourLines() {
     Table t;
     for (int i = 1; i <= 6; ++i)
         t.game.postNews(std::string("L").append(std::to_string(i)));
-    QListWidget* posta = t.window.posta();
-    QCOMPARE(posta->count(), 4);
+    QListWidget* news = t.window.newsList();
+    QCOMPARE(news->count(), 4);
     const char* expected[] = {"L6", "L5", "L4", "L3"};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(posta->item(i)->text(), QLatin1String(expected[i]));
-    QCOMPARE(posta->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(news->item(i)->text(), QLatin1String(expected[i]));
+    QCOMPARE(news->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     // A long line is kept to 255 characters, as the game keeps it.
     t.game.postNews(std::string(300, 'x'));
-    QCOMPARE(posta->item(0)->text().size(), 255);
-    QCOMPARE(posta->count(), 4);
+    QCOMPARE(news->item(0)->text().size(), 255);
+    QCOMPARE(news->count(), 4);
 }
 
 void MainWindowTest::closing_data() {
@@ -977,14 +996,14 @@ void MainWindowTest::closing() {
                      "Pozor! Máte rozehranou hru. Přejete si ji před ukončením hry uložit?"));
     }
     // Closing ends the program: the timer stops and the other windows go too.
-    QCOMPARE(t.window.beh()->isActive(), !closes);
+    QCOMPARE(t.window.tickTimer()->isActive(), !closes);
     QCOMPARE(t.stats.isVisible(), !closes);
 }
 
 void MainWindowTest::ticksWaitWhileADialogIsOpen() {
     Table t;
     QVERIFY(t.showActive());
-    t.window.rychlostp()->setValue(8);
+    t.window.speedBar()->setValue(8);
     QTRY_VERIFY(t.s.day >= 3);
     int dayInDialog = -1;
     int dayAfterWait = -1;
@@ -1054,7 +1073,7 @@ void MainWindowTest::unattachedWindowsDoNothing() {
     QTest::keyClick(&t.window, Qt::Key_F);
     QTest::keyClick(&t.window, Qt::Key_I);
     QTest::mouseClick(t.window.statusBar(), Qt::LeftButton);
-    QVERIFY(!t.window.statisticsVisible());
+    QVERIFY(!t.view.statisticsVisible());
     t.game.runTick(true);
     QCOMPARE(t.refreshes, 0);
     QVERIFY(t.window.isVisible());
@@ -1216,14 +1235,14 @@ void MainWindowTest::qtFileDialogSettings() {
 
 void MainWindowTest::activeWindowAndDecimalSeparator() {
     Table t;
-    QCOMPARE(QString::fromStdString(t.window.decimalSeparator()), QLocale::system().decimalPoint());
+    QCOMPARE(QString::fromStdString(t.view.decimalSeparator()), QLocale::system().decimalPoint());
     QVERIFY(t.showActive());
-    QVERIFY(t.window.mainWindowActive());
+    QVERIFY(t.view.mainWindowActive());
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QVERIFY(!t.window.mainWindowActive());
+    QVERIFY(!t.view.mainWindowActive());
 }
 
 void MainWindowTest::brokenPicture_data() {
@@ -1257,8 +1276,8 @@ void MainWindowTest::brokenPicture() {
         f.write(content);
     }
     Table t;
-    QVERIFY(!t.window.pictureAvailable("budovy/a11.bmp"));
-    QVERIFY(t.window.pictureAvailable("budovy/a12.bmp"));
+    QVERIFY(!t.view.pictureAvailable("budovy/a11.bmp"));
+    QVERIFY(t.view.pictureAvailable("budovy/a12.bmp"));
     QVERIFY(t.dialogs.shown.empty()); // asking shows nothing
     t.dice.push(std::vector<int32_t>(64, 1));
     const int32_t money = t.s.money;
@@ -1390,12 +1409,13 @@ void MainWindowTest::storedPictures() {
     for (const auto& b : buttons)
         checkIcon(t.window.toolButton(b.button)->icon(),
                   QStringLiteral("toolbar%1.png").arg(b.picture), 40);
-    const QList<QAction*> top = t.window.pravymenu()->actions();
+    const QList<QAction*> top = t.window.lotMenu()->actions();
     const auto cats = categories();
     for (int c = 0; c < kCategoryCount; ++c)
         checkIcon(top[c]->icon(), QStringLiteral("menu%1.png").arg(cats[c].icon), 16);
-    checkIcon(t.window.zbourat()->icon(), QStringLiteral("menu%1.png").arg(kDemolishItem.icon), 16);
-    QCOMPARE(shown(t.window.statobr()->pixmap()), stored(QStringLiteral("town.png")));
+    checkIcon(t.window.demolishAction()->icon(),
+              QStringLiteral("menu%1.png").arg(kDemolishItem.icon), 16);
+    QCOMPARE(shown(t.window.townStrip()->pixmap()), stored(QStringLiteral("town.png")));
     QCOMPARE(shown(t.window.findChild<QLabel*>(QStringLiteral("travadole"))->pixmap()),
              stored(QStringLiteral("grass.png")));
 }

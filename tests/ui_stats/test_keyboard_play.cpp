@@ -117,7 +117,7 @@ void KeyboardPlayTest::wholeGameWithoutAMouse() {
     for (const auto& k : menuKeys) {
         type(Qt::Key_Right);
         type(k.key, k.held);
-        QMenu* menu = main.pravymenu();
+        QMenu* menu = main.lotMenu();
         QTRY_VERIFY2(menu->isVisible(), k.name);
         // The first category is chosen with its submenu closed, and the menu keeps the keys once
         // the window system has settled (an open submenu lost them to its menu on Qt 6.8).
@@ -190,12 +190,11 @@ void KeyboardPlayTest::tabVisitsTheMainWindowsControlsInOrder() {
     p.s.welcome->close();
     QTRY_COMPARE(QApplication::activeWindow(), &main);
     main.toolButton("nova")->setFocus(Qt::TabFocusReason);
-    const QList<QWidget*> order{main.toolButton("nova"),  main.toolButton("Uloz"),
-                                main.toolButton("Nacti"), main.toolButton("Staty"),
-                                main.toolButton("pauza"), main.toolButton("Konec"),
-                                main.rychlostp(),         main.posta(),
-                                main.lot(0, 1),           main.statusBar(),
-                                main.toolButton("nova")};
+    const QList<QWidget*> order{
+        main.toolButton("nova"),  main.toolButton("Uloz"),  main.toolButton("Nacti"),
+        main.toolButton("Staty"), main.toolButton("pauza"), main.toolButton("Konec"),
+        main.speedBar(),          main.newsList(),          main.lot(0, 1),
+        main.statusBar(),         main.toolButton("nova")};
     for (int i = 1; i < order.size(); ++i) {
         type(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[i]);
@@ -204,19 +203,19 @@ void KeyboardPlayTest::tabVisitsTheMainWindowsControlsInOrder() {
     // arrows still set the speed.
     for (int i = 0; i < 4; ++i)
         type(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), main.pauza());
+    QCOMPARE(QApplication::focusWidget(), main.pauseButton());
     type(Qt::Key_Space);
     QVERIFY(p.game->paused());
     type(Qt::Key_Space);
     QVERIFY(!p.game->paused());
     type(Qt::Key_Tab);
     type(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), main.rychlostp());
+    QCOMPARE(QApplication::focusWidget(), main.speedBar());
     type(Qt::Key_Right);
     type(Qt::Key_Right);
     type(Qt::Key_Left);
     QCOMPARE(p.state().speedLevel, 1);
-    QCOMPARE(main.rychlostp()->accessibleName(), QStringLiteral("Rychlost hry 2"));
+    QCOMPARE(main.speedBar()->accessibleName(), QStringLiteral("Rychlost hry 2"));
     type(Qt::Key_End);
     QCOMPARE(p.state().speedLevel, kTopSpeed);
     QCOMPARE(main.keyboardPlay()->cursor(), (Lot{0, 1})); // the grid's cursor did not move

@@ -56,11 +56,11 @@ struct TopSpeedGame {
         startUp(s, random, &dialogs);
         s.welcome->findChild<QPushButton*>("hraj")->click();
         session().showStatistics();
-        main().rychlostp()->setValue(kTopSpeed);
+        main().speedBar()->setValue(kTopSpeed);
         for (int col = 0; col < kColumns; col += 2) {
             session().build(Lot{col, 1}, Building{0, 0}); // family houses
         }
-        main().beh()->stop();
+        main().tickTimer()->stop();
     }
     MainWindow& main() { return *s.main; }
     Session& session() { return *s.session; }
@@ -114,9 +114,9 @@ void PaintingTest::aTickRepaintsTheChangedControlsAlone() {
     QVERIFY(QTest::qWaitForWindowExposed(g.s.stats));
     settle();
     PaintSpy spy;
-    QWidget* datum = g.date()->parentWidget();
+    QWidget* dateBox = g.date()->parentWidget();
     QLabel* money = g.main().statusBar()->panel(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{g.s.stats, datum, g.date(),
+    for (QWidget* w : std::initializer_list<QWidget*>{g.s.stats, dateBox, g.date(),
                                                       g.main().statusBar(), &g.main(), money})
         spy.watch(w);
     g.tick(3);
@@ -124,7 +124,7 @@ void PaintingTest::aTickRepaintsTheChangedControlsAlone() {
     // The date and the money changed: their labels painted, nothing behind them.
     QVERIFY(spy.count(g.date()) >= 1);
     QVERIFY(spy.count(money) >= 1);
-    QCOMPARE(spy.count(datum), 0);
+    QCOMPARE(spy.count(dateBox), 0);
     QCOMPARE(spy.count(g.s.stats), 0);
     QCOMPARE(spy.count(g.main().statusBar()), 0);
     QCOMPARE(spy.count(&g.main()), 0);
@@ -208,30 +208,30 @@ void PaintingTest::theScreenShowsWhatAFreshPaintDraws() {
 void PaintingTest::theDateFollowsItsBoxWhenBoxOrLabelChange() {
     TopSpeedGame g;
     QVERIFY(QTest::qWaitForWindowExposed(g.s.stats));
-    auto* datum = qobject_cast<QGroupBox*>(g.date()->parentWidget());
-    QVERIFY(datum);
+    auto* dateBox = qobject_cast<QGroupBox*>(g.date()->parentWidget());
+    QVERIFY(dateBox);
     // As a window laid out for another screen size moves and resizes its controls, and as the
     // look of the box changes: the label's background must follow each time.
     const std::function<void()> changes[] = {
-        [&] { datum->setGeometry(344, 232, 300, 90); },
+        [&] { dateBox->setGeometry(344, 232, 300, 90); },
         [&] { g.date()->setGeometry(20, 40, 240, 20); },
         [&] {
             QPalette p = g.s.stats->palette();
             p.setColor(QPalette::Window, QColor(200, 220, 180));
             g.s.stats->setPalette(p);
         },
-        [&] { datum->setTitle(QStringLiteral("Datum a čas")); },
+        [&] { dateBox->setTitle(QStringLiteral("Datum a čas")); },
         [&] {
-            QFont f = datum->font();
+            QFont f = dateBox->font();
             f.setPixelSize(24);
-            datum->setFont(f);
+            dateBox->setFont(f);
         },
     };
     for (const auto& change : changes) {
         change();
         g.tick(5);
         settle();
-        QVERIFY2(sameAsFreshPaint(datum), "date box");
+        QVERIFY2(sameAsFreshPaint(dateBox), "date box");
     }
 }
 

@@ -34,8 +34,8 @@ using testing::ScriptedDialogs;
 
 QStringList newsLines(MainWindow& main) {
     QStringList lines;
-    for (int i = 0; i < main.posta()->count(); ++i)
-        lines << main.posta()->item(i)->text();
+    for (int i = 0; i < main.newsList()->count(); ++i)
+        lines << main.newsList()->item(i)->text();
     return lines;
 }
 
@@ -158,7 +158,7 @@ void StartupTest::startUpShowsTheWelcomeOverATinyMainWindow() {
     QVERIFY(p.s.welcome->isVisible());
     QVERIFY(p.main().isVisible());
     QCOMPARE(p.main().size(), QSize(80, 60));
-    QVERIFY(!p.main().beh()->isActive()); // no game yet
+    QVERIFY(!p.main().tickTimer()->isActive()); // no game yet
     QCOMPARE(p.state().day, 0);
     QCOMPARE(p.state().money, 0);
 }
@@ -186,7 +186,7 @@ void StartupTest::closingTheWelcomeStartsTheFirstGame() {
     QCOMPARE(p.main().size(), ui::MainWindow::kDesignClient);
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
     QCOMPARE(newsLines(p.main()).at(1), kWelcomeNews);
-    QVERIFY(p.main().beh()->isActive());
+    QVERIFY(p.main().tickTimer()->isActive());
     QCOMPARE(p.state().money, 1000000);
     QVERIFY(p.dialogs.shown.empty()); // nothing stood, so nothing was asked
     // The status bar shows the new game from its first tick on.
@@ -208,7 +208,7 @@ void StartupTest::loadButtonWithTheDialogCancelledKeepsTheNewGame() {
     QCOMPARE(p.main().size(), ui::MainWindow::kDesignClient);
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
     QCOMPARE(p.state().money, 1000000);
-    QVERIFY(p.main().beh()->isActive());
+    QVERIFY(p.main().tickTimer()->isActive());
 }
 
 void StartupTest::iKeyBringsTheWelcomeBackAndItsCloseOffersToSave() {
@@ -222,7 +222,7 @@ void StartupTest::iKeyBringsTheWelcomeBackAndItsCloseOffersToSave() {
 
     QTest::keyClick(&p.main(), Qt::Key_I);
     QVERIFY(p.s.welcome->isVisible());
-    QVERIFY(p.main().beh()->isActive()); // the game goes on behind it
+    QVERIFY(p.main().tickTimer()->isActive()); // the game goes on behind it
     QTest::keyClick(p.s.welcome, Qt::Key_Enter);
     QCOMPARE(p.dialogs.texts(),
              QStringList({QString::fromUtf8("Pozor! Spuštěním nové hry ztratíte právě rezehranou "
@@ -306,7 +306,7 @@ QStringList shownState(Program& p) {
             const LotImage* lot = p.main().lot(col, row);
             shown << QString::fromStdString(lot->pictureFile()) << lot->toolTip();
         }
-    shown << p.main().rychlostl()->text();
+    shown << p.main().speedLabel()->text();
     return shown;
 }
 
@@ -388,8 +388,8 @@ void StartupTest::loadingMovesTheSliderWithoutASecondEffect() {
 void StartupTest::f1FromTheNewsList() {
     Program p;
     p.s.welcome->close();
-    p.main().posta()->setFocus();
-    QTest::keyClick(p.main().posta(), Qt::Key_F1);
+    p.main().newsList()->setFocus();
+    QTest::keyClick(p.main().newsList(), Qt::Key_F1);
     QVERIFY(p.s.help->window()->isVisible());
     QCOMPARE(p.s.help->window()->topic(), QStringLiteral("posta"));
     QTest::keyClick(&p.main(), Qt::Key_F1);
@@ -461,7 +461,7 @@ void StartupTest::qtOwnTextsAreCzech() {
         QVERIFY2(!texts.contains(word), qPrintable(word));
 
     // The context menu of the speed scroll bar.
-    QScrollBar* speed = p.main().rychlostp();
+    QScrollBar* speed = p.main().speedBar();
     QStringList items;
     QTimer::singleShot(50, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -499,7 +499,7 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
         QVERIFY2(stats->isVisible(), way.name);
         // The application's active window, not only "active" as a tool window of the active one.
         QTRY_COMPARE(QApplication::activeWindow(), stats);
-        QVERIFY(!p.main().mainWindowActive());
+        QVERIFY(!p.s.windows->mainWindowActive());
         // While it is active the game's reports go to the news list, not into boxes. (The tick
         // of the showing itself runs before it is active.)
         p.dialogs.shown.clear();
@@ -507,7 +507,7 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
         report += std::to_string(++n);
         p.game->report(DialogType::Information, report);
         QVERIFY2(p.dialogs.shown.empty(), qPrintable(p.dialogs.texts().join('|')));
-        QCOMPARE(p.main().posta()->item(0)->text(), QString::fromStdString(report));
+        QCOMPARE(p.main().newsList()->item(0)->text(), QString::fromStdString(report));
         // Escape where the keyboard is closes it at once.
         QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget()
                                                         : QApplication::activeWindow();
@@ -577,8 +577,8 @@ void StartupTest::pictureErrorAtStartUpIsAboveTheWelcome() {
     QVERIFY(s.welcome->isVisible());
     QTest::mouseClick(s.welcome->findChild<QPushButton*>("hraj"), Qt::LeftButton);
     QVERIFY(s.welcome->isHidden());
-    QCOMPARE(s.main->posta()->item(0)->text(), kNewGame);
-    QVERIFY(s.main->beh()->isActive());
+    QCOMPARE(s.main->newsList()->item(0)->text(), kNewGame);
+    QVERIFY(s.main->tickTimer()->isActive());
 }
 
 QTEST_MAIN(StartupTest)

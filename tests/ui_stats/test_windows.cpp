@@ -242,15 +242,15 @@ void WindowsTest::graphButtonsDrawTheSeries() {
     t.session.showStatistics();
     auto* money = t.window.findChild<QPushButton*>("G1peniz");
     auto* people = t.window.findChild<QPushButton*>("G2obyv");
-    auto* osaX = t.window.findChild<QWidget*>("osaX");
+    auto* xAxis = t.window.findChild<QWidget*>("osaX");
     QTest::mouseClick(money, Qt::LeftButton);
     QVERIFY(money->isChecked());
     QCOMPARE(t.window.findChild<QLabel*>("min")->text(), QStringLiteral("0"));
     QCOMPARE(t.window.findChild<QLabel*>("max")->text(), QStringLiteral("1000"));
     QCOMPARE(t.window.findChild<QLabel*>("new")->text(), QStringLiteral("1993"));
     QCOMPARE(t.window.findChild<QLabel*>("old")->text(), QStringLiteral("1978"));
-    QCOMPARE(osaX->y(), 324);
-    QVERIFY(osaX->isVisible());
+    QCOMPARE(xAxis->y(), 324);
+    QVERIFY(xAxis->isVisible());
     QCOMPARE(t.window.bar(0)->geometry(), QRect(160, 24, 20, 300));
     QCOMPARE(t.window.bar(15)->geometry(), QRect(610, 324, 20, 0));
     QCOMPARE(t.window.bar(0)->palette().color(QPalette::Window), QColor(0, 128, 0));
@@ -258,7 +258,7 @@ void WindowsTest::graphButtonsDrawTheSeries() {
     QTest::mouseClick(people, Qt::LeftButton);
     QVERIFY(people->isChecked());
     QVERIFY(!money->isChecked());
-    QVERIFY(!osaX->isVisible());
+    QVERIFY(!xAxis->isVisible());
     QCOMPARE(t.window.bar(15)->geometry(), QRect(610, 24, 20, 300));
     QCOMPARE(t.window.bar(15)->palette().color(QPalette::Window), QColor(0, 0, 128));
 
@@ -271,7 +271,7 @@ void WindowsTest::graphButtonsDrawTheSeries() {
     QVERIFY(people->isChecked());
     QCOMPARE(t.window.bar(0)->geometry(), QRect(160, 224, 20, 100));
     QCOMPARE(t.window.bar(1)->geometry(), QRect(190, 24, 20, 200));
-    QCOMPARE(osaX->y(), 224);
+    QCOMPARE(xAxis->y(), 224);
 }
 
 void WindowsTest::graphBarsTellTheirValueOnHover_data() {
@@ -290,14 +290,14 @@ void WindowsTest::graphBarsTellTheirValueOnHover() {
     t.window.resize(ui::scaledSize(StatsWindow::kDesignClient, scale));
     QCOMPARE(t.window.contentScale(), ui::fillScale(StatsWindow::kDesignClient, t.window.size()));
     QVERIFY(std::abs(t.window.contentScale() - scale) < 0.002);
-    QWidget* graf = t.window.findChild<QWidget*>("GRAF");
+    QWidget* graph = t.window.findChild<QWidget*>("GRAF");
     // What the pointer resting at a point of the graph box shows; the event starts at the widget
     // under the pointer, as the platform sends it.
     auto hover = [&](QPoint inGraph) {
         QToolTip::hideText();
-        QWidget* under = graf->childAt(inGraph);
-        QWidget* receiver = under ? under : graf;
-        const QPoint local = receiver->mapFrom(graf, inGraph);
+        QWidget* under = graph->childAt(inGraph);
+        QWidget* receiver = under ? under : graph;
+        const QPoint local = receiver->mapFrom(graph, inGraph);
         QHelpEvent event(QEvent::ToolTip, local, receiver->mapToGlobal(local));
         QApplication::sendEvent(receiver, &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -399,12 +399,12 @@ void WindowsTest::loadButtonClosesThenAsksForLoad() {
     QObject::connect(&w, &ui::WelcomeWindow::closed,
                      [&] { order << (w.isVisible() ? "closed while visible" : "closed"); });
     QObject::connect(&w, &ui::WelcomeWindow::loadRequested, [&] { order << "load"; });
-    auto* pload = w.findChild<QPushButton*>("pload");
+    auto* loadButton = w.findChild<QPushButton*>("pload");
     // A click does not take the focus, as a speed button's does not; Tab reaches it.
-    QCOMPARE(pload->focusPolicy(), Qt::TabFocus);
-    QVERIFY(!pload->isFlat()); // raised, with its frame: it reads as a button, not as text
+    QCOMPARE(loadButton->focusPolicy(), Qt::TabFocus);
+    QVERIFY(!loadButton->isFlat()); // raised, with its frame: it reads as a button, not as text
     w.show();
-    QTest::mouseClick(pload, Qt::LeftButton);
+    QTest::mouseClick(loadButton, Qt::LeftButton);
     QCOMPARE(order, QStringList({"closed", "load"}));
 }
 
@@ -414,9 +414,9 @@ void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {
     routeKeys(t.keys, help);
     QWidget main;
     main.setProperty("helpKeyword", QString::fromUtf8(ui::kHelpMain));
-    auto* posta = new QListWidget(&main);
-    posta->setObjectName("posta");
-    posta->setProperty("helpKeyword", QString::fromUtf8(ui::kHelpNews));
+    auto* news = new QListWidget(&main);
+    news->setObjectName("posta");
+    news->setProperty("helpKeyword", QString::fromUtf8(ui::kHelpNews));
     auto* other = new QPushButton(&main);
     auto* menu = new QPushButton(&main); // stands for the building menu
     menu->setProperty("helpKeyword", QString::fromUtf8(ui::kHelpBuildings));
@@ -430,7 +430,7 @@ void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {
         const char* heading;
     } cases[] = {
         {&t.window, t.window.savingsSlider(), "statistiky", "Statistiky"},
-        {&main, posta, "posta", "Zprávy"},
+        {&main, news, "posta", "Zprávy"},
         {&main, other, "seznam temat", "seznam témat"},
         {&main, menu, "budovy", "Budovy"},
     };

@@ -94,8 +94,9 @@ void setUpApplication(Startup& s) {
 
 void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
                       const GameFactory& makeGame) {
-    s.main = std::make_unique<MainWindow>(dialogs);
-    s.view = new UnseenView(*s.main, *s.main);
+    s.main = std::make_unique<MainWindow>();
+    s.windows = new WindowsView(*s.main, dialogs);
+    s.view = new UnseenView(*s.windows, *s.main);
     s.session = makeGame ? std::make_unique<Session>(makeGame(*s.view, random))
                          : std::make_unique<Session>(*s.view, random);
     s.main->setSession(*s.session);
@@ -103,12 +104,11 @@ void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
 }
 
 void createStatisticsWindow(Startup& s) {
-    MainWindow* main = s.main.get();
-    s.stats = new StatsWindow(*s.session, main);
+    s.stats = new StatsWindow(*s.session, s.main.get());
     s.view->watchStatistics(*s.stats);
     routeKeys(s, s.stats);
     StatsWindow* stats = s.stats;
-    main->attachStatistics(
+    s.windows->attachStatistics(
         stats, [stats] { stats->refreshStatistics(); },
         [stats](int level) { stats->showSavingsLevel(level); });
     // The grid, and the statistics' first showing, whose tick fills the status bar, the news
@@ -119,7 +119,7 @@ void createStatisticsWindow(Startup& s) {
 void createWelcomeWindow(Startup& s) {
     MainWindow* main = s.main.get();
     s.welcome = new WelcomeWindow(main);
-    main->attachWelcome(s.welcome);
+    s.windows->attachWelcome(s.welcome);
     routeKeys(s, s.welcome);
     Session* session = s.session.get();
     QObject::connect(s.welcome, &WelcomeWindow::closed, main, [main, session] {

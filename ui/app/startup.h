@@ -4,6 +4,7 @@
 #include "ui/keys/key_router.h"
 #include "ui/main/main_window.h"
 #include "ui/main/unseen_view.h"
+#include "ui/main/windows_view.h"
 #include "ui/stats/stats_window.h"
 #include "ui/welcome/welcome_window.h"
 
@@ -14,11 +15,14 @@
 namespace valdorin::ui {
 
 // The running program: the session and its windows. The statistics and welcome windows belong
-// to the main window, which is the session's View (so it goes before the session).
+// to the main window, and so do the session's View and the one it stands in front of (so the
+// main window goes before the session).
 struct Startup {
     std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> main;
-    UnseenView* view = nullptr; // the session's View, in front of the main window's
+    WindowsView* windows = nullptr; // shows what the session tells in the three windows
+    UnseenView* view = nullptr;     // the session's View, in front of the windows'
+
     StatsWindow* stats = nullptr;
     WelcomeWindow* welcome = nullptr;
     std::unique_ptr<HelpKey> help;

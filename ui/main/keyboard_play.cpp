@@ -206,7 +206,7 @@ bool KeyboardPlay::handleKey(QWidget* receiver, QKeyEvent* event) {
         session.showStatistics();
         return true;
     }
-    QScrollBar* speed = window_->rychlostp();
+    QScrollBar* speed = window_->speedBar();
     if (receiver == speed && held == Qt::NoModifier &&
         (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
         // Qt turns a scroll bar's arrows round (Left would go faster); the speed goes up to
@@ -219,8 +219,8 @@ bool KeyboardPlay::handleKey(QWidget* receiver, QKeyEvent* event) {
     if (isArrowKey(key)) {
         // The speed control and the news list keep their own arrows; from anywhere else in the
         // window the arrows lead to the grid.
-        if (receiver == speed || window_->posta()->isAncestorOf(receiver) ||
-            receiver == window_->posta())
+        if (receiver == speed || window_->newsList()->isAncestorOf(receiver) ||
+            receiver == window_->newsList())
             return false;
         if (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;
@@ -284,7 +284,7 @@ void KeyboardPlay::openMenu() {
     // Down key chooses it as a player would: setActiveAction() would open its submenu too, and
     // Qt 6.8 then gives the keys back to this menu behind the open submenu, where "o", "b" for
     // an apartment house would choose "Zbourat".
-    QMenu* menu = window_->pravymenu();
+    QMenu* menu = window_->lotMenu();
     if (!menu->actions().isEmpty() && !menu->activeAction()) {
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QCoreApplication::sendEvent(menu, &down);

@@ -111,15 +111,15 @@ void nameMainWindowControls(MainWindow& w) {
             button->setAccessibleName(QString::fromUtf8(b.name));
     if (QWidget* bar = w.findChild<QWidget*>(QStringLiteral("ToolBar")))
         bar->setAccessibleName(QString::fromUtf8("Nástrojová lišta"));
-    w.posta()->setAccessibleName(QString::fromUtf8("Zprávy"));
-    w.statobr()->setAccessibleName(QString::fromUtf8("Město"));
+    w.newsList()->setAccessibleName(QString::fromUtf8("Zprávy"));
+    w.townStrip()->setAccessibleName(QString::fromUtf8("Město"));
     w.statusBar()->setAccessibleName(QString::fromUtf8("Stavový řádek"));
     w.statusBar()->setAccessibleDescription(
         QString::fromUtf8("Datum, peníze, obyvatelé a popularita; stiskem zobrazíte statistiky"));
     const char* panels[] = {"Datum", "Peníze", "Obyvatelé", "Popularita"};
     for (int i = 0; i < 4; ++i)
         w.statusBar()->panel(i)->setAccessibleDescription(QString::fromUtf8(panels[i]));
-    w.rychlostp()->setAccessibleDescription(
+    w.speedBar()->setAccessibleDescription(
         QString::fromUtf8("Nastavte rychlost běhu času, 1 až 9"));
 }
 

@@ -1,22 +1,21 @@
 #include "stats_window.h"
 
 #include "backdrop_label.h"
+#include "bevel_line.h"
+#include "graph_hover.h"
 #include "key_value_table.h"
+#include "savings_captions.h"
 #include "stats_accessible.h"
 
 #include "model/building_facts.h"
 #include "ui/fit/screen_fit.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
-#include <QStyleOptionSlider>
-#include <QToolTip>
 #include <algorithm>
 #include <functional>
 
@@ -34,177 +33,6 @@ QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
     f.setBold(bold);
     return f;
 }
-
-// A sunken line drawn along the top (horizontal) or left (vertical) edge of its rectangle,
-// like a bevel that shows only one side.
-class BevelLine : public QWidget {
-public:
-    BevelLine(Qt::Orientation o, QWidget* parent) : QWidget(parent), orientation_(o) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const QPalette& pal = palette();
-        if (orientation_ == Qt::Horizontal) {
-            p.fillRect(0, 0, width(), 1, pal.color(QPalette::Dark));
-            p.fillRect(0, 1, width(), 1, pal.color(QPalette::Light));
-        } else {
-            p.fillRect(0, 0, 1, height(), pal.color(QPalette::Dark));
-            p.fillRect(1, 0, 1, height(), pal.color(QPalette::Light));
-        }
-    }
-
-private:
-    Qt::Orientation orientation_;
-};
-
-// The parts of a line of text that runs of two or more spaces separate. (By hand: a regular
-// expression would load and compile a whole engine for this one split.)
-QStringList partsBetweenGaps(const QString& text) {
-    QStringList parts;
-    QString part;
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype run = 0;
-        while (i + run < text.size() && text.at(i + run).isSpace())
-            ++run;
-        if (run >= 2) {
-            if (!part.isEmpty())
-                parts << part;
-            part.clear();
-            i += run;
-        } else {
-            part += text.at(i);
-            ++i;
-        }
-    }
-    if (!part.isEmpty())
-        parts << part;
-    return parts;
-}
-
-// The captions under the savings slider: one line of text whose six parts (separated by runs
-// of spaces) are each drawn centred under their slider position, so that they line up in any
-// font. Position 0 is left to the "Kompromis" label.
-class SavingsCaptions : public QLabel {
-public:
-    SavingsCaptions(const QString& text, QSlider* slider, QWidget* parent)
-        : QLabel(text, parent), slider_(slider) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const QStringList parts = partsBetweenGaps(text());
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::WindowText));
-        const QFontMetrics fm = fontMetrics();
-        for (int i = 0; i < parts.size() && i < 6; ++i) {
-            const QRect room = captionRect(fm, parts, i);
-            const QString shown = fm.horizontalAdvance(parts[i]) > room.width()
-                                      ? fm.elidedText(parts[i], Qt::ElideRight, room.width())
-                                      : parts[i];
-            p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
-        }
-    }
-
-    bool event(QEvent* event) override {
-        // A caption cut short shows whole as the hint of its place.
-        if (event->type() == QEvent::ToolTip) {
-            const auto* help = static_cast<QHelpEvent*>(event);
-            const QStringList parts = partsBetweenGaps(text());
-            const QFontMetrics fm = fontMetrics();
-            for (int i = 0; i < parts.size() && i < 6; ++i) {
-                const QRect room = captionRect(fm, parts, i);
-                if (room.contains(help->pos()) && fm.horizontalAdvance(parts[i]) > room.width()) {
-                    QToolTip::showText(help->globalPos(), parts[i], this, room);
-                    return true;
-                }
-            }
-        }
-        return QLabel::event(event);
-    }
-
-private:
-    static constexpr std::array<int, 6> kPositions{-3, -2, -1, 1, 2, 3};
-
-    // Where caption i is drawn as designed: centred under its position, inside the label.
-    QRect naturalRect(const QFontMetrics& fm, const QStringList& parts, int i) const {
-        const int centre = slider_->x() + handleCentre(kPositions[i]) - x();
-        const int w = fm.horizontalAdvance(parts[i]);
-        const int left = std::clamp(centre - w / 2, 0, std::max(0, width() - w));
-        return QRect(left, 0, w, height());
-    }
-    // Where caption i is drawn: as designed, unless it would run into a neighbour (a small
-    // window keeps a legible font); then within the step between two positions, cut short.
-    QRect captionRect(const QFontMetrics& fm, const QStringList& parts, int i) const {
-        const QRect r = naturalRect(fm, parts, i);
-        const auto touches = [&](int j) {
-            return j >= 0 && j < std::min<int>(6, int(parts.size())) &&
-                   r.intersects(naturalRect(fm, parts, j).adjusted(-2, 0, 2, 0));
-        };
-        if (!touches(i - 1) && !touches(i + 1))
-            return r;
-        const int centre = slider_->x() + handleCentre(kPositions[i]) - x();
-        const int step = handleCentre(1) - handleCentre(0) - 4;
-        return QRect(centre - step / 2, 0, step, height()).intersected(rect());
-    }
-
-    int handleCentre(int value) const {
-        QStyleOptionSlider opt;
-        opt.initFrom(slider_);
-        opt.orientation = slider_->orientation();
-        opt.minimum = slider_->minimum();
-        opt.maximum = slider_->maximum();
-        opt.sliderPosition = value;
-        opt.sliderValue = value;
-        opt.tickPosition = slider_->tickPosition();
-        opt.tickInterval = slider_->tickInterval();
-        opt.subControls = QStyle::SC_SliderHandle;
-        return slider_->style()
-            ->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider_)
-            .center()
-            .x();
-    }
-
-    QSlider* slider_;
-};
-
-// Resting the pointer over a bar's column of the graph tells that bar's year and value; the
-// column counts, so that short and empty bars can be read too. Elsewhere the box's own hint.
-// The columns are designed rectangles, drawn at the window's scale: toScaled maps them.
-class GraphHover : public QObject {
-public:
-    GraphHover(QWidget* graph, std::function<QString(int)> barText,
-               std::function<QRect(const QRect&)> toScaled)
-        : QObject(graph), graph_(graph), barText_(std::move(barText)),
-          toScaled_(std::move(toScaled)) {
-        graph->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != graph_ || event->type() != QEvent::ToolTip)
-            return false;
-        const auto* help = static_cast<QHelpEvent*>(event);
-        for (int i = 0; i < 16; ++i) {
-            const QRect column = toScaled_(QRect(kGraphBarLeft + kGraphBarStep * i, kGraphTop - 2,
-                                                 kGraphBarWidth, kGraphHeight + 4));
-            if (!column.contains(help->pos()))
-                continue;
-            const QString text = barText_(i);
-            if (text.isEmpty())
-                return false;
-            QToolTip::showText(help->globalPos(), text, graph_, column);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QWidget* graph_;
-    std::function<QString(int)> barText_;
-    std::function<QRect(const QRect&)> toScaled_;
-};
 
 QGroupBox* groupBox(QWidget* parent, const char* name, QRect geometry, const char* caption,
                     const char* hint) {
@@ -290,20 +118,20 @@ void StatsWindow::buildTables() {
         tables_[i] = table;
     }
 
-    QGroupBox* datum = groupBox(this, "DATUM", {344, 232, 257, 65}, "Datum",
-                                "Statistiky vašeho předměstí ohledně času - datum");
+    QGroupBox* dateBox = groupBox(this, "DATUM", {344, 232, 257, 65}, "Datum",
+                                  "Statistiky vašeho předměstí ohledně času - datum");
     // The date changes with every tick: only the label repaints, not the box behind it.
-    tbld_ = new BackdropLabel(datum);
-    tbld_->setObjectName(QStringLiteral("tbld"));
+    dateLabel_ = new BackdropLabel(dateBox);
+    dateLabel_->setObjectName(QStringLiteral("tbld"));
     // Wider than designed: the 19 spaces of the text take more room in our font.
-    tbld_->setGeometry(40, 32, 209, 13);
-    tbld_->setFont(font());
+    dateLabel_->setGeometry(40, 32, 209, 13);
+    dateLabel_->setFont(font());
 }
 
 void StatsWindow::buildGraph() {
-    QGroupBox* graf = groupBox(this, "GRAF", {0, 304, 665, 361}, "Graf",
-                               "Zobrazí graf vývoje zvolené veličiny za posledních 15 let");
-    graf_ = graf;
+    QGroupBox* graph = groupBox(this, "GRAF", {0, 304, 665, 361}, "Graf",
+                                "Zobrazí graf vývoje zvolené veličiny za posledních 15 let");
+    graphBox_ = graph;
     graphButtons_ = new QButtonGroup(this);
     graphButtons_->setExclusive(true);
     struct Button {
@@ -314,7 +142,7 @@ void StatsWindow::buildGraph() {
     const Button buttons[] = {
         {"G1peniz", "Peníze", 96}, {"G2obyv", "Obyvatelé", 136}, {"G3pop", "Popularita", 176}};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(buttons[i].caption), graf);
+        auto* b = new QPushButton(QString::fromUtf8(buttons[i].caption), graph);
         b->setObjectName(QLatin1String(buttons[i].name));
         b->setGeometry(8, buttons[i].top, 121, 33);
         b->setFont(font());
@@ -322,23 +150,23 @@ void StatsWindow::buildGraph() {
         b->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
         graphButtons_->addButton(b, i + 1);
     }
-    connect(graphButtons_, &QButtonGroup::idClicked, this, &StatsWindow::grfClick);
+    connect(graphButtons_, &QButtonGroup::idClicked, this, &StatsWindow::showGraph);
     // A screen reader may toggle a button down without a click. (A click that puts a button
     // down then draws the same graph twice.)
     connect(graphButtons_, &QButtonGroup::idToggled, this, [this](int id, bool down) {
         if (down)
-            grfClick(id);
+            showGraph(id);
     });
 
-    auto* osaY = new BevelLine(Qt::Vertical, graf);
-    osaY->setObjectName(QStringLiteral("osaY"));
-    osaY->setGeometry(150, 24, 9, 300);
-    osaX_ = new BevelLine(Qt::Horizontal, graf);
-    osaX_->setObjectName(QStringLiteral("osaX"));
-    osaX_->setGeometry(150, 196, 500, 16);
+    auto* yAxis = new BevelLine(Qt::Vertical, graph);
+    yAxis->setObjectName(QStringLiteral("osaY"));
+    yAxis->setGeometry(150, 24, 9, 300);
+    xAxis_ = new BevelLine(Qt::Horizontal, graph);
+    xAxis_->setObjectName(QStringLiteral("osaX"));
+    xAxis_->setGeometry(150, 196, 500, 16);
 
     auto label = [&](const char* name, QRect geometry) {
-        auto* l = new QLabel(QLatin1String(name), graf);
+        auto* l = new QLabel(QLatin1String(name), graph);
         l->setObjectName(QLatin1String(name));
         l->setFont(font());
         l->move(geometry.topLeft());
@@ -351,7 +179,7 @@ void StatsWindow::buildGraph() {
     old_ = label("old", {608, 328, 22, 20});
 
     for (int i = 0; i < 16; ++i) {
-        auto* bar = new GraphBar(graf);
+        auto* bar = new GraphBar(graph);
         bar->setObjectName(QStringLiteral("bar%1").arg(i));
         bar->setFrameStyle(QFrame::Panel | QFrame::Raised);
         bar->setLineWidth(1);
@@ -361,46 +189,46 @@ void StatsWindow::buildGraph() {
         bars_[i] = bar;
     }
     new GraphHover(
-        graf, [this](int bar) { return barHint(bar); },
+        graph, [this](int bar) { return barHint(bar); },
         [this](const QRect& design) { return layout_.toScaled(design); });
 }
 
 void StatsWindow::buildSavings() {
     QGroupBox* box = groupBox(this, "usporY", {0, 672, 665, 97}, "Úsporná opatření",
                               "Nastavíte velikost Úsporných opatření");
-    uspor_ = new QSlider(Qt::Horizontal, box);
-    uspor_->setObjectName(QStringLiteral("uspor"));
-    uspor_->setGeometry(24, 32, 609, 25);
-    uspor_->setRange(-3, 3);
-    uspor_->setValue(session_.state().savingsLevel);
-    uspor_->setTickPosition(QSlider::TicksBelow);
-    uspor_->setTickInterval(1);
-    uspor_->setSingleStep(3);
-    uspor_->setPageStep(2);
-    uspor_->setToolTip(QStringLiteral(
+    savings_ = new QSlider(Qt::Horizontal, box);
+    savings_->setObjectName(QStringLiteral("uspor"));
+    savings_->setGeometry(24, 32, 609, 25);
+    savings_->setRange(-3, 3);
+    savings_->setValue(session_.state().savingsLevel);
+    savings_->setTickPosition(QSlider::TicksBelow);
+    savings_->setTickInterval(1);
+    savings_->setSingleStep(3);
+    savings_->setPageStep(2);
+    savings_->setToolTip(QStringLiteral(
         "Nastavte míru úsporných opatření. Čím více budete šetřit, tím budou menší vaše výdaje, "
         "ale klesne vám popularita a je větší pravděpodobnost nějaké nehody."));
-    uspor_->setAccessibleName(QString::fromUtf8("Úsporná opatření"));
-    describeSavings(*uspor_);
-    connect(uspor_, &QSlider::valueChanged, this, [this](int value) {
+    savings_->setAccessibleName(QString::fromUtf8("Úsporná opatření"));
+    describeSavings(*savings_);
+    connect(savings_, &QSlider::valueChanged, this, [this](int value) {
         session_.setSavings(value);
-        describeSavings(*uspor_);
+        describeSavings(*savings_);
     });
 
-    auto* label8 = new SavingsCaptions(
+    auto* captions = new SavingsCaptions(
         QStringLiteral("Šetřit všude!       Šetřit, kde se dá        Myslet na úspory"
                        "                                   Úspory nejsou třeba      Bereme "
                        "kvalitu      Maximální luxus!"),
-        uspor_, box);
-    label8->setObjectName(QStringLiteral("Label8"));
-    label8->setGeometry(8, 64, 645, 13);
-    label8->setFont(font());
+        savings_, box);
+    captions->setObjectName(QStringLiteral("Label8"));
+    captions->setGeometry(8, 64, 645, 13);
+    captions->setFont(font());
 
-    auto* label9 = new QLabel(QStringLiteral("Kompromis"), box);
-    label9->setObjectName(QStringLiteral("Label9"));
-    label9->setGeometry(288, 64, 81, 17);
-    label9->setFont(pixelFont(font(), 11, true));
-    label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* compromise = new QLabel(QStringLiteral("Kompromis"), box);
+    compromise->setObjectName(QStringLiteral("Label9"));
+    compromise->setGeometry(288, 64, 81, 17);
+    compromise->setFont(pixelFont(font(), 11, true));
+    compromise->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void StatsWindow::showTexts(const StatisticsTexts* shown) {
@@ -414,7 +242,7 @@ void StatsWindow::showTexts(const StatisticsTexts* shown) {
             if (!shown || rowsOf(*shown)[t][r] != rows[t][r])
                 tables_[t]->setRowText(r, qs(rows[t][r]));
     if (!shown || shown->date != texts_.date)
-        tbld_->setText(qs(texts_.date));
+        dateLabel_->setText(qs(texts_.date));
 }
 
 void StatsWindow::refreshStatistics() {
@@ -427,16 +255,16 @@ void StatsWindow::refreshStatistics() {
 
 void StatsWindow::showSavingsLevel(int level) {
     // Loading has already applied the level to the model; only the slider follows.
-    const QSignalBlocker block(uspor_);
-    uspor_->setValue(level);
-    describeSavings(*uspor_);
+    const QSignalBlocker block(savings_);
+    savings_->setValue(level);
+    describeSavings(*savings_);
 }
 
 QString StatsWindow::barHint(int bar) const {
     return graph_ ? qs(graphBarText(*graph_, bar)) : QString();
 }
 
-void StatsWindow::grfClick(int series) {
+void StatsWindow::showGraph(int series) {
     const Graph g = graphOf(session_.state(), series);
     graph_ = g;
     auto setNumber = [](QLabel* label, int32_t n) {
@@ -449,10 +277,10 @@ void StatsWindow::grfClick(int series) {
     setNumber(old_, g.oldYear);
     for (QLabel* label : {min_, max_, new_, old_})
         layout_.keepNaturalSize(label);
-    QRect axis = layout_.designGeometry(osaX_);
+    QRect axis = layout_.designGeometry(xAxis_);
     axis.moveTop(g.axisTop);
-    layout_.setDesignGeometry(osaX_, axis);
-    osaX_->setVisible(g.axisVisible);
+    layout_.setDesignGeometry(xAxis_, axis);
+    xAxis_->setVisible(g.axisVisible);
     const QColor colour(g.colour.red, g.colour.green, g.colour.blue);
     for (size_t i = 0; i < bars_.size(); ++i) {
         QPalette pal = bars_[i]->palette();

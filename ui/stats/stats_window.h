@@ -32,11 +32,11 @@ public:
     // Moves the slider to the model's savings level without applying the savings effect again.
     void showSavingsLevel(int level);
     // Draws the graph of series 1 (money), 2 (population) or 3 (popularity).
-    void grfClick(int series);
+    void showGraph(int series);
 
     const StatisticsTexts& texts() const { return texts_; }
     KeyValueTable* table(int index) const { return tables_[index]; }
-    QSlider* savingsSlider() const { return uspor_; }
+    QSlider* savingsSlider() const { return savings_; }
     QFrame* bar(int index) const { return bars_[index]; }
     // A key press first received by receiver (see KeyRouter); never takes it.
     bool handleKey(QWidget* receiver, QKeyEvent* event);
@@ -66,17 +66,17 @@ private:
     Session& session_;
     StatisticsTexts texts_;
     std::array<KeyValueTable*, 3> tables_{};
-    QLabel* tbld_ = nullptr;
-    QWidget* graf_ = nullptr;
+    QLabel* dateLabel_ = nullptr;
+    QWidget* graphBox_ = nullptr;
     QButtonGroup* graphButtons_ = nullptr;
-    QWidget* osaX_ = nullptr;
+    QWidget* xAxis_ = nullptr;
     QLabel* min_ = nullptr;
     QLabel* max_ = nullptr;
     QLabel* new_ = nullptr;
     QLabel* old_ = nullptr;
     std::array<QFrame*, 16> bars_{};
     std::optional<Graph> graph_; // the graph as last drawn
-    QSlider* uspor_ = nullptr;
+    QSlider* savings_ = nullptr;
     DesignLayout layout_;
     FrameWatch* frameWatch_ = nullptr;
     bool placed_ = false;

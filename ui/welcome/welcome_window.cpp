@@ -64,22 +64,22 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     // The title picture is decoded when the window shows and let go when it closes.
     image_->setToolTip(QStringLiteral("Valdorin logo. Created by Gimp, soubor logo.jpg"));
 
-    hraj_ = new QPushButton(QStringLiteral("Nová hra"), this);
-    hraj_->setObjectName(QStringLiteral("hraj"));
-    hraj_->setGeometry(288, 592, 425, 73);
+    newGameButton_ = new QPushButton(QStringLiteral("Nová hra"), this);
+    newGameButton_->setObjectName(QStringLiteral("hraj"));
+    newGameButton_->setGeometry(288, 592, 425, 73);
     QFont big(QStringLiteral("DejaVu Sans"));
     big.setPixelSize(64);
     big.setBold(true);
-    hraj_->setFont(big);
-    hraj_->setToolTip(QStringLiteral("Spustí novou hru"));
-    connect(hraj_, &QPushButton::clicked, this, &WelcomeWindow::hrajClick);
+    newGameButton_->setFont(big);
+    newGameButton_->setToolTip(QStringLiteral("Spustí novou hru"));
+    connect(newGameButton_, &QPushButton::clicked, this, &WelcomeWindow::chooseNewGame);
 
-    pload_ = new QPushButton(QStringLiteral("Načti hru"), this);
-    pload_->setObjectName(QStringLiteral("pload"));
-    pload_->setGeometry(104, 616, 105, 33);
-    pload_->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
-    pload_->setToolTip(QStringLiteral("Načte uloženou hru"));
-    connect(pload_, &QPushButton::clicked, this, &WelcomeWindow::ploadClick);
+    loadButton_ = new QPushButton(QStringLiteral("Načti hru"), this);
+    loadButton_->setObjectName(QStringLiteral("pload"));
+    loadButton_->setGeometry(104, 616, 105, 33);
+    loadButton_->setFocusPolicy(Qt::TabFocus); // reached by Tab, not taken by a click
+    loadButton_->setToolTip(QStringLiteral("Načte uloženou hru"));
+    connect(loadButton_, &QPushButton::clicked, this, &WelcomeWindow::chooseLoad);
 
     auto* label3 = new QLabel(QStringLiteral("Upravená verze pro Linux"), this);
     label3->setObjectName(QStringLiteral("Label3"));
@@ -109,7 +109,7 @@ WelcomeWindow::WelcomeWindow(QWidget* parent)
     label3->setGeometry(
         8, 544, std::max(216, label3->fontMetrics().horizontalAdvance(label3->text()) + 12), 24);
 
-    hraj_->setFocus();
+    newGameButton_->setFocus();
 
     // Everything above is placed as designed; from here on the layout scales it to the window.
     layout_.capture(this);
@@ -145,11 +145,11 @@ void WelcomeWindow::showEvent(QShowEvent* event) {
         placeOnScreen();
 }
 
-void WelcomeWindow::hrajClick() {
+void WelcomeWindow::chooseNewGame() {
     close();
 }
 
-void WelcomeWindow::ploadClick() {
+void WelcomeWindow::chooseLoad() {
     if (!isVisible())
         return;
     close();
@@ -185,7 +185,7 @@ bool WelcomeWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
     // Enter starts the game whichever control has the focus.
     if (receiver->window() == this && isVisible() &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
-        hrajClick();
+        chooseNewGame();
     return false; // the key goes on to the control
 }
 

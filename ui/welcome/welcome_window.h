@@ -22,9 +22,9 @@ public:
     explicit WelcomeWindow(QWidget* parent = nullptr);
 
     // "Nová hra" and Enter: closes the window.
-    void hrajClick();
+    void chooseNewGame();
     // "Načti hru": closes the window, then asks for the Load command.
-    void ploadClick();
+    void chooseLoad();
 
     // The factor by which the window is drawn (1: as designed).
     double contentScale() const { return layout_.scale(); }
@@ -54,8 +54,8 @@ private:
     QPixmap titleDoubled_;
     DesignLayout layout_;
     FrameWatch* frameWatch_ = nullptr;
-    QPushButton* hraj_ = nullptr;
-    QPushButton* pload_ = nullptr;
+    QPushButton* newGameButton_ = nullptr;
+    QPushButton* loadButton_ = nullptr;
 };
 
 } // namespace valdorin::ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QLabel;
+
+namespace valdorin::ui {
+
+// The status bar: four panels of 300 pixels; a click anywhere shows the statistics.
+class StatusBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusBar(QWidget* parent);
+    QLabel* panel(int i) const { return panels_[i]; }
+    // Makes the panels paint their own background, the window's colour, when nothing else of
+    // the window lies under the status bar; to be called whenever the window's controls move.
+    void fitPanelsToWhatLiesBehind();
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::array<QLabel*, 4> panels_{};
+};
+
+} // namespace valdorin::ui
