@@ -23,6 +23,11 @@ namespace valdorin::ui {
 
 namespace {
 
+// A table has as many rows as the texts that fill it.
+template <size_t N> int rowsOf(std::array<std::string, N> StatisticsTexts::*) {
+    return static_cast<int>(N);
+}
+
 QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -90,14 +95,14 @@ void StatsWindow::buildTables() {
          "Statistiky vašeho předměstí co do finační stránky",
          "tblf",
          {16, 32, 297, 97},
-         6},
+         rowsOf(&StatisticsTexts::finance)},
         {"obyvatelstvo",
          {0, 152, 329, 145},
          "Obyvatelstvo a práce",
          "Statistiky vašeho předměstí ohledně obyvatel, práce, zaměstnanosti",
          "tblo",
          {16, 32, 297, 97},
-         5},
+         rowsOf(&StatisticsTexts::population)},
         {"POPULARITA",
          {344, 0, 257, 225},
          "Popularita",
@@ -105,7 +110,7 @@ void StatsWindow::buildTables() {
          "kategorií",
          "tblp",
          {16, 24, 185, 193},
-         14},
+         rowsOf(&StatisticsTexts::popularity)},
     };
     for (size_t i = 0; i < std::size(boxes); ++i) {
         const TableBox& s = boxes[i];
@@ -232,14 +237,14 @@ void StatsWindow::buildSavings() {
 }
 
 void StatsWindow::showTexts(const StatisticsTexts* shown) {
-    const auto rowsOf = [](const StatisticsTexts& t) {
+    const auto tablesOf = [](const StatisticsTexts& t) {
         return std::array<const std::string*, 3>{t.finance.data(), t.population.data(),
                                                  t.popularity.data()};
     };
-    const auto rows = rowsOf(texts_);
+    const auto rows = tablesOf(texts_);
     for (size_t t = 0; t < 3; ++t)
         for (int r = 0; r < tables_[t]->rowCount(); ++r)
-            if (!shown || rowsOf(*shown)[t][r] != rows[t][r])
+            if (!shown || tablesOf(*shown)[t][r] != rows[t][r])
                 tables_[t]->setRowText(r, qs(rows[t][r]));
     if (!shown || shown->date != texts_.date)
         dateLabel_->setText(qs(texts_.date));
