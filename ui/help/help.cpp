@@ -15,11 +15,6 @@ static void registerHelpResources() {
 
 namespace valdorin::ui {
 
-const char* const kHelpMain = "seznam temat";
-const char* const kHelpNews = "posta";
-const char* const kHelpStatistics = "statistiky";
-const char* const kHelpBuildings = "budovy";
-
 namespace {
 
 // A topic's page is named after its keyword, with '_' for a space; any other keyword shows the

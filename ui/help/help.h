@@ -1,5 +1,7 @@
 #pragma once
 
+#include "help_topics.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,13 +11,6 @@ class QKeyEvent;
 class QTextBrowser;
 
 namespace valdorin::ui {
-
-// The help topics: "seznam temat" (the main window and how to play), "posta" (the news list),
-// "statistiky" (the statistics window), "budovy" (the table of buildings).
-extern const char* const kHelpMain;
-extern const char* const kHelpNews;
-extern const char* const kHelpStatistics;
-extern const char* const kHelpBuildings;
 
 // The topic for a widget: the "helpKeyword" property of the widget or of the nearest parent
 // that has one; the main topic when none has.

@@ -5,6 +5,8 @@
 
 #include "model/building_facts.h"
 
+#include "ui/help/help_topics.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -18,7 +20,7 @@ LotMenu::LotMenu(QWidget* window, BuildHandler build, DemolishHandler demolish) 
     menu_->setStyle(checkedOnlyMenuStyle());
     new HintsBesideMenu(menu_);
     // F1 on the open menu explains the buildings.
-    menu_->setProperty("helpKeyword", QStringLiteral("budovy"));
+    menu_->setProperty("helpKeyword", QLatin1String(kHelpBuildings));
     const auto cats = categories();
     for (int c = 0; c < static_cast<int>(cats.size()); ++c) {
         const CategoryEntry& category = cats[c];

@@ -11,6 +11,7 @@
 #include "tick_timer.h"
 
 #include "ui/fit/screen_fit.h"
+#include "ui/help/help_topics.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -49,7 +50,7 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Valdorin Linux version"));
     setToolTip(QStringLiteral("Valdorin Linux version"));
-    setProperty("helpKeyword", QStringLiteral("seznam temat"));
+    setProperty("helpKeyword", QLatin1String(kHelpMain));
     setFont(pixelFont(11));
     registerStoredPictures();
     pictureProblems_ =

@@ -3,6 +3,7 @@
 #include "main_accessible.h"
 
 #include "ui/fit/design_layout.h"
+#include "ui/help/help_topics.h"
 
 #include <QHelpEvent>
 #include <QListWidget>
@@ -19,7 +20,7 @@ NewsList::NewsList(QWidget* window) : QObject(window) {
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setUniformItemSizes(true);
     list_->setFocusPolicy(Qt::StrongFocus); // a Tab stop, so that the keyboard reads the news
-    list_->setProperty("helpKeyword", QStringLiteral("posta"));
+    list_->setProperty("helpKeyword", QLatin1String(kHelpNews));
     QPalette newsPalette = list_->palette();
     newsPalette.setColor(QPalette::Base, newsPalette.color(QPalette::Button));
     list_->setPalette(newsPalette);

@@ -9,6 +9,7 @@
 
 #include "model/building_facts.h"
 #include "ui/fit/screen_fit.h"
+#include "ui/help/help_topics.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -57,7 +58,7 @@ StatsWindow::StatsWindow(Session& session, QWidget* parent)
       session_(session), texts_(initialStatisticsTexts()) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Valdorin - Statistiky"));
-    setProperty("helpKeyword", QStringLiteral("statistiky"));
+    setProperty("helpKeyword", QLatin1String(kHelpStatistics));
     // A narrow face at 11 pixels, so that the long Czech row texts fit their columns.
     QFont narrow(QStringLiteral("DejaVu Sans Condensed"));
     narrow.setPixelSize(11);
