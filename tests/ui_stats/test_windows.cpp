@@ -146,16 +146,16 @@ void WindowsTest::showingRunsOneTickThatKeepsTheDay() {
 void WindowsTest::tablesSplitAtTheFirstEqualsSign() {
     Setup t;
     t.session.showStatistics();
-    KeyValueTable* tblp = t.table("tblp");
-    QCOMPARE(tblp->rowCount(), 14);
+    KeyValueTable* popularityTable = t.table("tblp");
+    QCOMPARE(popularityTable->rowCount(), 14);
     QCOMPARE(t.table("tblf")->rowCount(), 6);
     QCOMPARE(t.table("tblo")->rowCount(), 5);
-    QCOMPARE(tblp->key(2), QStringLiteral("  » mužů"));
-    QCOMPARE(tblp->value(2), QStringLiteral("0"));
-    QCOMPARE(tblp->key(4), QStringLiteral("Popularita u "));
-    QCOMPARE(tblp->value(4), QStringLiteral(" "));
-    QCOMPARE(tblp->rowText(13), QString());
-    QVERIFY(!tblp->isEnabled());
+    QCOMPARE(popularityTable->key(2), QStringLiteral("  » mužů"));
+    QCOMPARE(popularityTable->value(2), QStringLiteral("0"));
+    QCOMPARE(popularityTable->key(4), QStringLiteral("Popularita u "));
+    QCOMPARE(popularityTable->value(4), QStringLiteral(" "));
+    QCOMPARE(popularityTable->rowText(13), QString());
+    QVERIFY(!popularityTable->isEnabled());
 
     KeyValueTable table(1);
     table.setRowText(0, QStringLiteral("a=b=c"));
