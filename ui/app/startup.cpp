@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "ui/fit/screen_fit.h"
+#include "window_icon.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -73,16 +74,21 @@ void setUpApplication(Startup& s) {
     // each arena of its own would keep its pages for the whole game.
 #ifdef __GLIBC__
     mallopt(M_ARENA_MAX, 1);
+    // Large blocks (decoded pictures, the window icon's data) mapped on their own and given back
+    // when freed. Left to itself, malloc raises this limit to the largest block freed so far (the
+    // title picture) and later large blocks, once freed, stay in the heap as holes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
     // The class of every window (WM_CLASS "Valdorin") and the desktop entry, by which task bars
     // and docks find the game's name and icon; the icon also for those that read the window's.
     QApplication::setApplicationName(QStringLiteral("Valdorin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.valdorin.Valdorin"));
     registerIconResources();
-    QIcon icon;
+    std::vector<IconFile> icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icon/valdorin-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+        icon.push_back({QStringLiteral(":/icon/valdorin-%1.png").arg(size), size});
+    QApplication::setWindowIcon(transientIcon(std::move(icon)));
     // The whole game is Czech, whatever the desktop's language.
     installQtCzech();
     s.keys = std::make_unique<KeyRouter>();
