@@ -20,6 +20,11 @@
 // status says only whether the measurement itself worked. --phases 1 traces each step of every
 // run (time, CPU, memory), the start-up's steps and each window's first paint among them, to
 // standard error.
+//
+// Peak memory counts the pages of the program's own file that are resident, and how many the
+// kernel maps on first touch depends on how the file came into the page cache (a freshly
+// linked file can show half a megabyte more). Compare builds with their files read back alike,
+// e.g. after `dd if=FILE iflag=nocache count=0` and a plain `cat FILE > /dev/null`.
 #include "player.h"
 
 #include "ui/app/session_bus.h"
