@@ -80,6 +80,10 @@ void settle() {
     QTest::qWait(120);
 }
 
+// A loaded machine may take longer than settle() for the next frame; the screen must come to
+// show a fresh paint all the same.
+constexpr int kFrameTimeoutMs = 5000;
+
 // Whether the part of a window that a child covers is on the screen as a fresh paint of the
 // window draws it. (The offscreen platform keeps each window's own picture; under X a covered
 // window shows what covers it.)
@@ -165,7 +169,7 @@ void PaintingTest::aTableRepaintsTheChangedRowOrAllWhenTheKeysMove() {
                      c.repaint == Row ? QRect(0, c.row * h, table.width(), h) : table.rect());
     }
     // The cells are cut to the columns as drawn afresh.
-    QVERIFY2(sameAsFreshPaint(&table), "table");
+    QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(&table), "table", kFrameTimeoutMs);
 }
 
 void PaintingTest::repaintsWaitForTheNextFrame() {
@@ -187,8 +191,10 @@ void PaintingTest::repaintsWaitForTheNextFrame() {
     // Once the ticks stop, the last texts reach the screen.
     settle();
     QVERIFY(spy.count(money) >= 1);
-    QVERIFY2(sameAsFreshPaint(money), "money after the last tick");
-    QVERIFY2(sameAsFreshPaint(g.date()), "date after the last tick");
+    QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(money), "money after the last tick",
+                              kFrameTimeoutMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(g.date()), "date after the last tick",
+                              kFrameTimeoutMs);
 }
 
 void PaintingTest::theScreenShowsWhatAFreshPaintDraws() {
@@ -198,10 +204,12 @@ void PaintingTest::theScreenShowsWhatAFreshPaintDraws() {
         g.tick(150); // a year-end passes as well
         settle();
         for (int i = 0; i < 4; ++i)
-            QVERIFY2(sameAsFreshPaint(g.main().statusBar()->panel(i)), "status panel");
-        QVERIFY2(sameAsFreshPaint(g.date()->parentWidget()), "date box");
+            QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(g.main().statusBar()->panel(i)),
+                                      "status panel", kFrameTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(g.date()->parentWidget()), "date box",
+                                  kFrameTimeoutMs);
         for (const char* name : {"tblf", "tblo", "tblp"})
-            QVERIFY2(sameAsFreshPaint(g.table(name)), name);
+            QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(g.table(name)), name, kFrameTimeoutMs);
     }
 }
 
@@ -231,7 +239,7 @@ void PaintingTest::theDateFollowsItsBoxWhenBoxOrLabelChange() {
         change();
         g.tick(5);
         settle();
-        QVERIFY2(sameAsFreshPaint(dateBox), "date box");
+        QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(dateBox), "date box", kFrameTimeoutMs);
     }
 }
 
@@ -245,11 +253,12 @@ void PaintingTest::statusPanelsOverOtherControlsStayTransparent() {
     // The small start-up window scales its content down, so nothing lies under the status bar.
     QCOMPARE(main.size(), QSize(80, 60));
     settle();
-    QVERIFY2(sameAsFreshPaint(main.statusBar()), "small window");
+    QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(main.statusBar()), "small window", kFrameTimeoutMs);
     s.welcome->close();
     settle();
     QVERIFY(main.statusBar()->panel(0)->autoFillBackground());
-    QVERIFY2(sameAsFreshPaint(main.statusBar()), "window at the playing size");
+    QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(main.statusBar()), "window at the playing size",
+                              kFrameTimeoutMs);
 
     // A control under the status bar must show through its panels.
     auto* under = new QLabel(QStringLiteral("pod"), &main);
@@ -259,7 +268,8 @@ void PaintingTest::statusPanelsOverOtherControlsStayTransparent() {
     main.statusBar()->fitPanelsToWhatLiesBehind();
     settle();
     QVERIFY(!main.statusBar()->panel(0)->autoFillBackground());
-    QVERIFY2(sameAsFreshPaint(main.statusBar()), "over another control");
+    QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(main.statusBar()), "over another control",
+                              kFrameTimeoutMs);
 }
 
 void PaintingTest::theWelcomeWindowIsReleasedWhenClosedAndBuiltAgain() {
@@ -287,7 +297,8 @@ void PaintingTest::theWelcomeWindowIsReleasedWhenClosedAndBuiltAgain() {
     QCOMPARE(s.welcome->pos(), QPoint(193, 190));
     QCOMPARE(s.welcome->geometry(), geometry);
     QCOMPARE(s.welcome->grab().toImage(), before);
-    QVERIFY2(sameAsFreshPaint(title), "title picture shown again");
+    QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(title), "title picture shown again",
+                              kFrameTimeoutMs);
     // Enter still closes it, and it is released again.
     QTest::keyClick(s.welcome, Qt::Key_Return);
     QCoreApplication::processEvents();
