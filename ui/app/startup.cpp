@@ -7,7 +7,9 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QPointer>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -38,6 +40,38 @@ protected:
 
 private:
     WelcomeWindow* welcome_;
+};
+
+// Shows the welcome window once the main window is on the screen (or after a second at the
+// latest). A Wayland compositor gives the keyboard to the window it maps last, and maps a window
+// when its first frame arrives, so the welcome window must begin after the main window's first
+// frame for the player's Enter to reach it.
+class WelcomeAfterMainFrame : public QObject {
+public:
+    WelcomeAfterMainFrame(QWindow* main, WelcomeWindow* welcome)
+        : QObject(main), welcome_(welcome) {
+        main->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { showWelcome(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // After the main window has painted the frame this event asks for.
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QMetaObject::invokeMethod(this, [this] { showWelcome(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void showWelcome() {
+        if (welcome_ && !welcome_->isVisible()) {
+            welcome_->show();
+            welcome_->raise();
+            welcome_->activateWindow();
+        }
+        deleteLater();
+    }
+    QPointer<WelcomeWindow> welcome_;
 };
 
 // Sends the key presses to window's handler for as long as the window lives.
@@ -144,11 +178,13 @@ void showMainWindow(Startup& s) {
     // The welcome window stays in front and keeps the keyboard (Enter starts the game).
     if (!windowSystemPlacesWindows() && s.welcome->isVisible()) {
         // A Wayland compositor stacks and focuses the windows itself: it keeps the welcome
-        // window above the main window, and gives it the keyboard, as the main window's child,
-        // which it learns only when the window is made after the main window's own. Neither has
-        // been drawn yet, so nothing flickers.
+        // window above the main window as the main window's child, which it learns only when
+        // the window is made after the main window's own, and gives it the keyboard when it
+        // comes after the main window's first frame. It has not been drawn yet, so nothing
+        // flickers.
         s.welcome->hide();
-        s.welcome->show();
+        new WelcomeAfterMainFrame(s.main->windowHandle(), s.welcome);
+        return;
     }
     s.welcome->raise();
     s.welcome->activateWindow();
