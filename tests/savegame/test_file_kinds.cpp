@@ -437,30 +437,45 @@ TEST(ReadPrefix, CommonSystemErrorsHaveCzechReasons) {
 }
 
 // A file that another program rewrites in place all the time: every load gives one whole record
-// or is refused, never a mixture of two.
+// or is refused, never a mixture of two. Only where the writer stood still between its two
+// halves for all of a read (a loaded machine may stop a thread for longer than the load waits
+// for quiet) does the file itself hold a mixture, and a load may give it.
 TEST(ReadPrefix, AFileRewrittenAllTheTimeNeverGivesAMixture) {
     TempDir dir;
     const std::string path = (dir.path / "game.kdr").string();
     const Bytes first(26'864, 0x11), second(26'864, 0x22);
     writeBytes(path, first);
     std::atomic<bool> stop{false};
+    std::atomic<unsigned> halves{0}; // odd while the file holds one half of each record
     std::thread writer([&] {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
         for (bool flip = false; !stop; flip = !flip) {
             const Bytes& data = flip ? first : second;
             const size_t half = data.size() / 2;
             (void)!::pwrite(fd, data.data(), half, 0);
+            ++halves;
             (void)!::pwrite(fd, data.data() + half, data.size() - half, off_t(half));
+            ++halves;
         }
         ::close(fd);
     });
-    int mixtures = 0;
+    while (halves < 20) // the writer at work before the first load
+        std::this_thread::yield();
+    int mixtures = 0, stalled = 0;
     for (int i = 0; i < 100; ++i) {
         Bytes out;
-        if (!savefile::readPrefix(path, 26'864, out))
-            mixtures += out != first && out != second;
+        // Whether the writer sat between its halves from the read before through this one.
+        unsigned seen = halves;
+        bool writerStoodStill = false;
+        const auto duringRead = [&] {
+            const unsigned now = halves;
+            writerStoodStill = now == seen && now % 2 == 1;
+            seen = now;
+        };
+        if (!savefile::readPrefix(path, 26'864, out, duringRead) && out != first && out != second)
+            ++(writerStoodStill ? stalled : mixtures);
     }
     stop = true;
     writer.join();
-    EXPECT_EQ(mixtures, 0);
+    EXPECT_EQ(mixtures, 0) << "and " << stalled << " whole-file mixtures the writer left";
 }

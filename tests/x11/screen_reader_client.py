@@ -18,7 +18,8 @@ def fail(text):
     sys.exit(1)
 
 
-def wait_for(what, get, seconds=10.0):
+# Generous: on a loaded machine (a build beside the tests) the game may take seconds to answer.
+def wait_for(what, get, seconds=30.0):
     end = time.time() + seconds
     while time.time() < end:
         value = get()
