@@ -232,8 +232,9 @@ void printFigures(const char* who, const Figures& f, const PaintWatch& watch, co
 }
 
 int runGame(int argc, char** argv, const Options& o) {
-    ui::keepSessionBusFromForking(); // as the game's main does
+    auto busProbe = ui::keepSessionBusFromForking(); // as the game's main does
     QApplication app(argc, argv);
+    busProbe.reset();
     QDir::setCurrent(o.assets);
     PaintWatch watch;
     watch.window = QStringLiteral("Form2");
@@ -241,16 +242,15 @@ int runGame(int argc, char** argv, const Options& o) {
     SystemRandom random;
     bench::QuickDialogs dialogs;
     ui::Startup s;
+    int ticks = 0;
+    s.onStarted = [&s, &ticks] {
+        // The days the rules have run: minimised, one wake-up of the timer runs several.
+        QObject::connect(s.main->tickTimer(), &QTimer::timeout,
+                         [&ticks, &s] { ticks = int(s.session->state().day); });
+    };
     phase("app");
     ui::startUp(s, random, &dialogs, {}, [](const char* step) { phase(step); });
     phase("start-up");
-    ui::MainWindow& main = *s.main;
-    Session& session = *s.session;
-
-    int ticks = 0;
-    // The days the rules have run: minimised, one wake-up of the timer runs several.
-    QObject::connect(main.tickTimer(), &QTimer::timeout,
-                     [&ticks, &session] { ticks = int(session.state().day); });
     Figures open;
     Figures closed;
     Figures minimised;
@@ -258,9 +258,9 @@ int runGame(int argc, char** argv, const Options& o) {
         watch, o, ticks, open,
         [&] {
             s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"))->click();
-            session.showStatistics(); // F
-            bench::buildSuburb(session);
-            main.speedBar()->setValue(kTopSpeed);
+            s.session->showStatistics(); // F
+            bench::buildSuburb(*s.session);
+            s.main->speedBar()->setValue(kTopSpeed);
         },
         [&] {
             // The same stretch again with the statistics window closed (Escape), then with the
@@ -271,7 +271,7 @@ int runGame(int argc, char** argv, const Options& o) {
             QTimer::singleShot(int(o.seconds * 1000), [&, stretch] {
                 closed = stretch->end(ticks, watch.paints);
                 phase("closed");
-                main.showMinimized();
+                s.main->showMinimized();
                 stretch->begin(ticks, watch.paints);
                 QTimer::singleShot(int(o.seconds * 1000), [&, stretch] {
                     minimised = stretch->end(ticks, watch.paints);
@@ -289,7 +289,7 @@ int runGame(int argc, char** argv, const Options& o) {
                 "dialogs=%d\n",
                 closed.cpuUsPerTick, closed.paintsPerTick, minimised.cpuShare,
                 minimised.ticksPerSecond, minimised.paintsPerTick,
-                kLotCount - session.countEmptyLots(), session.state().day, dialogs.shown);
+                kLotCount - s.session->countEmptyLots(), s.session->state().day, dialogs.shown);
     return 0;
 }
 

@@ -86,14 +86,16 @@ int shoot(int argc, char** argv, const QString& out, const QString& assets) {
     bench::QuickDialogs dialogs;
     ui::Startup s;
     ui::startUp(s, random, &dialogs);
+    // The rest of the start-up follows the welcome window's first frame.
+    if (!QTest::qWaitForWindowExposed(s.welcome) ||
+        !QTest::qWaitFor([&s] { return !!s.session; })) {
+        std::fprintf(stderr, "the welcome window never came on screen\n");
+        return 1;
+    }
     ui::MainWindow& main = *s.main;
     Session& session = *s.session;
     Shooter shot(out);
 
-    if (!QTest::qWaitForWindowExposed(s.welcome)) {
-        std::fprintf(stderr, "the welcome window never came on screen\n");
-        return 1;
-    }
     shot.take("start", s.welcome, "welcome");
     shot.take("start", &main, "main");
     shot.takeDesktop("start");

@@ -197,6 +197,7 @@ void ScreenTest::init() {
     random_.setFixedClock(true);
     s_ = std::make_unique<Startup>();
     startUp(*s_, random_, &dialogs_);
+    completeStartUp(*s_);
 }
 
 void ScreenTest::cleanup() {

@@ -35,6 +35,7 @@ struct Program {
             game = made.get();
             return made;
         });
+        completeStartUp(s);
     }
     MainWindow& main() { return *s.main; }
     const GameState& state() { return game->state(); }

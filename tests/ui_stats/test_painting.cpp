@@ -54,6 +54,7 @@ struct TopSpeedGame {
     TopSpeedGame() {
         random.setFixedClock(true);
         startUp(s, random, &dialogs);
+        completeStartUp(s);
         s.welcome->findChild<QPushButton*>("hraj")->click();
         session().showStatistics();
         main().speedBar()->setValue(kTopSpeed);
@@ -248,6 +249,7 @@ void PaintingTest::statusPanelsOverOtherControlsStayTransparent() {
     SystemRandom random{5};
     Startup s;
     startUp(s, random, &dialogs);
+    completeStartUp(s);
     MainWindow& main = *s.main;
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     // The small start-up window scales its content down, so nothing lies under the status bar.
@@ -277,6 +279,7 @@ void PaintingTest::theWelcomeWindowIsReleasedWhenClosedAndBuiltAgain() {
     SystemRandom random{9};
     Startup s;
     startUp(s, random, &dialogs);
+    completeStartUp(s);
     QVERIFY(QTest::qWaitForWindowExposed(s.welcome));
     auto* title = s.welcome->findChild<QLabel*>("Image1");
     QVERIFY(!title->pixmap().isNull());

@@ -50,15 +50,22 @@ struct Program {
     Startup s;
     testing::TestGame* game = nullptr; // owned by the session
 
+    // When the start-up's steps after the welcome window's first frame run: at once, or (as in
+    // the game) from the event loop.
+    enum class Rest { AtOnce, AfterFrame };
     // repeatable: the clock that seeds the dice gives a fixed value, so that two programs draw
     // alike.
-    explicit Program(bool repeatable = false) {
+    explicit Program(bool repeatable = false, Rest rest = Rest::AtOnce,
+                     std::function<void()> onStarted = {}) {
         random.setFixedClock(repeatable);
+        s.onStarted = std::move(onStarted);
         startUp(s, random, &dialogs, [this](View& view, Random& r) {
             auto made = std::make_unique<testing::TestGame>(view, r);
             game = made.get();
             return made;
         });
+        if (rest == Rest::AtOnce)
+            completeStartUp(s);
     }
     MainWindow& main() { return *s.main; }
     GameState& state() { return game->state(); }
@@ -118,6 +125,9 @@ class StartupTest : public QObject {
     Q_OBJECT
 private slots:
     void startUpShowsTheWelcomeOverATinyMainWindow();
+    void theWelcomeWindowShowsFirstAndTheRestFollowsItsFrame();
+    void aPlayerQuickerThanTheFirstFrameStartsTheGame_data();
+    void aPlayerQuickerThanTheFirstFrameStartsTheGame();
     void closingTheWelcomeStartsTheFirstGame_data();
     void closingTheWelcomeStartsTheFirstGame();
     void loadButtonWithTheDialogCancelledKeepsTheNewGame();
@@ -161,6 +171,73 @@ void StartupTest::startUpShowsTheWelcomeOverATinyMainWindow() {
     QVERIFY(!p.main().tickTimer()->isActive()); // no game yet
     QCOMPARE(p.state().day, 0);
     QCOMPARE(p.state().money, 0);
+}
+
+void StartupTest::theWelcomeWindowShowsFirstAndTheRestFollowsItsFrame() {
+    int started = 0;
+    Program p(true, Program::Rest::AfterFrame, [&started] { ++started; });
+    // Only the welcome window, shown; the main window has no controls yet, and no session.
+    QVERIFY(p.s.welcome->isVisible());
+    QVERIFY(!p.main().isVisible());
+    QVERIFY(!p.main().townStrip());
+    QVERIFY(!p.s.session);
+    QVERIFY(!p.s.stats);
+    QCOMPARE(started, 0);
+
+    QVERIFY(QTest::qWaitForWindowExposed(p.s.welcome));
+    QTRY_VERIFY(p.s.session);
+    QCOMPARE(started, 1);
+    QVERIFY(p.main().isVisible());
+    QVERIFY(p.s.welcome->isVisible());
+    QCOMPARE(p.s.welcome->windowHandle()->transientParent(), p.main().windowHandle());
+    // The same start as when every step runs at once: the same news, texts and state.
+    Program atOnce(true);
+    QCOMPARE(newsLines(p.main()), newsLines(atOnce.main()));
+    QCOMPARE(newsLines(p.main()).first(), kWelcomeNews);
+    for (int panel = 0; panel < 2; ++panel)
+        QCOMPARE(p.main().statusBar()->panel(panel)->text(),
+                 atOnce.main().statusBar()->panel(panel)->text());
+    QCOMPARE(p.s.stats->findChild<KeyValueTable*>("tblf")->rowText(0),
+             atOnce.s.stats->findChild<KeyValueTable*>("tblf")->rowText(0));
+    QCOMPARE(p.state().money, atOnce.state().money);
+    QCOMPARE(p.state().day, atOnce.state().day);
+    QVERIFY(p.dialogs.shown.empty());
+
+    // Nothing is left to run, and the game starts as ever.
+    completeStartUp(p.s);
+    QTest::mouseClick(p.s.welcome->findChild<QPushButton*>("hraj"), Qt::LeftButton);
+    QCOMPARE(started, 1);
+    QCOMPARE(p.main().newsList()->item(0)->text(), kNewGame);
+    QVERIFY(p.main().tickTimer()->isActive());
+}
+
+void StartupTest::aPlayerQuickerThanTheFirstFrameStartsTheGame_data() {
+    QTest::addColumn<bool>("load");
+    QTest::newRow("Nová hra") << false;
+    QTest::newRow("Načti hru, cancelled") << true;
+}
+
+void StartupTest::aPlayerQuickerThanTheFirstFrameStartsTheGame() {
+    // The welcome window answered before the rest of the start-up ran: it runs first, once.
+    QFETCH(bool, load);
+    int started = 0;
+    Program p(false, Program::Rest::AfterFrame, [&started] { ++started; });
+    if (load)
+        p.dialogs.files.push_back(std::nullopt);
+    QVERIFY(!p.s.session);
+    QTest::mouseClick(p.s.welcome->findChild<QPushButton*>(load ? "pload" : "hraj"),
+                      Qt::LeftButton);
+    QVERIFY(p.s.session);
+    QCOMPARE(started, 1);
+    QCOMPARE(p.dialogs.requests.size(), size_t(load ? 1 : 0)); // the open dialog, cancelled
+    QVERIFY(p.s.welcome->isHidden());
+    QVERIFY(p.main().isVisible());
+    QCOMPARE(p.main().newsList()->item(0)->text(), kNewGame);
+    QVERIFY(p.main().tickTimer()->isActive());
+    // The first frame's turn, or its fallback a second later, runs nothing again.
+    QTest::qWait(1200);
+    QCOMPARE(started, 1);
+    QCOMPARE(p.main().newsList()->item(0)->text(), kNewGame);
 }
 
 void StartupTest::closingTheWelcomeStartsTheFirstGame_data() {
@@ -543,7 +620,7 @@ void StartupTest::pictureErrorAtStartUpIsAboveTheWelcome() {
     SystemRandom random(7);
     random.rig(std::vector<int32_t>(kLotCount, 0));
     Startup s;
-    startUp(s, random); // Qt's own boxes, as in the game
+    startUp(s, random); // Qt's own boxes, as in the game; the rest after the welcome's frame
     QString text;
     QWidget* owner = nullptr;
     bool welcomeShown = false;

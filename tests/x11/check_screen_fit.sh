@@ -81,6 +81,18 @@ if [ "${1:-}" = --session ]; then
   welcome=$(wait_window "Vítejte ve hře Valdorin LV!")
   settle "$welcome"
   inside "$welcome" "welcome window"
+  # The main window comes after the welcome window's first frame: the welcome window keeps the
+  # keyboard and stays in front of it.
+  first_main=$(wait_window "Valdorin Linux version")
+  sleep 0.5
+  [ "$(xdotool getactivewindow)" = "$welcome" ] ||
+    fail "the welcome window lost the keyboard to the main window"
+  # _NET_CLIENT_LIST_STACKING lists the windows from the bottom up.
+  stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' |
+    while read -r id; do printf '%d\n' "$id"; done)
+  echo "$stacking" | awk -v m="$first_main" -v w="$welcome" \
+    '$1 == m {pm = NR} $1 == w {pw = NR} END {exit !(pm && pw > pm)}' ||
+    fail "the welcome window is not in front of the main window: stacking" $stacking
   # Of fixed size, it has only a close button: openbox keeps a maximise button that does nothing
   # as long as a window may be minimised, so it must offer neither.
   actions=$(xprop -id "$welcome" _NET_WM_ALLOWED_ACTIONS)

@@ -10,13 +10,16 @@
 int main(int argc, char** argv) {
     // Before any thread and anything that could reach for D-Bus (the accessibility bridge does
     // with the first text).
-    valdorin::ui::keepSessionBusFromForking();
+    auto busProbe = valdorin::ui::keepSessionBusFromForking();
     valdorin::ui::guardDisplayOpening();
     QApplication app(argc, argv);
     valdorin::ui::displayOpened();
+    busProbe.reset();
     valdorin::SystemRandom random;
     valdorin::ui::Startup startup;
+    startup.onStarted = [&startup] {
+        new valdorin::ui::Endings(*startup.main); // belongs to the main window
+    };
     valdorin::ui::startUp(startup, random);
-    new valdorin::ui::Endings(*startup.main); // belongs to the main window
     return app.exec();
 }

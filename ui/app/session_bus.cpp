@@ -29,15 +29,17 @@ bool userBusExists() {
 }
 
 // The accessibility bus's address that an X server may publish (the AT_SPI_BUS property of
-// its root window); empty elsewhere. Asked on a connection of its own, closed at once.
-std::string publishedAccessibilityBus() {
+// its root window); empty elsewhere. Asked on a connection of its own, which is handed to
+// heldConnection to keep.
+std::string publishedAccessibilityBus(std::shared_ptr<void>& heldConnection) {
 #ifdef VALDORIN_HAVE_XCB
     if (!isSet("DISPLAY"))
         return {};
     int screenNumber = 0;
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(nullptr, &screenNumber), &xcb_disconnect);
-    if (!connection || xcb_connection_has_error(connection.get()))
+    const std::shared_ptr<xcb_connection_t> connection(xcb_connect(nullptr, &screenNumber),
+                                                       &xcb_disconnect);
+    heldConnection = connection;
+    if (xcb_connection_has_error(connection.get()))
         return {};
     xcb_connection_t* c = connection.get();
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
@@ -61,22 +63,25 @@ std::string publishedAccessibilityBus() {
     return std::string(static_cast<const char*>(xcb_get_property_value(property.get())),
                        static_cast<size_t>(xcb_get_property_value_length(property.get())));
 #else
+    (void)heldConnection;
     return {};
 #endif
 }
 
 } // namespace
 
-void keepSessionBusFromForking() {
+std::shared_ptr<void> keepSessionBusFromForking() {
+    std::shared_ptr<void> heldConnection;
     if (isSet("DBUS_SESSION_BUS_ADDRESS") || userBusExists())
-        return;
+        return heldConnection;
     if (!isSet("AT_SPI_BUS_ADDRESS")) {
-        const std::string address = publishedAccessibilityBus();
+        const std::string address = publishedAccessibilityBus(heldConnection);
         if (!address.empty())
             ::setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
     }
     // libdbus's own word for "no bus here": connecting fails at once, and starts nothing.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    return heldConnection;
 }
 
 } // namespace valdorin::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace valdorin::ui {
 
 // Without a session bus address, libdbus would start a bus of its own for the display: it
@@ -9,6 +11,11 @@ namespace valdorin::ui {
 // accessibility bus through the address that the X server publishes, as Qt would after
 // starting that bus. It changes the environment, which is safe only while the program has no
 // other thread: call it first thing in main.
-void keepSessionBusFromForking();
+//
+// Keep what it returns until the application has opened its own display connection: it holds
+// the connection on which the X server was asked, since a server whose last client leaves
+// resets itself (Xvfb does, by default), and the application's connection would then wait for
+// the reset, some 15 ms.
+[[nodiscard]] std::shared_ptr<void> keepSessionBusFromForking();
 
 } // namespace valdorin::ui

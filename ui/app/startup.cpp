@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "ui/fit/screen_fit.h"
+#include "ui/main/main_accessible.h"
 #include "window_icon.h"
 
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -74,6 +76,34 @@ private:
     QPointer<WelcomeWindow> welcome_;
 };
 
+// Calls then once the window's first paint is done (or after a second at the latest, for a
+// window that is never exposed), from the event loop.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> then)
+        : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+        QTimer::singleShot(1000, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Queued now, it runs after the paint this event starts.
+        if (event->type() == QEvent::Paint)
+            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void run() {
+        if (!then_)
+            return;
+        std::exchange(then_, {})();
+        deleteLater();
+    }
+    std::function<void()> then_;
+};
+
 // Sends the key presses to window's handler for as long as the window lives.
 template <typename Window> void routeKeys(Startup& s, Window* window) {
     if (!s.keys)
@@ -118,13 +148,9 @@ void setUpApplication(Startup& s) {
     // and docks find the game's name and icon; the icon also for those that read the window's.
     QApplication::setApplicationName(QStringLiteral("Valdorin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.valdorin.Valdorin"));
-    registerIconResources();
-    std::vector<IconFile> icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.push_back({QStringLiteral(":/icon/valdorin-%1.png").arg(size), size});
-    QApplication::setWindowIcon(transientIcon(std::move(icon)));
     // The whole game is Czech, whatever the desktop's language.
     installQtCzech();
+    installAccessibleRoles();
     s.keys = std::make_unique<KeyRouter>();
     s.help = std::make_unique<HelpKey>();
     HelpKey* help = s.help.get();
@@ -132,9 +158,20 @@ void setUpApplication(Startup& s) {
         [help](QWidget* receiver, QKeyEvent* event) { return help->handleKey(receiver, event); });
 }
 
+void setWindowIcon() {
+    registerIconResources();
+    std::vector<IconFile> icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.push_back({QStringLiteral(":/icon/valdorin-%1.png").arg(size), size});
+    QApplication::setWindowIcon(transientIcon(std::move(icon)));
+}
+
 void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
                       const GameFactory& makeGame) {
-    s.main = std::make_unique<MainWindow>();
+    if (s.main)
+        s.main->buildControls();
+    else
+        s.main = std::make_unique<MainWindow>();
     s.windows = new WindowsView(*s.main, dialogs);
     s.view = new UnseenView(*s.windows, *s.main);
     s.session = makeGame ? std::make_unique<Session>(makeGame(*s.view, random))
@@ -157,26 +194,42 @@ void createStatisticsWindow(Startup& s) {
 }
 
 void createWelcomeWindow(Startup& s) {
-    MainWindow* main = s.main.get();
-    s.welcome = new WelcomeWindow(main);
-    s.windows->attachWelcome(s.welcome);
+    if (!s.main)
+        s.main = std::make_unique<MainWindow>(MainWindow::WindowOnly{});
+    s.welcome = new WelcomeWindow(s.main.get());
     routeKeys(s, s.welcome);
-    Session* session = s.session.get();
-    QObject::connect(s.welcome, &WelcomeWindow::closed, main, [main, session] {
-        main->enlargeForPlay();
-        session->newGame();
+    // The player may answer before the rest of the start-up has run: it runs first.
+    QObject::connect(s.welcome, &WelcomeWindow::closed, s.main.get(), [&s] {
+        completeStartUp(s);
+        s.main->enlargeForPlay();
+        s.session->newGame();
     });
-    QObject::connect(s.welcome, &WelcomeWindow::loadRequested, main,
-                     [session] { session->load(); });
-    new MainCloseWatcher(main, s.welcome);
+    QObject::connect(s.welcome, &WelcomeWindow::loadRequested, s.main.get(), [&s] {
+        completeStartUp(s);
+        s.session->load();
+    });
     s.welcome->show();
     s.welcome->raise();
 }
 
+void attachWelcomeWindow(Startup& s) {
+    s.windows->attachWelcome(s.welcome);
+    new MainCloseWatcher(s.main.get(), s.welcome);
+}
+
 void showMainWindow(Startup& s) {
-    s.main->show();
+    const bool welcomeShown = s.welcome->isVisible();
+    if (windowSystemPlacesWindows() && welcomeShown) {
+        // The welcome window, shown before it, keeps the keyboard: the window manager is asked
+        // not to give it to the main window as that appears.
+        s.main->setAttribute(Qt::WA_ShowWithoutActivating);
+        s.main->show();
+        s.main->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    } else {
+        s.main->show();
+    }
     // The welcome window stays in front and keeps the keyboard (Enter starts the game).
-    if (!windowSystemPlacesWindows() && s.welcome->isVisible()) {
+    if (!windowSystemPlacesWindows() && welcomeShown) {
         // A Wayland compositor stacks and focuses the windows itself: it keeps the welcome
         // window above the main window as the main window's child, which it learns only when
         // the window is made after the main window's own, and gives it the keyboard when it
@@ -186,26 +239,60 @@ void showMainWindow(Startup& s) {
         new WelcomeAfterMainFrame(s.main->windowHandle(), s.welcome);
         return;
     }
-    s.welcome->raise();
-    s.welcome->activateWindow();
+    if (welcomeShown) {
+        s.welcome->raise();
+        s.welcome->activateWindow();
+    }
+}
+
+void completeStartUp(Startup& s) {
+    if (auto rest = std::exchange(s.remainingSteps, {}))
+        rest();
 }
 
 void startUp(Startup& s, Random& random, DialogProvider* dialogs, const GameFactory& makeGame,
              const std::function<void(const char*)>& afterStep) {
-    const auto done = [&afterStep](const char* step) {
+    const auto done = [afterStep](const char* step) {
         if (afterStep)
             afterStep(step);
     };
     setUpApplication(s);
     done("app-setup");
-    createMainWindow(s, random, dialogs, makeGame);
-    done("main");
-    createStatisticsWindow(s);
-    done("stats");
+    const auto createWindows = [&s, &random, dialogs, makeGame, done] {
+        createMainWindow(s, random, dialogs, makeGame);
+        done("main");
+        createStatisticsWindow(s);
+        done("stats");
+    };
+    const auto finish = [&s, done] {
+        attachWelcomeWindow(s);
+        showMainWindow(s);
+        done("shown");
+        if (s.onStarted)
+            s.onStarted();
+    };
+    if (!windowSystemPlacesWindows()) {
+        // Wayland: the welcome window must come after the main window (see showMainWindow).
+        setWindowIcon();
+        createWindows();
+        createWelcomeWindow(s);
+        done("welcome");
+        finish();
+        return;
+    }
+    // The welcome window first, alone: what its first frame needs is only itself. The window
+    // icon (some 7 ms of decoding and sending it, which only the window manager's frame shows),
+    // the main window's controls, the session and the statistics window come once that frame is
+    // out, in the order they always have.
     createWelcomeWindow(s);
+    s.main->winId(); // the welcome window belongs to it from its first showing
     done("welcome");
-    showMainWindow(s);
-    done("shown");
+    s.remainingSteps = [createWindows, finish] {
+        setWindowIcon();
+        createWindows();
+        finish();
+    };
+    new AfterFirstPaint(s.welcome, [&s] { completeStartUp(s); });
 }
 
 } // namespace valdorin::ui

@@ -26,6 +26,10 @@ struct Startup {
     StatsWindow* stats = nullptr;
     WelcomeWindow* welcome = nullptr;
     std::unique_ptr<HelpKey> help;
+    // Called once the start-up is complete and every window is there.
+    std::function<void()> onStarted;
+    // The start-up's steps still to run after the welcome window's first frame (completeStartUp).
+    std::function<void()> remainingSteps;
     // Last, so that it goes first: no key reaches a window being destroyed.
     std::unique_ptr<KeyRouter> keys;
 };
@@ -37,18 +41,26 @@ bool installQtCzech();
 // Makes the session's game; empty makes the game itself (tests bring one with its steps open).
 using GameFactory = std::function<std::unique_ptr<Game>(View&, Random&)>;
 
-// The start-up in its order; each step is its own function so that a test can run them
-// without the event loop. dialogs: nullptr uses Qt's dialogs.
-void setUpApplication(Startup& s); // class, icon, Qt in Czech, the keys, F1
+// The start-up's steps; each is its own function so that a test can run them without the event
+// loop. dialogs: nullptr uses Qt's dialogs.
+void setUpApplication(Startup& s); // class, Qt in Czech, the keys, F1
+void setWindowIcon();              // of every window, decoded only while one is made
 void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs, // 80 × 60, session
                       const GameFactory& makeGame = {});
 void createStatisticsWindow(Startup& s); // then the session starts: the grid, the first tick
 void createWelcomeWindow(Startup& s);    // shows itself on top
+void attachWelcomeWindow(Startup& s);    // to the session's windows
 void showMainWindow(Startup& s);         // the tiny main window appears behind the welcome
+// The start-up. The session's effects come in one order: the main window's session, the
+// statistics' first tick, the welcome window. Where the window system places the windows (X11),
+// the welcome window shows first, alone, and the rest runs after its first frame from the event
+// loop, or at once when the player answers it sooner; on Wayland all of it runs here.
 // afterStep, when given, is told the name of each step once it is done (the benchmark traces
 // them).
 void startUp(Startup& s, Random& random, DialogProvider* dialogs = nullptr,
              const GameFactory& makeGame = {},
              const std::function<void(const char*)>& afterStep = {});
+// Runs the start-up's remaining steps now, if any are left (tests, and a quick player).
+void completeStartUp(Startup& s);
 
 } // namespace valdorin::ui

@@ -89,7 +89,9 @@ QAccessibleInterface* mainWindowFactory(const QString& className, QObject* objec
     return nullptr;
 }
 
-void installFactory() {
+} // namespace
+
+void installAccessibleRoles() {
     static bool installed = false;
     if (installed)
         return;
@@ -97,10 +99,8 @@ void installFactory() {
     QAccessible::installFactory(mainWindowFactory);
 }
 
-} // namespace
-
 void nameMainWindowControls(MainWindow& w) {
-    installFactory();
+    installAccessibleRoles();
     const struct {
         const char* button;
         const char* name;

@@ -19,6 +19,10 @@ class MainWindow;
 // while a screen reader (an accessibility client) is active; without one, setting the names is
 // all this costs.
 
+// The roles of the game's own widgets (its windows, the lots, the status bar); before any
+// window is made, since a window's role is read when it is first shown.
+void installAccessibleRoles();
+
 // Names every control of the window that does not name itself by its text.
 void nameMainWindowControls(MainWindow& window);
 

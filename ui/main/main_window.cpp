@@ -43,7 +43,11 @@ Modifiers modifiersOf(Qt::KeyboardModifiers held) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent) : MainWindow(WindowOnly{}, parent) {
+    buildControls();
+}
+
+MainWindow::MainWindow(WindowOnly, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
@@ -52,6 +56,11 @@ MainWindow::MainWindow(QWidget* parent)
     setToolTip(QStringLiteral("Valdorin Linux version"));
     setProperty("helpKeyword", QLatin1String(kHelpMain));
     setFont(pixelFont(11));
+}
+
+void MainWindow::buildControls() {
+    if (townStrip_)
+        return;
     registerStoredPictures();
     pictureProblems_ =
         new PictureProblems(this, [this](const std::string& text) { session_->tellError(text); });

@@ -41,7 +41,13 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    // Only the window, without its controls, which buildControls() adds: the welcome window can
+    // belong to it and show before the controls are made.
+    struct WindowOnly {};
+    explicit MainWindow(WindowOnly, QWidget* parent = nullptr);
     ~MainWindow() override;
+    // Makes the controls of a window made WindowOnly; once.
+    void buildControls();
 
     // The session the controls command; set before the window is used.
     void setSession(Session& session);
