@@ -1395,11 +1395,30 @@ void MainWindowTest::storedPictures() {
         return pixels(QImage(QStringLiteral(":/main/") + name));
     };
     const auto shown = [&](const QPixmap& pixmap) { return pixels(pixmap.toImage()); };
-    const auto checkIcon = [&](const QIcon& icon, const QString& name, int size) {
-        QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(size, size), QSize(size, size) * 2}));
-        QCOMPARE(shown(icon.pixmap(QSize(size, size))), stored(name));
-        QCOMPARE(shown(icon.pixmap(QSize(size, size) * 2)),
-                 stored(QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"))));
+    const auto checkIcon = [&](QIcon icon, const QString& name, int size) {
+        const QString twin =
+            QString(name).replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+        // Qt's own icon of both pictures, as each size and mode must look.
+        QIcon both(QPixmap::fromImage(stored(name)));
+        both.addPixmap(QPixmap::fromImage(stored(twin)));
+        const QSize design(size, size);
+        // At the designed size the twin is not decoded.
+        QCOMPARE(shown(icon.pixmap(design)), stored(name));
+        QCOMPARE(shown(icon.pixmap(design, QIcon::Disabled)),
+                 shown(both.pixmap(design, QIcon::Disabled)));
+        QCOMPARE(icon.availableSizes(), QList<QSize>({design}));
+        // Drawn at twice the pixels (a HiDPI screen), or larger (a scaled window), it is.
+        QImage hidpi(design * 2, QImage::Format_ARGB32_Premultiplied);
+        hidpi.setDevicePixelRatio(2);
+        hidpi.fill(Qt::transparent);
+        QPainter painter(&hidpi);
+        icon.paint(&painter, QRect(QPoint(), design));
+        painter.end();
+        QCOMPARE(pixels(hidpi), stored(twin));
+        QCOMPARE(icon.availableSizes(), QList<QSize>({design, design * 2}));
+        for (const QSize larger : {design * 3 / 2, design * 2})
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+                QCOMPARE(shown(icon.pixmap(larger, mode)), shown(both.pixmap(larger, mode)));
     };
     const struct {
         const char* button;

@@ -1,6 +1,8 @@
 #include "stored_pictures.h"
 
+#include <QIconEngine>
 #include <QImage>
+#include <QPainter>
 
 // Resources of a static library must be registered by hand, outside any namespace.
 static void registerMainResources() {
@@ -33,14 +35,60 @@ QPixmap storedDoubled(const QString& name) {
     return pixmap;
 }
 
-QIcon storedIcon(const QString& name) {
-    QIcon icon(storedPicture(name));
-    QPixmap doubled = storedDoubled(name);
-    if (!doubled.isNull()) {
-        doubled.setDevicePixelRatio(1); // the icon tells its pictures apart by their pixel sizes
-        icon.addPixmap(doubled);
+namespace {
+
+// An icon of a stored picture whose "@2x" twin is decoded the first time the icon is drawn
+// larger than the designed picture (a scaled or HiDPI window): at the designed size, as most
+// windows draw it, the twin would only take memory. Everything else is Qt's own icon of the
+// pictures, asked for device pixels.
+class TwinIconEngine : public QIconEngine {
+public:
+    explicit TwinIconEngine(const QString& name) : name_(name), icon_(storedPicture(name)) {
+        design_ = icon_.availableSizes().value(0);
     }
-    return icon;
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        needFor(rect.size() * scale);
+        icon_.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        needFor(size);
+        return icon_.pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixmap(size, mode, state).size();
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon_.availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new TwinIconEngine(*this); }
+    QString key() const override { return QStringLiteral("valdorin-stored"); }
+
+private:
+    void needFor(const QSize& devicePixels) {
+        if (twinLoaded_ ||
+            (devicePixels.width() <= design_.width() && devicePixels.height() <= design_.height()))
+            return;
+        twinLoaded_ = true;
+        QPixmap doubled = storedDoubled(name_);
+        if (!doubled.isNull()) {
+            doubled.setDevicePixelRatio(1); // the icon tells its pictures apart by pixel sizes
+            icon_.addPixmap(doubled);
+        }
+    }
+
+    QString name_;
+    QIcon icon_;
+    QSize design_;
+    bool twinLoaded_ = false;
+};
+
+} // namespace
+
+QIcon storedIcon(const QString& name) {
+    return QIcon(new TwinIconEngine(name));
 }
 
 QString toolBarPicture(int index) {

@@ -16,7 +16,8 @@ QPixmap storedPicture(const QString& name);
 // The "@2x" twin of a stored picture: twice the pixels, for the same logical size.
 QPixmap storedDoubled(const QString& name);
 // A tool-bar or menu icon from its stored pictures: the icon draws the one that suits the size
-// and the screen, smoothly scaled.
+// and the screen, smoothly scaled; the twin is decoded only once the icon is drawn larger than
+// designed.
 QIcon storedIcon(const QString& name);
 // The names of the tool bar's and the lot menu's pictures.
 QString toolBarPicture(int index);
