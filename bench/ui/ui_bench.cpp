@@ -6,8 +6,9 @@
 //
 // The game starts up as the real program does (main, statistics and welcome windows), the player
 // clicks "Nová hra" once the welcome window is on screen, opens the statistics (F), builds 42
-// lots and moves the speed to the top; later the statistics window is closed again, and then the
-// main window is minimised (the rules tick on, nothing is drawn). The bare
+// lots and moves the speed to the top; later the statistics window is closed again, then the
+// main window is minimised (the rules tick on, nothing is drawn), and last it is shown again and
+// the game paused (nothing should run at all: no CPU, no wake-ups). The bare
 // program is one window of 104 picture labels and one label whose text is set every 8 ms by a
 // precise timer, the top speed's period.
 //
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -66,6 +68,13 @@ double cpuSeconds() {
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// How often the process's threads have gone to sleep (each sleep ends in a wake-up).
+long voluntarySwitches() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw;
 }
 
 // A figure of /proc/self/status in KiB, e.g. "VmHWM" (peak resident memory) or "VmRSS".
@@ -154,6 +163,7 @@ struct Figures {
     double cpuShare = 0;
     double cpuUsPerTick = 0;
     double paintsPerTick = 0;
+    double wakeupsPerSecond = 0; // the process's voluntary context switches: its sleeps
 };
 
 // The counters at the start of a measured stretch, and the figures at its end.
@@ -162,11 +172,13 @@ struct Stretch {
     double cpu = 0;
     int64_t wall = 0;
     long paints = 0;
+    long sleeps = 0;
     void begin(int t, long p) {
         ticks = t;
         paints = p;
         cpu = cpuSeconds();
         wall = monotonicNs();
+        sleeps = voluntarySwitches();
     }
     Figures end(int t, long p) const {
         Figures f;
@@ -177,6 +189,7 @@ struct Stretch {
         f.cpuShare = cpuUsed / seconds;
         f.cpuUsPerTick = cpuUsed * 1e6 / n;
         f.paintsPerTick = double(p - paints) / n;
+        f.wakeupsPerSecond = double(voluntarySwitches() - sleeps) / seconds;
         return f;
     }
 };
@@ -254,6 +267,7 @@ int runGame(int argc, char** argv, const Options& o) {
     Figures open;
     Figures closed;
     Figures minimised;
+    Figures paused;
     schedule(
         watch, o, ticks, open,
         [&] {
@@ -276,7 +290,17 @@ int runGame(int argc, char** argv, const Options& o) {
                 QTimer::singleShot(int(o.seconds * 1000), [&, stretch] {
                     minimised = stretch->end(ticks, watch.paints);
                     phase("minimised");
-                    app.quit();
+                    // Shown again and paused (the pause button), after a moment to settle.
+                    s.main->showNormal();
+                    s.main->pauseButton()->click();
+                    QTimer::singleShot(500, [&, stretch] {
+                        stretch->begin(ticks, watch.paints);
+                        QTimer::singleShot(int(o.seconds * 1000), [&, stretch] {
+                            paused = stretch->end(ticks, watch.paints);
+                            phase("paused");
+                            app.quit();
+                        });
+                    });
                 });
             });
         });
@@ -285,10 +309,11 @@ int runGame(int argc, char** argv, const Options& o) {
         return 1;
     printFigures("game", open, watch, o);
     std::printf(" closed_cpu_us_per_tick=%.1f closed_paints_per_tick=%.2f minimised_cpu=%.5f "
-                "minimised_ticks_per_s=%.1f minimised_paints_per_tick=%.3f lots=%d days=%d "
-                "dialogs=%d\n",
+                "minimised_ticks_per_s=%.1f minimised_paints_per_tick=%.3f paused_cpu=%.5f "
+                "paused_wakeups_per_s=%.1f paused_ticks_per_s=%.1f lots=%d days=%d dialogs=%d\n",
                 closed.cpuUsPerTick, closed.paintsPerTick, minimised.cpuShare,
-                minimised.ticksPerSecond, minimised.paintsPerTick,
+                minimised.ticksPerSecond, minimised.paintsPerTick, paused.cpuShare,
+                paused.wakeupsPerSecond, paused.ticksPerSecond,
                 kLotCount - s.session->countEmptyLots(), s.session->state().day, dialogs.shown);
     return 0;
 }
@@ -495,6 +520,13 @@ int main(int argc, char** argv) {
                 minimisedCpu.median, minimisedCpu.low, minimisedCpu.high,
                 minimisedCpu.median >= 0 && minimisedCpu.median <= 0.003 ? "ok" : "MISSED",
                 minimisedTicks.median);
+    const Summary pausedCpu = summarise(column(games, "paused_cpu"));
+    const Summary pausedWakeups = summarise(column(games, "paused_wakeups_per_s"));
+    std::printf("paused: CPU share %.5f [%.5f %.5f], wake-ups per second %.1f [%.1f %.1f] "
+                "(target 0 %s)\n",
+                pausedCpu.median, pausedCpu.low, pausedCpu.high, pausedWakeups.median,
+                pausedWakeups.low, pausedWakeups.high,
+                pausedWakeups.median >= 0 && pausedWakeups.median < 0.5 ? "ok" : "MISSED");
     const Summary gameTicks = summarise(column(games, "ticks_per_s"));
     const Summary bareTicks = summarise(column(bares, "ticks_per_s"));
     std::printf("top speed held (>= 124 ticks/s): game %s, bare %s\n",
