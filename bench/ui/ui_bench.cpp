@@ -189,7 +189,8 @@ struct Stretch {
         f.cpuShare = cpuUsed / seconds;
         f.cpuUsPerTick = cpuUsed * 1e6 / n;
         f.paintsPerTick = double(p - paints) / n;
-        f.wakeupsPerSecond = double(voluntarySwitches() - sleeps) / seconds;
+        // Less the sleep that the stretch's own end timer ended.
+        f.wakeupsPerSecond = double(std::max(0L, voluntarySwitches() - sleeps - 1)) / seconds;
         return f;
     }
 };
