@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -183,10 +182,6 @@ void WelcomeWindow::release() {
     title_ = QPixmap();
     titleDoubled_ = QPixmap();
     destroy();
-    // The style keeps the drawn faces of the big buttons in Qt's pixmap cache (some 150 KB),
-    // which would otherwise hold them for the whole game; what else it holds is drawn again
-    // at its next paint.
-    QPixmapCache::clear();
 #ifdef __GLIBC__
     // What the start-up freed in the middle of the heap (some 300 KB) goes back to the system;
     // left to itself, malloc gives back only what is freed at the top.
