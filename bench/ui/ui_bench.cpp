@@ -15,9 +15,11 @@
 // Each child reports ticks per second, its CPU share, CPU time and paint events per tick, the
 // time from its start (taken by the parent just before starting it) to its first painted frame
 // (the welcome window's, for the game) with the event loop thread's CPU time until then, and
-// its peak memory (VmHWM). The parent prints each figure for the game and the bare program with
-// the median and range over the runs, and the ratio game / bare of each pair of runs, median and
-// range, and the load average before and after. The targets are printed beside them; the exit
+// its peak memory (VmHWM) with what the memory at the end is made of (pages of files: libraries,
+// fonts, the program; anonymous: the heap; shared with the X server: the windows' backing
+// stores). The parent prints each figure for the game and the bare program with the median and
+// range over the runs, and the ratio game / bare of each pair of runs, median and range, and the
+// load average before and after. The targets are printed beside them; the exit
 // status says only whether the measurement itself worked. --phases 1 traces each step of every
 // run (time, CPU, memory), the start-up's steps and each window's first paint among them, to
 // standard error.
@@ -240,9 +242,11 @@ void giveUpWithoutFrame(const PaintWatch& watch) {
 
 void printFigures(const char* who, const Figures& f, const PaintWatch& watch, const Options& o) {
     std::printf("%s ticks_per_s=%.1f cpu=%.4f cpu_us_per_tick=%.1f paints_per_tick=%.2f "
-                "first_frame_ms=%.1f first_frame_cpu_ms=%.1f peak_kb=%ld",
+                "first_frame_ms=%.1f first_frame_cpu_ms=%.1f peak_kb=%ld file_kb=%ld anon_kb=%ld "
+                "shmem_kb=%ld",
                 who, f.ticksPerSecond, f.cpuShare, f.cpuUsPerTick, f.paintsPerTick,
-                double(watch.firstFrameNs - o.startNs) / 1e6, watch.firstFrameCpuMs, peakKb());
+                double(watch.firstFrameNs - o.startNs) / 1e6, watch.firstFrameCpuMs, peakKb(),
+                statusKb("RssFile"), statusKb("RssAnon"), statusKb("RssShmem"));
 }
 
 int runGame(int argc, char** argv, const Options& o) {
@@ -503,6 +507,9 @@ int main(int argc, char** argv) {
         {"cpu_us_per_tick", "CPU us per tick", "", 0},
         {"paints_per_tick", "paint events per tick", "", 0},
         {"peak_kb", "peak memory (KiB)", "target <= 1.2", 1.2},
+        {"file_kb", "  at the end: files", "", 0},
+        {"anon_kb", "  anonymous", "", 0},
+        {"shmem_kb", "  shared with X", "", 0},
         {"first_frame_ms", "first frame (ms)", "target <= 1.2", 1.2},
         {"first_frame_cpu_ms", "  its CPU (ms)", "", 0},
     };
