@@ -24,6 +24,10 @@
 // run (time, CPU, memory), the start-up's steps and each window's first paint among them, to
 // standard error.
 //
+// The first frame depends on the session bus: without one (as under a bare xvfb-run) the bare
+// program's libdbus tries to start a bus (it forks dbus-launch) and the game tells libdbus that
+// there is none; under dbus-run-session both find a bus, as on a desktop. Measure both ways.
+//
 // Peak memory counts the pages of the program's own file that are resident, and how many the
 // kernel maps on first touch depends on how the file came into the page cache (a freshly
 // linked file can show half a megabyte more). Compare builds with their files read back alike,
