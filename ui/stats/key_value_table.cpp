@@ -45,7 +45,9 @@ void KeyValueTable::setRowText(int row, const QString& text) {
     const bool sameKey = keyOf(rows_[row]) == keyOf(text);
     const bool usedBefore = !rows_[row].isEmpty();
     rows_[row] = text;
-    cells_[row].keyWidth = -1;
+    cells_[row].valueFor = -1;
+    if (!sameKey)
+        cells_[row].keyFor = -1;
     notifyRowChanged(this, row);
     if (usedBefore != !text.isEmpty()) {
         const int before = rowHeight_;
@@ -65,7 +67,9 @@ void KeyValueTable::setRowText(int row, const QString& text) {
             return;
         }
     }
-    update(0, row * rowHeight_, width(), rowHeight_);
+    // Most ticks change values only: the key beside them need not be drawn again.
+    const int keyWidth = keyColumnWidth();
+    update(sameKey ? valueCell(row, keyWidth) : keyCell(row, keyWidth) | valueCell(row, keyWidth));
 }
 
 QString KeyValueTable::key(int row) const {
@@ -81,6 +85,15 @@ QString KeyValueTable::value(int row) const {
 int KeyValueTable::keyColumnWidth() const {
     // The values keep at least a third of the width.
     return std::min(widestKey_ + 8, width() * 2 / 3);
+}
+
+// The cells reach from the column boundary to the next; their texts keep 2 pixels inside.
+QRect KeyValueTable::keyCell(int row, int keyWidth) const {
+    return QRect(0, row * rowHeight_, keyWidth, rowHeight_);
+}
+
+QRect KeyValueTable::valueCell(int row, int keyWidth) const {
+    return QRect(keyWidth, row * rowHeight_, width() - keyWidth, rowHeight_);
 }
 
 int KeyValueTable::rowsInUse() const {
@@ -109,8 +122,8 @@ bool KeyValueTable::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowHeight_ > 0 ? help->pos().y() / rowHeight_ : -1;
         if (row >= 0 && row < rows_.size()) {
-            const Cells& c = cells(row, keyColumnWidth());
-            if (c.key != key(row) || c.value != value(row)) {
+            const int keyWidth = keyColumnWidth();
+            if (shownKey(row, keyWidth) != key(row) || shownValue(row, keyWidth) != value(row)) {
                 QToolTip::showText(help->globalPos(), key(row) + QStringLiteral("  ") + value(row),
                                    this, QRect(0, row * rowHeight_, width(), rowHeight_));
                 return true;
@@ -133,23 +146,30 @@ void KeyValueTable::measureKeys() {
     widestKey_ = keyWidths_.empty() ? 0 : *std::max_element(keyWidths_.begin(), keyWidths_.end());
 }
 
-const KeyValueTable::Cells& KeyValueTable::cells(int row, int keyWidth) {
+const QString& KeyValueTable::shownKey(int row, int keyWidth) {
     Cells& c = cells_[row];
-    if (c.keyWidth != keyWidth || c.width != width()) {
-        const QFontMetrics fm = fontMetrics();
-        c.key = fitToWidth(fm, key(row), keyWidth - 4);
-        c.value = fitToWidth(fm, value(row), width() - keyWidth - 4);
-        c.keyWidth = keyWidth;
+    if (c.keyFor != keyWidth) {
+        c.key = fitToWidth(fontMetrics(), key(row), keyWidth - 4);
+        c.keyFor = keyWidth;
+    }
+    return c.key;
+}
+
+const QString& KeyValueTable::shownValue(int row, int keyWidth) {
+    Cells& c = cells_[row];
+    if (c.valueFor != keyWidth || c.width != width()) {
+        c.value = fitToWidth(fontMetrics(), value(row), width() - keyWidth - 4);
+        c.valueFor = keyWidth;
         c.width = width();
     }
-    return c;
+    return c.value;
 }
 
 void KeyValueTable::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         measureKeys();
         for (Cells& c : cells_)
-            c.keyWidth = -1;
+            c.keyFor = c.valueFor = -1;
         update();
     }
     QWidget::changeEvent(event);
@@ -161,15 +181,19 @@ void KeyValueTable::paintEvent(QPaintEvent* event) {
     p.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     const int keyWidth = keyColumnWidth();
     const int h = rowHeight_;
-    // Only the rows in the repainted area: each row's texts stay inside its own cells.
-    const QRect area = event->rect();
-    const int first = std::max(0, area.top() / h);
-    const int last = std::min(static_cast<int>(rows_.size()) - 1, area.bottom() / h);
+    // Only the cells in the repainted area (which may be cells far apart, of rows that changed
+    // in the same frame): each text stays inside its own cell.
+    const QRegion& area = event->region();
+    const QRect bounds = area.boundingRect();
+    const int first = std::max(0, bounds.top() / h);
+    const int last = std::min(static_cast<int>(rows_.size()) - 1, bounds.bottom() / h);
     for (int i = first; i <= last; ++i) {
-        const Cells& c = cells(i, keyWidth);
-        p.drawText(QRect(2, i * h, keyWidth - 4, h), Qt::AlignLeft | Qt::AlignVCenter, c.key);
-        p.drawText(QRect(keyWidth + 2, i * h, width() - keyWidth - 4, h),
-                   Qt::AlignLeft | Qt::AlignVCenter, c.value);
+        if (area.intersects(keyCell(i, keyWidth)))
+            p.drawText(keyCell(i, keyWidth).adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       shownKey(i, keyWidth));
+        if (area.intersects(valueCell(i, keyWidth)))
+            p.drawText(valueCell(i, keyWidth).adjusted(2, 0, -2, 0),
+                       Qt::AlignLeft | Qt::AlignVCenter, shownValue(i, keyWidth));
     }
 }
 
