@@ -2,6 +2,7 @@
 
 #include "stats_accessible.h"
 #include "ui/fit/design_layout.h"
+#include "ui/fit/text_line.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -29,11 +30,28 @@ QString fitToWidth(const QFontMetrics& fm, const QString& text, int width) {
     return fm.elidedText(text, Qt::ElideRight, width);
 }
 
+namespace {
+
+// Draws text in its cell's room as fitToWidth cuts it, left and centred in height. A text that
+// fits, as most do, is shaped once for both measuring and drawing.
+void drawCut(QPainter& p, const QRect& room, const QString& text) {
+    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter;
+    if (TextLine::drawsAsOneLine(text)) {
+        const TextLine line(text, p.font());
+        if (line.advance() <= room.width()) {
+            line.draw(p, room, flags);
+            return;
+        }
+    }
+    p.drawText(room, flags, fitToWidth(p.fontMetrics(), text, room.width()));
+}
+
+} // namespace
+
 KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < rows; ++i)
         rows_.append(QString());
     keyWidths_.assign(static_cast<size_t>(rows), 0);
-    cells_.resize(static_cast<size_t>(rows));
     measureKeys();
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
@@ -45,9 +63,6 @@ void KeyValueTable::setRowText(int row, const QString& text) {
     const bool sameKey = keyOf(rows_[row]) == keyOf(text);
     const bool usedBefore = !rows_[row].isEmpty();
     rows_[row] = text;
-    cells_[row].valueFor = -1;
-    if (!sameKey)
-        cells_[row].keyFor = -1;
     notifyRowChanged(this, row);
     if (usedBefore != !text.isEmpty()) {
         const int before = rowHeight_;
@@ -123,7 +138,9 @@ bool KeyValueTable::event(QEvent* event) {
         const int row = rowHeight_ > 0 ? help->pos().y() / rowHeight_ : -1;
         if (row >= 0 && row < rows_.size()) {
             const int keyWidth = keyColumnWidth();
-            if (shownKey(row, keyWidth) != key(row) || shownValue(row, keyWidth) != value(row)) {
+            const QFontMetrics fm = fontMetrics();
+            if (fitToWidth(fm, key(row), keyWidth - 4) != key(row) ||
+                fitToWidth(fm, value(row), width() - keyWidth - 4) != value(row)) {
                 QToolTip::showText(help->globalPos(), key(row) + QStringLiteral("  ") + value(row),
                                    this, QRect(0, row * rowHeight_, width(), rowHeight_));
                 return true;
@@ -146,30 +163,9 @@ void KeyValueTable::measureKeys() {
     widestKey_ = keyWidths_.empty() ? 0 : *std::max_element(keyWidths_.begin(), keyWidths_.end());
 }
 
-const QString& KeyValueTable::shownKey(int row, int keyWidth) {
-    Cells& c = cells_[row];
-    if (c.keyFor != keyWidth) {
-        c.key = fitToWidth(fontMetrics(), key(row), keyWidth - 4);
-        c.keyFor = keyWidth;
-    }
-    return c.key;
-}
-
-const QString& KeyValueTable::shownValue(int row, int keyWidth) {
-    Cells& c = cells_[row];
-    if (c.valueFor != keyWidth || c.width != width()) {
-        c.value = fitToWidth(fontMetrics(), value(row), width() - keyWidth - 4);
-        c.valueFor = keyWidth;
-        c.width = width();
-    }
-    return c.value;
-}
-
 void KeyValueTable::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         measureKeys();
-        for (Cells& c : cells_)
-            c.keyFor = c.valueFor = -1;
         update();
     }
     QWidget::changeEvent(event);
@@ -189,11 +185,9 @@ void KeyValueTable::paintEvent(QPaintEvent* event) {
     const int last = std::min(static_cast<int>(rows_.size()) - 1, bounds.bottom() / h);
     for (int i = first; i <= last; ++i) {
         if (area.intersects(keyCell(i, keyWidth)))
-            p.drawText(keyCell(i, keyWidth).adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                       shownKey(i, keyWidth));
+            drawCut(p, keyCell(i, keyWidth).adjusted(2, 0, -2, 0), key(i));
         if (area.intersects(valueCell(i, keyWidth)))
-            p.drawText(valueCell(i, keyWidth).adjusted(2, 0, -2, 0),
-                       Qt::AlignLeft | Qt::AlignVCenter, shownValue(i, keyWidth));
+            drawCut(p, valueCell(i, keyWidth).adjusted(2, 0, -2, 0), value(i));
     }
 }
 

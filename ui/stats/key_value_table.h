@@ -48,20 +48,7 @@ private:
     // The row height for the rows in use at the current height and font.
     void fitRowHeight();
 
-    // The texts as drawn in their cells, shortened to fit; each measured again only when its
-    // own text, the column boundary, the width or the font changes.
-    struct Cells {
-        QString key;
-        QString value;
-        int keyFor = -1;   // the key column width the key was cut to; -1: not yet
-        int valueFor = -1; // the key column width the value was cut to; -1: not yet
-        int width = -1;    // the table width the value was cut to
-    };
-    const QString& shownKey(int row, int keyWidth);
-    const QString& shownValue(int row, int keyWidth);
-
     QStringList rows_;
-    std::vector<Cells> cells_;
     // The width of each row's key in the current font, and the widest of them. (A font's
     // metrics cost more to look up than a row costs to paint.)
     std::vector<int> keyWidths_;
