@@ -7,6 +7,7 @@
 #include "ui/fit/design_layout.h"
 #include "ui/fit/elided_label.h"
 #include "ui/fit/screen_fit.h"
+#include "ui/fit/text_line.h"
 #include "ui/main/main_window.h"
 #include "ui/main/windows_view.h"
 
@@ -14,13 +15,17 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 using namespace valdorin;
 using namespace valdorin::ui;
@@ -54,6 +59,9 @@ private slots:
     void designChangesAndNaturalSizesFollowTheScale();
     void textsSqueezeIntoTheirRoom_data();
     void textsSqueezeIntoTheirRoom();
+    void aTextLineDrawsAsThePainterDoes_data();
+    void aTextLineDrawsAsThePainterDoes();
+    void labelsThatFitDrawAsAPlainLabel();
     void doubledFileNames_data();
     void doubledFileNames();
     void picturesComeFromTheSharperFileWhenMorePixelsAreFilled_data();
@@ -271,6 +279,100 @@ void FitTest::textsSqueezeIntoTheirRoom() {
     } else {
         QCOMPARE(shown, squeezed);
     }
+}
+
+void FitTest::aTextLineDrawsAsThePainterDoes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<int>("flags");
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    QTest::newRow("panel") << "Peníze: 1234,5 mil. Kč" << QRectF(4, 1, 290, 21) << left;
+    QTest::newRow("label forced left to right")
+        << "Datum: 3 / 1992   (12. týden roku)" << QRectF(4, 1, 290, 21)
+        << (left | Qt::TextForceLeftToRight);
+    QTest::newRow("kerned pairs, half-pixel centre")
+        << "AVATAR To Vo Ty Yo Přesné" << QRectF(2, 3, 296, 16) << left;
+    QTest::newRow("trailing spaces, right") << "Popularita: 45% ( 23 ) " << QRectF(0, 0, 300, 20)
+                                            << int(Qt::AlignRight | Qt::AlignVCenter);
+    QTest::newRow("centred at fractions") << "Šetřit, kde se dá" << QRectF(0.5, 2.25, 151, 13)
+                                          << int(Qt::AlignHCenter | Qt::AlignTop);
+    QTest::newRow("bottom") << "Důchodci" << QRectF(3, 0, 100, 24) << int(Qt::AlignBottom);
+    QTest::newRow("too wide: cut at the edge")
+        << "Přesné datum                   16. 3. 1992" << QRectF(1, 1, 120, 13) << left;
+    QTest::newRow("too low: cut at the edge") << "Ženy" << QRectF(3, 4, 60, 9) << left;
+    QTest::newRow("too wide, not cut") << "Vandalismus a krádeže" << QRectF(3, 4, 40, 9)
+                                       << int(Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
+}
+
+void FitTest::aTextLineDrawsAsThePainterDoes() {
+    QFETCH(QString, text);
+    QFETCH(QRectF, rect);
+    QFETCH(int, flags);
+    for (const char* family : {"DejaVu Sans", "DejaVu Sans Condensed"})
+        for (int pixels : {8, 11, 16}) {
+            QFont font{QString::fromLatin1(family)};
+            font.setPixelSize(pixels);
+            const TextLine line(text, font);
+            // Measured as the font's metrics measure it, so that "does it fit" has one answer.
+            QCOMPARE(line.advance(), QFontMetricsF(font).horizontalAdvance(text));
+            QImage drawn[2];
+            for (int i = 0; i < 2; ++i) {
+                drawn[i] = QImage(320, 30, QImage::Format_RGB32);
+                drawn[i].fill(QColor(239, 239, 239));
+                QPainter p(&drawn[i]);
+                p.translate(7, 3); // as inside a window
+                p.setFont(font);
+                p.setPen(QColor(20, 30, 40));
+                if (i == 0)
+                    p.drawText(rect, flags, text);
+                else
+                    line.draw(p, rect, flags);
+            }
+            QVERIFY2(drawn[0] == drawn[1],
+                     qPrintable(QStringLiteral("%1 %2 px").arg(family).arg(pixels)));
+        }
+}
+
+void FitTest::labelsThatFitDrawAsAPlainLabel() {
+    // An elided label draws a text that fits itself, measuring it as it draws: pixel for pixel
+    // as a plain label with the same settings draws it.
+    const std::function<void(QLabel&)> setups[] = {
+        [](QLabel& l) {
+            l.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            l.setIndent(2);
+        },
+        [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignBottom); },
+        [](QLabel& l) {
+            l.setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            l.setMargin(3);
+            l.setIndent(5);
+        },
+        [](QLabel& l) { l.setFrameStyle(QFrame::Box); }, // the indent half an x inside a frame
+        [](QLabel& l) { l.setEnabled(false); },
+        [](QLabel& l) {
+            QPalette p = l.palette();
+            p.setColor(QPalette::WindowText, QColor(200, 30, 40));
+            l.setPalette(p);
+            l.setAutoFillBackground(true);
+        },
+    };
+    // The style the game draws in where the desktop sets none; other styles draw as QLabel.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const auto& setUp : setups)
+        for (const char* text : {"Peníze: 1234,5 mil. Kč", "1234 Obyvatel ( obydlenost: 98% )",
+                                 "Popularita: 45% ( 23 ) "}) {
+            QWidget window;
+            QLabel plain(QString::fromUtf8(text), &window);
+            ElidedLabel elided(&window);
+            elided.setText(QString::fromUtf8(text));
+            for (QLabel* l : {&plain, static_cast<QLabel*>(&elided)}) {
+                l->setStyle(fusion.get());
+                l->setGeometry(0, 0, 298, 23);
+                setUp(*l);
+            }
+            QCOMPARE(elided.grab().toImage(), plain.grab().toImage());
+            QVERIFY(!elided.elided());
+        }
 }
 
 void FitTest::doubledFileNames_data() {

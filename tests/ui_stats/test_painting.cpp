@@ -106,7 +106,7 @@ class PaintingTest : public QObject {
     Q_OBJECT
 private slots:
     void aTickRepaintsTheChangedControlsAlone();
-    void aTableRepaintsTheChangedRowOrAllWhenTheKeysMove();
+    void aTableRepaintsTheChangedCellOrAllWhenTheKeysMove();
     void repaintsWaitForTheNextFrame();
     void theScreenShowsWhatAFreshPaintDraws();
     void theDateFollowsItsBoxWhenBoxOrLabelChange();
@@ -135,7 +135,7 @@ void PaintingTest::aTickRepaintsTheChangedControlsAlone() {
     QCOMPARE(spy.count(&g.main()), 0);
 }
 
-void PaintingTest::aTableRepaintsTheChangedRowOrAllWhenTheKeysMove() {
+void PaintingTest::aTableRepaintsTheChangedCellOrAllWhenTheKeysMove() {
     KeyValueTable table(4);
     table.resize(200, 80);
     table.setRowText(0, "Hotovost=1 Kč");
@@ -147,15 +147,20 @@ void PaintingTest::aTableRepaintsTheChangedRowOrAllWhenTheKeysMove() {
     PaintSpy spy;
     spy.watch(&table);
     const int h = table.rowHeight();
+    // The values' column starts past the widest key (until the last cases move it).
+    const int keyWidth =
+        std::min(table.fontMetrics().horizontalAdvance(QString::fromUtf8("Popularita u dětí")) + 8,
+                 table.width() * 2 / 3);
 
-    enum Repaint { Row, Whole, Nothing };
+    enum Repaint { Value, Row, Whole, Nothing };
     struct Case {
         int row;
         const char* text;
         Repaint repaint;
     } cases[] = {
-        {1, "Zisk=3", Row},                       // the value only
+        {1, "Zisk=3", Value},                     // the value only
         {1, "Ztráty=3", Row},                     // another key, no wider than the widest
+        {2, "Popularita u dětí=", Value},         // the value gone
         {3, "Nejdelší klíč ze všech=0", Whole},   // the widest key: the columns move
         {3, "Nejdelší klíč ze všech=0", Nothing}, // the same text
     };
@@ -165,12 +170,18 @@ void PaintingTest::aTableRepaintsTheChangedRowOrAllWhenTheKeysMove() {
         settle();
         QCOMPARE(table.rowText(c.row), QString::fromUtf8(c.text));
         QCOMPARE(spy.paints.size(), c.repaint == Nothing ? 0 : 1);
+        const QRect expected[] = {QRect(keyWidth, c.row * h, table.width() - keyWidth, h),
+                                  QRect(0, c.row * h, table.width(), h), table.rect()};
         if (c.repaint != Nothing)
-            QCOMPARE(spy.paints[0].second,
-                     c.repaint == Row ? QRect(0, c.row * h, table.width(), h) : table.rect());
+            QCOMPARE(spy.paints[0].second, expected[c.repaint]);
     }
     // The cells are cut to the columns as drawn afresh.
     QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(&table), "table", kFrameTimeoutMs);
+    // Values of rows apart change in the same frame: both are drawn, and the rows between
+    // stay as they are.
+    table.setRowText(0, QString::fromUtf8("Hotovost=12345 Kč"));
+    table.setRowText(3, QString::fromUtf8("Nejdelší klíč ze všech=7"));
+    QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(&table), "two rows apart", kFrameTimeoutMs);
 }
 
 void PaintingTest::repaintsWaitForTheNextFrame() {

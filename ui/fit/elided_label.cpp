@@ -1,8 +1,12 @@
 #include "elided_label.h"
 
+#include "text_line.h"
+
 #include <QHelpEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolTip>
 
 namespace valdorin::ui {
@@ -32,23 +36,37 @@ QString squeezeToWidth(const QFontMetrics& fm, const QString& text, int width) {
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {}
 
 QRect ElidedLabel::textRoom() const {
-    // As a label lays its text out: inside the frame and margins, less the indent.
-    QRect room = contentsRect();
-    const int indent = std::max(0, this->indent());
-    if (alignment() & Qt::AlignLeft)
-        room.setLeft(room.left() + indent);
-    else if (alignment() & Qt::AlignRight)
-        room.setRight(room.right() - indent);
+    // As a label lays its text out: inside the frame and margins, less the indent (by default
+    // half an x inside a frame).
+    QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const Qt::Alignment align = QStyle::visualAlignment(
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+    int indent = this->indent();
+    if (indent < 0 && frameWidth())
+        indent = fontMetrics().horizontalAdvance(u'x') / 2 - margin();
+    if (indent > 0) {
+        if (align & Qt::AlignLeft)
+            room.setLeft(room.left() + indent);
+        if (align & Qt::AlignRight)
+            room.setRight(room.right() - indent);
+        if (align & Qt::AlignTop)
+            room.setTop(room.top() + indent);
+        if (align & Qt::AlignBottom)
+            room.setBottom(room.bottom() - indent);
+    }
     return room;
+}
+
+void ElidedLabel::remember(int room, bool elided) const {
+    measuredText_ = text();
+    measuredRoom_ = room;
+    elided_ = elided;
 }
 
 bool ElidedLabel::elided() const {
     const int room = textRoom().width();
-    if (room != measuredRoom_ || text() != measuredText_) {
-        measuredText_ = text();
-        measuredRoom_ = room;
-        elided_ = fontMetrics().horizontalAdvance(measuredText_) > room;
-    }
+    if (room != measuredRoom_ || text() != measuredText_)
+        remember(room, fontMetrics().horizontalAdvance(text()) > room);
     return elided_;
 }
 
@@ -63,14 +81,51 @@ bool ElidedLabel::event(QEvent* event) {
     return QLabel::event(event);
 }
 
+bool ElidedLabel::drawsPlainLine() const {
+    // Fusion draws a label's text in the palette's colour of its foreground role, enabled or
+    // not; other styles and style sheets may draw it their own way, and QLabel asks them.
+    const QString& shown = text();
+    const bool plain = textFormat() == Qt::PlainText ||
+                       (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+    return plain && !shown.isEmpty() && !wordWrap() && (!buddy() || !shown.contains(u'&')) &&
+           !shown.isRightToLeft() && TextLine::drawsAsOneLine(shown) &&
+           !testAttribute(Qt::WA_StyleSheet) &&
+           style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
 void ElidedLabel::paintEvent(QPaintEvent* event) {
+    const QRect room = textRoom();
+    if (drawsPlainLine()) {
+        QPainter p(this);
+        // A new text repaints the label inside its frame (QLabel asks for no more): the frame
+        // need not be drawn again.
+        if (!contentsRect().contains(event->region().boundingRect()))
+            drawFrame(&p);
+        // Measured as it is drawn, shaped once: at every tick the text is most often new.
+        const TextLine line(text(), p.font());
+        remember(room.width(), qRound(line.advance()) > room.width());
+        if (!elided_) {
+            QStyleOption option;
+            option.initFrom(this);
+            p.setPen(QPen(option.palette.brush(foregroundRole()), p.pen().widthF()));
+            line.draw(p, room,
+                      int(QStyle::visualAlignment(Qt::LeftToRight, alignment())) |
+                          Qt::TextForceLeftToRight);
+            return;
+        }
+        paintSqueezed(p, room);
+        return;
+    }
     if (!elided()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter p(this);
     drawFrame(&p);
-    const QRect room = textRoom();
+    paintSqueezed(p, room);
+}
+
+void ElidedLabel::paintSqueezed(QPainter& p, const QRect& room) {
     const QString shown = squeezeToWidth(fontMetrics(), text(), room.width());
     style()->drawItemText(&p, room, int(QStyle::visualAlignment(layoutDirection(), alignment())),
                           palette(), isEnabled(), shown, foregroundRole());

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 class QFontMetrics;
+class QPainter;
 
 namespace valdorin::ui {
 
@@ -27,6 +28,11 @@ protected:
 
 private:
     QRect textRoom() const;
+    // Whether this paint draws the text itself, as QLabel would, measuring it on the way: a
+    // text of one plain line that the style draws in its palette's colour.
+    bool drawsPlainLine() const;
+    void remember(int room, bool elided) const;
+    void paintSqueezed(QPainter& p, const QRect& room);
 
     // The last measurement: the panels of the status bar repaint with every tick, mostly with a
     // text that has not changed.

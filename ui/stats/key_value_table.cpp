@@ -2,6 +2,7 @@
 
 #include "stats_accessible.h"
 #include "ui/fit/design_layout.h"
+#include "ui/fit/text_line.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -29,11 +30,28 @@ QString fitToWidth(const QFontMetrics& fm, const QString& text, int width) {
     return fm.elidedText(text, Qt::ElideRight, width);
 }
 
+namespace {
+
+// Draws text in its cell's room as fitToWidth cuts it, left and centred in height. A text that
+// fits, as most do, is shaped once for both measuring and drawing.
+void drawCut(QPainter& p, const QRect& room, const QString& text) {
+    constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter;
+    if (TextLine::drawsAsOneLine(text)) {
+        const TextLine line(text, p.font());
+        if (line.advance() <= room.width()) {
+            line.draw(p, room, flags);
+            return;
+        }
+    }
+    p.drawText(room, flags, fitToWidth(p.fontMetrics(), text, room.width()));
+}
+
+} // namespace
+
 KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < rows; ++i)
         rows_.append(QString());
     keyWidths_.assign(static_cast<size_t>(rows), 0);
-    cells_.resize(static_cast<size_t>(rows));
     measureKeys();
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
@@ -45,7 +63,6 @@ void KeyValueTable::setRowText(int row, const QString& text) {
     const bool sameKey = keyOf(rows_[row]) == keyOf(text);
     const bool usedBefore = !rows_[row].isEmpty();
     rows_[row] = text;
-    cells_[row].keyWidth = -1;
     notifyRowChanged(this, row);
     if (usedBefore != !text.isEmpty()) {
         const int before = rowHeight_;
@@ -65,7 +82,9 @@ void KeyValueTable::setRowText(int row, const QString& text) {
             return;
         }
     }
-    update(0, row * rowHeight_, width(), rowHeight_);
+    // Most ticks change values only: the key beside them need not be drawn again.
+    const int keyWidth = keyColumnWidth();
+    update(sameKey ? valueCell(row, keyWidth) : keyCell(row, keyWidth) | valueCell(row, keyWidth));
 }
 
 QString KeyValueTable::key(int row) const {
@@ -81,6 +100,15 @@ QString KeyValueTable::value(int row) const {
 int KeyValueTable::keyColumnWidth() const {
     // The values keep at least a third of the width.
     return std::min(widestKey_ + 8, width() * 2 / 3);
+}
+
+// The cells reach from the column boundary to the next; their texts keep 2 pixels inside.
+QRect KeyValueTable::keyCell(int row, int keyWidth) const {
+    return QRect(0, row * rowHeight_, keyWidth, rowHeight_);
+}
+
+QRect KeyValueTable::valueCell(int row, int keyWidth) const {
+    return QRect(keyWidth, row * rowHeight_, width() - keyWidth, rowHeight_);
 }
 
 int KeyValueTable::rowsInUse() const {
@@ -109,8 +137,10 @@ bool KeyValueTable::event(QEvent* event) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowHeight_ > 0 ? help->pos().y() / rowHeight_ : -1;
         if (row >= 0 && row < rows_.size()) {
-            const Cells& c = cells(row, keyColumnWidth());
-            if (c.key != key(row) || c.value != value(row)) {
+            const int keyWidth = keyColumnWidth();
+            const QFontMetrics fm = fontMetrics();
+            if (fitToWidth(fm, key(row), keyWidth - 4) != key(row) ||
+                fitToWidth(fm, value(row), width() - keyWidth - 4) != value(row)) {
                 QToolTip::showText(help->globalPos(), key(row) + QStringLiteral("  ") + value(row),
                                    this, QRect(0, row * rowHeight_, width(), rowHeight_));
                 return true;
@@ -133,23 +163,9 @@ void KeyValueTable::measureKeys() {
     widestKey_ = keyWidths_.empty() ? 0 : *std::max_element(keyWidths_.begin(), keyWidths_.end());
 }
 
-const KeyValueTable::Cells& KeyValueTable::cells(int row, int keyWidth) {
-    Cells& c = cells_[row];
-    if (c.keyWidth != keyWidth || c.width != width()) {
-        const QFontMetrics fm = fontMetrics();
-        c.key = fitToWidth(fm, key(row), keyWidth - 4);
-        c.value = fitToWidth(fm, value(row), width() - keyWidth - 4);
-        c.keyWidth = keyWidth;
-        c.width = width();
-    }
-    return c;
-}
-
 void KeyValueTable::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         measureKeys();
-        for (Cells& c : cells_)
-            c.keyWidth = -1;
         update();
     }
     QWidget::changeEvent(event);
@@ -161,15 +177,17 @@ void KeyValueTable::paintEvent(QPaintEvent* event) {
     p.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     const int keyWidth = keyColumnWidth();
     const int h = rowHeight_;
-    // Only the rows in the repainted area: each row's texts stay inside its own cells.
-    const QRect area = event->rect();
-    const int first = std::max(0, area.top() / h);
-    const int last = std::min(static_cast<int>(rows_.size()) - 1, area.bottom() / h);
+    // Only the cells in the repainted area (which may be cells far apart, of rows that changed
+    // in the same frame): each text stays inside its own cell.
+    const QRegion& area = event->region();
+    const QRect bounds = area.boundingRect();
+    const int first = std::max(0, bounds.top() / h);
+    const int last = std::min(static_cast<int>(rows_.size()) - 1, bounds.bottom() / h);
     for (int i = first; i <= last; ++i) {
-        const Cells& c = cells(i, keyWidth);
-        p.drawText(QRect(2, i * h, keyWidth - 4, h), Qt::AlignLeft | Qt::AlignVCenter, c.key);
-        p.drawText(QRect(keyWidth + 2, i * h, width() - keyWidth - 4, h),
-                   Qt::AlignLeft | Qt::AlignVCenter, c.value);
+        if (area.intersects(keyCell(i, keyWidth)))
+            drawCut(p, keyCell(i, keyWidth).adjusted(2, 0, -2, 0), key(i));
+        if (area.intersects(valueCell(i, keyWidth)))
+            drawCut(p, valueCell(i, keyWidth).adjusted(2, 0, -2, 0), value(i));
     }
 }
 

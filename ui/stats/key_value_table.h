@@ -14,7 +14,8 @@ QString fitToWidth(const QFontMetrics& fm, const QString& text, int width);
 
 // A read-only two-column table: each row is one "key=value" text, split at its first '='.
 // No header, border, grid or scroll bars; rows that do not fit are cut off at the bottom.
-// A changed text repaints its own row only, unless its key moves the column boundary.
+// A changed value repaints its own cell only, a changed key its row, unless it moves the column
+// boundary.
 // In a table too low for its rows with the usual spacing, the rows close up, down to the
 // height of a line with its accents; a text cut short shows whole as the hint of its row.
 class KeyValueTable : public QWidget {
@@ -41,22 +42,13 @@ protected:
 
 private:
     int keyColumnWidth() const;
+    QRect keyCell(int row, int keyWidth) const;
+    QRect valueCell(int row, int keyWidth) const;
     void measureKeys();
     // The row height for the rows in use at the current height and font.
     void fitRowHeight();
 
-    // The texts as drawn in their cells, shortened to fit; measured again only when a row's
-    // text, the column boundary, the width or the font changes.
-    struct Cells {
-        QString key;
-        QString value;
-        int keyWidth = -1; // the key column width they were cut to; -1: not yet
-        int width = -1;    // the table width they were cut to
-    };
-    const Cells& cells(int row, int keyWidth);
-
     QStringList rows_;
-    std::vector<Cells> cells_;
     // The width of each row's key in the current font, and the widest of them. (A font's
     // metrics cost more to look up than a row costs to paint.)
     std::vector<int> keyWidths_;
