@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +129,7 @@ private slots:
     void theWelcomeWindowShowsFirstAndTheRestFollowsItsFrame();
     void aPlayerQuickerThanTheFirstFrameStartsTheGame_data();
     void aPlayerQuickerThanTheFirstFrameStartsTheGame();
+    void anEndingBeforeTheRestOfTheStartUp();
     void closingTheWelcomeStartsTheFirstGame_data();
     void closingTheWelcomeStartsTheFirstGame();
     void loadButtonWithTheDialogCancelledKeepsTheNewGame();
@@ -238,6 +240,24 @@ void StartupTest::aPlayerQuickerThanTheFirstFrameStartsTheGame() {
     QTest::qWait(1200);
     QCOMPARE(started, 1);
     QCOMPARE(p.main().newsList()->item(0)->text(), kNewGame);
+}
+
+void StartupTest::anEndingBeforeTheRestOfTheStartUp() {
+    // A signal or the end of the desktop session may come while only the welcome window is
+    // there (no session yet): the main window closes, asking nothing.
+    for (const bool sessionEnds : {false, true}) {
+        Program p(false, Program::Rest::AfterFrame);
+        QSignalSpy closed(&p.main(), &MainWindow::closed);
+        auto* endings = new Endings(p.main());
+        QVERIFY(!p.s.session);
+        if (sessionEnds)
+            QVERIFY(endings->sessionEnding(true)); // no game yet to offer to save
+        else
+            endings->endNow();
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(p.dialogs.shown.empty());
+        QVERIFY(p.dialogs.requests.empty());
+    }
 }
 
 void StartupTest::closingTheWelcomeStartsTheFirstGame_data() {

@@ -68,8 +68,9 @@ bool Endings::sessionEnding(bool mayAsk) {
         main_.stopAsking();
         return true;
     }
-    // The same offer as closing the main window; Cancel keeps the game.
-    if (!main_.session().mayClose())
+    // The same offer as closing the main window; Cancel keeps the game. Early in the start-up
+    // there is no game yet to offer.
+    if (main_.hasSession() && !main_.session().mayClose())
         return false;
     // Asked and answered: the program ends now rather than ask again when the session ends.
     main_.stopAsking();

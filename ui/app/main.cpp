@@ -17,9 +17,8 @@ int main(int argc, char** argv) {
     busProbe.reset();
     valdorin::SystemRandom random;
     valdorin::ui::Startup startup;
-    startup.onStarted = [&startup] {
-        new valdorin::ui::Endings(*startup.main); // belongs to the main window
-    };
     valdorin::ui::startUp(startup, random);
+    // At once, while the rest of the start-up may still wait for the welcome window's frame.
+    new valdorin::ui::Endings(*startup.main); // belongs to the main window
     return app.exec();
 }

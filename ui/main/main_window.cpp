@@ -235,6 +235,8 @@ void MainWindow::toggleFullScreen() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (!townStrip_)
+        return; // no controls yet
     // Maximising, full screen, a player's resizing and the enlargement for play all come here:
     // the design fills the window, larger or smaller.
     applyScale(fillScale(kDesignClient, size()));
@@ -319,9 +321,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    // The program ends with this window: no more ticks.
-    ticks_->timer()->stop();
-    lotMenu_->close();
+    // The program ends with this window: no more ticks. (A window still without its controls
+    // is closed by an ending signal early in the start-up.)
+    if (ticks_)
+        ticks_->timer()->stop();
+    if (lotMenu_)
+        lotMenu_->close();
     emit closed();
 }
 

@@ -52,6 +52,8 @@ public:
     // The session the controls command; set before the window is used.
     void setSession(Session& session);
     Session& session() { return *session_; }
+    // False early in the start-up, before the session is made.
+    bool hasSession() const { return session_ != nullptr; }
 
     // The designed client size at the top-left corner of the screen's available area, the
     // window manager's frame round it: the playing size, taken when the welcome window closes.
