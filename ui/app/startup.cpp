@@ -284,8 +284,9 @@ void startUp(Startup& s, Random& random, DialogProvider* dialogs, const GameFact
     // icon (some 7 ms of decoding and sending it, which only the window manager's frame shows),
     // the main window's controls, the session and the statistics window come once that frame is
     // out, in the order they always have.
+    s.main = std::make_unique<MainWindow>(MainWindow::WindowOnly{});
+    s.main->winId(); // unmapped: the welcome window belongs to it from its first showing
     createWelcomeWindow(s);
-    s.main->winId(); // the welcome window belongs to it from its first showing
     done("welcome");
     s.remainingSteps = [createWindows, finish] {
         setWindowIcon();
