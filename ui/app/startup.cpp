@@ -44,38 +44,6 @@ private:
     WelcomeWindow* welcome_;
 };
 
-// Shows the welcome window once the main window is on the screen (or after a second at the
-// latest). A Wayland compositor gives the keyboard to the window it maps last, and maps a window
-// when its first frame arrives, so the welcome window must begin after the main window's first
-// frame for the player's Enter to reach it.
-class WelcomeAfterMainFrame : public QObject {
-public:
-    WelcomeAfterMainFrame(QWindow* main, WelcomeWindow* welcome)
-        : QObject(main), welcome_(welcome) {
-        main->installEventFilter(this);
-        QTimer::singleShot(1000, this, [this] { showWelcome(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // After the main window has painted the frame this event asks for.
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            QMetaObject::invokeMethod(this, [this] { showWelcome(); }, Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    void showWelcome() {
-        if (welcome_ && !welcome_->isVisible()) {
-            welcome_->show();
-            welcome_->raise();
-            welcome_->activateWindow();
-        }
-        deleteLater();
-    }
-    QPointer<WelcomeWindow> welcome_;
-};
-
 // Calls then once the window's first paint is done (or after a second at the latest, for a
 // window that is never exposed), from the event loop.
 class AfterFirstPaint : public QObject {
@@ -233,10 +201,16 @@ void showMainWindow(Startup& s) {
         // A Wayland compositor stacks and focuses the windows itself: it keeps the welcome
         // window above the main window as the main window's child, which it learns only when
         // the window is made after the main window's own, and gives it the keyboard when it
-        // comes after the main window's first frame. It has not been drawn yet, so nothing
-        // flickers.
+        // comes after the main window's first frame (it maps a window at its first frame). It
+        // has not been drawn yet, so nothing flickers.
         s.welcome->hide();
-        new WelcomeAfterMainFrame(s.main->windowHandle(), s.welcome);
+        new AfterFirstPaint(s.main.get(), [welcome = QPointer<WelcomeWindow>(s.welcome)] {
+            if (welcome && !welcome->isVisible()) {
+                welcome->show();
+                welcome->raise();
+                welcome->activateWindow();
+            }
+        });
         return;
     }
     if (welcomeShown) {
