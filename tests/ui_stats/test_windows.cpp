@@ -92,6 +92,8 @@ private slots:
     void graphBarsTellTheirValueOnHover();
     void welcomeClosesOnceInEveryWay();
     void loadButtonClosesThenAsksForLoad();
+    void titlePictureDecodedAhead_data();
+    void titlePictureDecodedAhead();
     void f1OpensTheTopicOfTheFocusedControl();
     void helpTableOfBuildingsIsTheCatalogue();
 };
@@ -406,6 +408,36 @@ void WindowsTest::loadButtonClosesThenAsksForLoad() {
     w.show();
     QTest::mouseClick(loadButton, Qt::LeftButton);
     QCOMPARE(order, QStringList({"closed", "load"}));
+}
+
+void WindowsTest::titlePictureDecodedAhead_data() {
+    QTest::addColumn<QString>("ahead"); // the picture decoded ahead; empty: none
+    QTest::newRow("the title") << QStringLiteral(":/welcome/title.jpg");
+    QTest::newRow("a picture that cannot be read") << QStringLiteral(":/welcome/missing.jpg");
+    QTest::newRow("none") << QString();
+}
+
+void WindowsTest::titlePictureDecodedAhead() {
+    QFETCH(QString, ahead);
+    std::unique_ptr<ui::PictureAhead> picture;
+    if (ahead.endsWith(QLatin1String("title.jpg")))
+        picture = ui::WelcomeWindow::decodeTitleAhead();
+    else if (!ahead.isEmpty())
+        picture = std::make_unique<ui::PictureAhead>(ahead);
+    // Whatever came ahead, the window shows the stored title picture at its first showing.
+    ui::WelcomeWindow w(nullptr, std::move(picture));
+    w.show();
+    const QImage title = QImage(QStringLiteral(":/welcome/title.jpg"));
+    QVERIFY(!title.isNull());
+    const QImage shown = w.findChild<QLabel*>("Image1")->pixmap().toImage();
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32),
+             title.convertToFormat(QImage::Format_RGB32));
+
+    // Taken once; one never taken ends its thread as it goes.
+    ui::PictureAhead once(QStringLiteral(":/welcome/title.jpg"));
+    QCOMPARE(once.take(), title);
+    QVERIFY(once.take().isNull());
+    ui::PictureAhead untaken(QStringLiteral(":/welcome/title.jpg"));
 }
 
 void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {

@@ -101,9 +101,11 @@ bool installQtCzech() {
     return true;
 }
 
-void setUpApplication(Startup& s) {
-    // One malloc arena for all threads: the few threads of Qt and D-Bus allocate little, and
-    // each arena of its own would keep its pages for the whole game.
+namespace {
+
+void settleMalloc() {
+    // One malloc arena for all threads: the few threads of Qt, D-Bus and the start-up allocate
+    // little, and each arena of its own would keep its pages for the whole game.
 #ifdef __GLIBC__
     mallopt(M_ARENA_MAX, 1);
     // Large blocks (decoded pictures, the window icon's data) mapped on their own and given back
@@ -112,6 +114,12 @@ void setUpApplication(Startup& s) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 #endif
+}
+
+} // namespace
+
+void setUpApplication(Startup& s) {
+    settleMalloc();
     // The class of every window (WM_CLASS "Valdorin") and the desktop entry, by which task bars
     // and docks find the game's name and icon; the icon also for those that read the window's.
     QApplication::setApplicationName(QStringLiteral("Valdorin"));
@@ -164,7 +172,7 @@ void createStatisticsWindow(Startup& s) {
 void createWelcomeWindow(Startup& s) {
     if (!s.main)
         s.main = std::make_unique<MainWindow>(MainWindow::WindowOnly{});
-    s.welcome = new WelcomeWindow(s.main.get());
+    s.welcome = new WelcomeWindow(s.main.get(), std::move(s.titleAhead));
     routeKeys(s, s.welcome);
     // The player may answer before the rest of the start-up has run: it runs first.
     QObject::connect(s.welcome, &WelcomeWindow::closed, s.main.get(), [&s] {
@@ -230,6 +238,12 @@ void startUp(Startup& s, Random& random, DialogProvider* dialogs, const GameFact
         if (afterStep)
             afterStep(step);
     };
+    // The title picture, some 6 ms of decoding, is the welcome window's first frame's largest
+    // piece of work beside the fonts: another thread decodes it while this one builds the
+    // windows and reads the fonts. It ends by the window's first showing; nothing forks before
+    // then (the session bus is settled first thing in main).
+    settleMalloc();
+    s.titleAhead = WelcomeWindow::decodeTitleAhead();
     setUpApplication(s);
     done("app-setup");
     const auto createWindows = [&s, &random, dialogs, makeGame, done] {

@@ -25,6 +25,9 @@ struct Startup {
 
     StatsWindow* stats = nullptr;
     WelcomeWindow* welcome = nullptr;
+    // The welcome window's title picture, decoded on a thread of its own from the start of the
+    // start-up until the window takes it.
+    std::unique_ptr<PictureAhead> titleAhead;
     std::unique_ptr<HelpKey> help;
     // Called once the start-up is complete and every window is there.
     std::function<void()> onStarted;

@@ -15,6 +15,7 @@
 #include <malloc.h>
 #endif
 #include <memory>
+#include <utility>
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerWelcomeResources() {
@@ -34,10 +35,13 @@ QFont pixelFont(const QFont& base, int pixels, bool bold = false) {
 
 const QString kTitlePicture = QStringLiteral(":/welcome/title.jpg");
 
-QPixmap titlePicture() {
+// Through QImage: a pixmap loaded from a file would stay in Qt's pixmap cache after the window
+// lets it go.
+QPixmap titlePicture(std::unique_ptr<PictureAhead> ahead) {
+    if (ahead)
+        if (QImage decoded = ahead->take(); !decoded.isNull())
+            return QPixmap::fromImage(std::move(decoded));
     registerWelcomeResources();
-    // Through QImage: a pixmap loaded from a file would stay in Qt's pixmap cache after the
-    // window lets it go.
     return QPixmap::fromImage(QImage(kTitlePicture));
 }
 
@@ -51,9 +55,15 @@ QPixmap titlePictureDoubled() {
 
 } // namespace
 
-WelcomeWindow::WelcomeWindow(QWidget* parent)
+std::unique_ptr<PictureAhead> WelcomeWindow::decodeTitleAhead() {
+    registerWelcomeResources();
+    return std::make_unique<PictureAhead>(kTitlePicture);
+}
+
+WelcomeWindow::WelcomeWindow(QWidget* parent, std::unique_ptr<PictureAhead> title)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint) {
+                          Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      titleAhead_(std::move(title)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Vítejte ve hře Valdorin LV!"));
     setFont(pixelFont(QFont(QStringLiteral("DejaVu Sans Condensed")), 11));
@@ -138,7 +148,7 @@ void WelcomeWindow::placeOnScreen() {
 
 void WelcomeWindow::showEvent(QShowEvent* event) {
     if (title_.isNull())
-        title_ = titlePicture();
+        title_ = titlePicture(std::move(titleAhead_));
     // Its size is fixed: no maximise button (the native window is made, not yet shown).
     if (!event->spontaneous())
         closeButtonOnlyUnderOpenbox(this);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "picture_ahead.h"
 #include "ui/fit/design_layout.h"
 
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QLabel;
@@ -19,7 +21,12 @@ class FrameWatch;
 class WelcomeWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit WelcomeWindow(QWidget* parent = nullptr);
+    // title: the title picture decoded meanwhile (decodeTitleAhead), for the first showing.
+    explicit WelcomeWindow(QWidget* parent = nullptr, std::unique_ptr<PictureAhead> title = {});
+
+    // Starts decoding the title picture on a thread of its own: the start-up builds the windows
+    // meanwhile, and the window's first showing takes it.
+    static std::unique_ptr<PictureAhead> decodeTitleAhead();
 
     // "Nová hra" and Enter: closes the window.
     void chooseNewGame();
@@ -50,6 +57,7 @@ private:
     void release();
 
     QLabel* image_ = nullptr;
+    std::unique_ptr<PictureAhead> titleAhead_; // until the first showing
     QPixmap title_;
     QPixmap titleDoubled_;
     DesignLayout layout_;
