@@ -49,8 +49,15 @@ std::string generalNumber(double value, std::string_view decimalSeparator) {
 }
 
 int64_t roundHalfEven(double v) {
-    // The default floating-point rounding mode is to nearest, ties to even.
-    return static_cast<int64_t>(std::nearbyint(v));
+    // Adding 2^52 leaves no bits for a fraction, so the addition itself rounds, in the default
+    // mode to nearest with ties to even; from 2^52 on every double is whole. Plain arithmetic,
+    // not a call into the math library: the rules then need none of its code.
+    constexpr double kNoFraction = 4503599627370496.0; // 2^52
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < kNoFraction))
+        return static_cast<int64_t>(v);
+    const double rounded = (magnitude + kNoFraction) - kNoFraction;
+    return static_cast<int64_t>(v < 0 ? -rounded : rounded);
 }
 
 } // namespace valdorin

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace valdorin;
 using namespace valdorin::testing;
 
@@ -152,7 +154,22 @@ TEST(Text, SaturationAndHalfEvenRounding) {
     EXPECT_EQ(saturate(int64_t{INT32_MAX} + 5), INT32_MAX);
     EXPECT_EQ(saturate(int64_t{INT32_MIN} - 5), INT32_MIN);
     const std::pair<double, int64_t> cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}};
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {0.49999999999999994, 0}, // the double just below a half
+        {2.5000000000000004, 3},
+        {-7.25, -7},
+        {1e15 + 0.5, 1'000'000'000'000'000},    // below 2^52 the fraction still counts
+        {4503599627370497.0, 4503599627370497}, // 2^52 + 1: whole already
+        {-9007199254740993.0, -9007199254740992}};
     for (auto [v, r] : cases)
         EXPECT_EQ(roundHalfEven(v), r) << v;
+    // The same as the library's rounding to nearest, over halves, quarters and thirds.
+    for (int i = -4000; i <= 4000; ++i)
+        for (double v : {i / 2.0, i / 4.0, i / 3.0, i * 1e9 / 7.0})
+            EXPECT_EQ(roundHalfEven(v), static_cast<int64_t>(std::nearbyint(v))) << v;
 }
