@@ -46,7 +46,10 @@ protected:
 
 private:
     void placeOnScreen();
-    // Lets go of the title picture, the native window and its backing store while hidden.
+    // Lets go of the title picture while hidden.
+    void releasePictures();
+    // Lets go of the title picture, the native window and its backing store, and the fonts
+    // only this window uses, while hidden.
     void release();
 
     QLabel* image_ = nullptr;
