@@ -175,6 +175,7 @@ private slots:
     void mousePresses_data();
     void mousePresses();
     void menuChoiceBuildsOnThePressedLot();
+    void menuIsBuiltAtItsFirstUse();
     void deleteInTheOpenLotMenuDemolishes_data();
     void deleteInTheOpenLotMenuDemolishes();
     void menuChoiceCancelledKeepsTheCheckMark();
@@ -765,6 +766,24 @@ void MainWindowTest::menuChoiceBuildsOnThePressedLot() {
     QCOMPARE(t.dialogs.shown.back().text,
              QString::fromUtf8("Opravdu si přejete tuto budovu zbourat?"));
     QVERIFY(!t.window.buildingAction(0, 0)->isChecked());
+}
+
+void MainWindowTest::menuIsBuiltAtItsFirstUse() {
+    Table t;
+    t.dice.push(std::vector<int32_t>(64, 1));
+    t.session.build({7, 5}, Building{0, 0});
+    QCOMPARE(t.lot(7, 5).tag.substr(0, 4), "a11A");
+    QVERIFY(!t.window.findChild<QMenu*>()); // nothing has wanted it yet
+    // What it was told meanwhile is there once it is built.
+    QMenu* menu = t.window.lotMenu();
+    QVERIFY(menu);
+    QCOMPARE(t.window.findChild<QMenu*>(QStringLiteral("pravymenu")), menu);
+    QVERIFY(t.window.buildingAction(0, 0)->isChecked());
+    QVERIFY(!t.window.buildingAction(0, 1)->isChecked());
+    QVERIFY(!menu->actions().value(0)->icon().isNull());
+    QVERIFY(!t.window.demolishAction()->icon().isNull());
+    QCOMPARE(menu->font(), t.window.font());
+    QCOMPARE(t.window.lotMenu(), menu); // built once
 }
 
 void MainWindowTest::deleteInTheOpenLotMenuDemolishes_data() {
