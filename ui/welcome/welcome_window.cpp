@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -194,6 +195,15 @@ void WelcomeWindow::release() {
     // tables and glyphs. Qt keeps every font it has used until the application ends; the fonts
     // of the other windows are looked up again at their next paint.
     QFont::cleanup();
+    // Qt's style keeps a picture of each control it has drawn, this window's large buttons the
+    // largest of them. At the first closing (the start of the first game) the other windows
+    // have hardly been drawn: their controls are simply drawn and kept again. Later the
+    // statistics window's slider would be among them, whose tick marks Fusion draws in another
+    // colour on the paint that caches its groove anew: then the pictures stay.
+    if (!styleCacheDropped_) {
+        styleCacheDropped_ = true;
+        QPixmapCache::clear();
+    }
 #ifdef __GLIBC__
     // What the start-up freed in the middle of the heap (some 300 KB) goes back to the system;
     // left to itself, malloc gives back only what is freed at the top.

@@ -59,6 +59,7 @@ private:
     FrameWatch* frameWatch_ = nullptr;
     QPushButton* newGameButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
+    bool styleCacheDropped_ = false;
 };
 
 } // namespace valdorin::ui
