@@ -93,8 +93,7 @@ void Game::updateMoney() {
     if (isSubsidyDay(s_.day))
         addMoney(subsidy(s_.population, s_.jobs));
     addMoney(debtRepayment(s_.money));
-    std::string text =
-        "Peníze: " + generalNumber(s_.money / 1000.0, view_.decimalSeparator()) + " mil. Kč";
+    std::string text = "Peníze: " + millionsText(s_.money, view_.decimalSeparator()) + " mil. Kč";
     if (s_.money < 0) {
         setStatus(statusMoney, text + " (Jste zadlužen)");
         report(DialogType::Warning, "Jste zadlužen!");

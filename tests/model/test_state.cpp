@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <tuple>
 
 using namespace valdorin;
 using namespace valdorin::testing;
@@ -148,6 +150,35 @@ TEST(Text, ShortTextKeepsTheFirst255CharactersNotBytes) {
     EXPECT_EQ(cut.size(), 510u);
     EXPECT_EQ(shortText("abc"), "abc");
     EXPECT_EQ(shortText(std::string(255, 'x')).size(), 255u);
+}
+
+TEST(Text, MillionsAsTheShortestGeneralFormWritesThem) {
+    const std::tuple<int32_t, const char*, std::string> cases[] = {
+        {0, ".", "0"},
+        {1, ".", "0.001"},
+        {-1, ".", "-0.001"},
+        {1500, ",", "1,5"},
+        {-20'010, ",", "-20,01"},
+        {999, ".", "0.999"},
+        {1000, ".", "1"},
+        {INT32_MAX, ",", "2147483,647"},
+        {INT32_MIN, ".", "-2147483.648"}};
+    for (const auto& [thousands, separator, text] : cases)
+        EXPECT_EQ(millionsText(thousands, separator), text) << thousands;
+    // The same text as a double's shortest general form with 15 digits, around zero and
+    // across the whole range.
+    const auto general = [](int32_t thousands) {
+        char buf[64];
+        const auto result = std::to_chars(buf, buf + sizeof buf, thousands / 1000.0,
+                                          std::chars_format::general, 15);
+        return std::string(buf, result.ptr);
+    };
+    int wrong = 0;
+    for (int64_t t = -300'000; t <= 300'000; ++t)
+        wrong += millionsText(int32_t(t), ".") != general(int32_t(t));
+    for (int64_t t = INT32_MIN; t <= INT32_MAX; t += 65'521)
+        wrong += millionsText(int32_t(t), ".") != general(int32_t(t));
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(Text, SaturationAndHalfEvenRounding) {
