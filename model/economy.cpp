@@ -4,7 +4,8 @@
 #include "rules.h"
 #include "text.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace valdorin {
@@ -42,8 +43,29 @@ int32_t eventOdds(int32_t savingsLevel) {
     return saturate(kEventOddsBase + int64_t{kEventOddsPerSavingsLevel} * savingsLevel);
 }
 
+namespace {
+
+// The percentage is 64 · atan(value / 30) rounded half to even, odd in the value and rising
+// with it in steps: the k-th entry is the least value whose percentage is at least k (two
+// steps can share a value). Beyond the last the percentage stays 101 (64 · pi / 2 = 100.53).
+// The tests compare the table with the formula; it spares the math library's arctangent and
+// its tables, which no other part of the game uses.
+constexpr std::array<int32_t, 101> kPopularitySteps = {
+    1,   1,   2,   2,   3,   3,   4,   4,   5,   5,   5,   6,   6,   7,   7,    8,    8,
+    9,   9,   10,  10,  11,  12,  12,  13,  13,  14,  14,  15,  15,  16,  17,   17,   18,
+    18,  19,  20,  20,  21,  22,  23,  23,  24,  25,  26,  26,  27,  28,  29,   30,   31,
+    32,  33,  34,  35,  36,  37,  38,  39,  41,  42,  43,  45,  46,  48,  50,   51,   53,
+    55,  57,  60,  62,  65,  67,  70,  73,  77,  80,  84,  88,  93,  98,  104,  111,  118,
+    126, 135, 146, 158, 173, 190, 212, 238, 272, 318, 381, 476, 633, 946, 1863, 62006};
+
+} // namespace
+
 int popularityPercent(int32_t popOverallValue) {
-    return static_cast<int>(roundHalfEven(64.0 * std::atan(popOverallValue / 30.0)));
+    const int64_t magnitude = std::llabs(int64_t{popOverallValue});
+    const auto steps = static_cast<int>(
+        std::upper_bound(kPopularitySteps.begin(), kPopularitySteps.end(), magnitude) -
+        kPopularitySteps.begin());
+    return popOverallValue < 0 ? -steps : steps;
 }
 
 void Game::setStatus(StatusPanel panel, std::string text) {
@@ -71,8 +93,7 @@ void Game::updateMoney() {
     if (isSubsidyDay(s_.day))
         addMoney(subsidy(s_.population, s_.jobs));
     addMoney(debtRepayment(s_.money));
-    std::string text =
-        "Peníze: " + generalNumber(s_.money / 1000.0, view_.decimalSeparator()) + " mil. Kč";
+    std::string text = "Peníze: " + millionsText(s_.money, view_.decimalSeparator()) + " mil. Kč";
     if (s_.money < 0) {
         setStatus(statusMoney, text + " (Jste zadlužen)");
         report(DialogType::Warning, "Jste zadlužen!");

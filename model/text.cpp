@@ -1,8 +1,6 @@
 #include "text.h"
 
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 namespace valdorin {
 
@@ -32,25 +30,38 @@ std::string shortText(std::string_view text) {
     return std::string(text);
 }
 
-std::string generalNumber(double value, std::string_view decimalSeparator) {
-    char buf[64];
-    const auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    if (ec != std::errc())
-        return "?";
-    std::string out;
-    for (const char* p = buf; p != end; ++p) {
-        if (*p == '.')
-            out += decimalSeparator;
-        else
-            out += *p;
+std::string millionsText(int32_t thousands, std::string_view decimalSeparator) {
+    // At most ten significant digits: the exact decimal, whole part and up to three decimals
+    // without trailing zeros, written digit by digit. (A double's shortest form would be the
+    // same text, at the cost of the standard library's large formatting tables.)
+    const int64_t value = thousands;
+    const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
+    std::string out = value < 0 ? "-" : "";
+    out += std::to_string(magnitude / 1000);
+    const auto fraction = static_cast<unsigned>(magnitude % 1000);
+    if (fraction != 0) {
+        const char digits[3] = {static_cast<char>('0' + fraction / 100),
+                                static_cast<char>('0' + fraction / 10 % 10),
+                                static_cast<char>('0' + fraction % 10)};
+        size_t shown = 3;
+        while (digits[shown - 1] == '0')
+            --shown;
+        out += decimalSeparator;
+        out.append(digits, shown);
     }
     return out;
 }
 
 int64_t roundHalfEven(double v) {
-    // The default floating-point rounding mode is to nearest, ties to even.
-    return static_cast<int64_t>(std::nearbyint(v));
+    // Adding 2^52 leaves no bits for a fraction, so the addition itself rounds, in the default
+    // mode to nearest with ties to even; from 2^52 on every double is whole. Plain arithmetic,
+    // not a call into the math library: the rules then need none of its code.
+    constexpr double kNoFraction = 4503599627370496.0; // 2^52
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < kNoFraction))
+        return static_cast<int64_t>(v);
+    const double rounded = (magnitude + kNoFraction) - kNoFraction;
+    return static_cast<int64_t>(v < 0 ? -rounded : rounded);
 }
 
 } // namespace valdorin

@@ -18,9 +18,9 @@ inline std::string num(int64_t v) {
     return std::to_string(v);
 }
 
-// The money amount of the status bar: value in the shortest general form with at most 15
-// significant digits, using the given decimal separator.
-std::string generalNumber(double value, std::string_view decimalSeparator);
+// The money amount of the status bar: thousands / 1000 (millions) as the shortest general form
+// with at most 15 significant digits writes it, using the given decimal separator.
+std::string millionsText(int32_t thousands, std::string_view decimalSeparator);
 
 // Game values are 32-bit; long games must saturate instead of wrapping.
 constexpr int32_t saturate(int64_t v) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 using namespace valdorin;
 using namespace valdorin::testing;
 
@@ -193,6 +196,18 @@ TEST(Economy, PopularityPercentAndStatusText) {
                                              {1, 2},     {10, 21},   {30, 50},  {100, 82}};
     for (auto [pop, percent] : cases)
         EXPECT_EQ(popularityPercent(pop), percent) << pop;
+    // The game's steps against the formula itself, across every value where it steps and on to
+    // the ends of the range.
+    const auto formula = [](int64_t pop) {
+        return static_cast<int>(std::nearbyint(64.0 * std::atan(double(pop) / 30.0)));
+    };
+    int wrong = 0;
+    for (int32_t pop = -70'000; pop <= 70'000; ++pop)
+        wrong += popularityPercent(pop) != formula(pop);
+    EXPECT_EQ(wrong, 0);
+    for (int32_t pop : {INT32_MIN, INT32_MIN + 1, -1'000'000, 1'000'000, INT32_MAX})
+        EXPECT_EQ(popularityPercent(pop), formula(pop)) << pop;
+    EXPECT_EQ(popularityPercent(INT32_MAX), 101);
     Fixture f;
     f.s.popularity[popOverall] = 10;
     f.game.updatePopularity();

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <tuple>
+
 using namespace valdorin;
 using namespace valdorin::testing;
 
@@ -148,11 +152,55 @@ TEST(Text, ShortTextKeepsTheFirst255CharactersNotBytes) {
     EXPECT_EQ(shortText(std::string(255, 'x')).size(), 255u);
 }
 
+TEST(Text, MillionsAsTheShortestGeneralFormWritesThem) {
+    const std::tuple<int32_t, const char*, std::string> cases[] = {
+        {0, ".", "0"},
+        {1, ".", "0.001"},
+        {-1, ".", "-0.001"},
+        {1500, ",", "1,5"},
+        {-20'010, ",", "-20,01"},
+        {999, ".", "0.999"},
+        {1000, ".", "1"},
+        {INT32_MAX, ",", "2147483,647"},
+        {INT32_MIN, ".", "-2147483.648"}};
+    for (const auto& [thousands, separator, text] : cases)
+        EXPECT_EQ(millionsText(thousands, separator), text) << thousands;
+    // The same text as a double's shortest general form with 15 digits, around zero and
+    // across the whole range.
+    const auto general = [](int32_t thousands) {
+        char buf[64];
+        const auto result = std::to_chars(buf, buf + sizeof buf, thousands / 1000.0,
+                                          std::chars_format::general, 15);
+        return std::string(buf, result.ptr);
+    };
+    int wrong = 0;
+    for (int64_t t = -300'000; t <= 300'000; ++t)
+        wrong += millionsText(int32_t(t), ".") != general(int32_t(t));
+    for (int64_t t = INT32_MIN; t <= INT32_MAX; t += 65'521)
+        wrong += millionsText(int32_t(t), ".") != general(int32_t(t));
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(Text, SaturationAndHalfEvenRounding) {
     EXPECT_EQ(saturate(int64_t{INT32_MAX} + 5), INT32_MAX);
     EXPECT_EQ(saturate(int64_t{INT32_MIN} - 5), INT32_MIN);
     const std::pair<double, int64_t> cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}};
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {0.49999999999999994, 0}, // the double just below a half
+        {2.5000000000000004, 3},
+        {-7.25, -7},
+        {1e15 + 0.5, 1'000'000'000'000'000},    // below 2^52 the fraction still counts
+        {4503599627370497.0, 4503599627370497}, // 2^52 + 1: whole already
+        {-9007199254740993.0, -9007199254740992}};
     for (auto [v, r] : cases)
         EXPECT_EQ(roundHalfEven(v), r) << v;
+    // The same as the library's rounding to nearest, over halves, quarters and thirds.
+    for (int i = -4000; i <= 4000; ++i)
+        for (double v : {i / 2.0, i / 4.0, i / 3.0, i * 1e9 / 7.0})
+            EXPECT_EQ(roundHalfEven(v), static_cast<int64_t>(std::nearbyint(v))) << v;
 }

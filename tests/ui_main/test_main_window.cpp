@@ -9,6 +9,7 @@
 #include "ui/keys/key_router.h"
 #include "ui/main/key_commands.h"
 #include "ui/main/main_window.h"
+#include "ui/main/picture_cache.h"
 #include "ui/main/windows_view.h"
 
 #include <QAbstractButton>
@@ -174,6 +175,7 @@ private slots:
     void mousePresses_data();
     void mousePresses();
     void menuChoiceBuildsOnThePressedLot();
+    void menuIsBuiltAtItsFirstUse();
     void deleteInTheOpenLotMenuDemolishes_data();
     void deleteInTheOpenLotMenuDemolishes();
     void menuChoiceCancelledKeepsTheCheckMark();
@@ -202,6 +204,7 @@ private slots:
     void bitmapCheckAcceptsWhatQtWrites();
     void picturesDecodedOnceAndShared();
     void storedPictures();
+    void compactPicturesDrawTheSamePixels();
 
 private:
     void writePictures();
@@ -763,6 +766,24 @@ void MainWindowTest::menuChoiceBuildsOnThePressedLot() {
     QCOMPARE(t.dialogs.shown.back().text,
              QString::fromUtf8("Opravdu si přejete tuto budovu zbourat?"));
     QVERIFY(!t.window.buildingAction(0, 0)->isChecked());
+}
+
+void MainWindowTest::menuIsBuiltAtItsFirstUse() {
+    Table t;
+    t.dice.push(std::vector<int32_t>(64, 1));
+    t.session.build({7, 5}, Building{0, 0});
+    QCOMPARE(t.lot(7, 5).tag.substr(0, 4), "a11A");
+    QVERIFY(!t.window.findChild<QMenu*>()); // nothing has wanted it yet
+    // What it was told meanwhile is there once it is built.
+    QMenu* menu = t.window.lotMenu();
+    QVERIFY(menu);
+    QCOMPARE(t.window.findChild<QMenu*>(QStringLiteral("pravymenu")), menu);
+    QVERIFY(t.window.buildingAction(0, 0)->isChecked());
+    QVERIFY(!t.window.buildingAction(0, 1)->isChecked());
+    QVERIFY(!menu->actions().value(0)->icon().isNull());
+    QVERIFY(!t.window.demolishAction()->icon().isNull());
+    QCOMPARE(menu->font(), t.window.font());
+    QCOMPARE(t.window.lotMenu(), menu); // built once
 }
 
 void MainWindowTest::deleteInTheOpenLotMenuDemolishes_data() {
@@ -1384,6 +1405,54 @@ void MainWindowTest::picturesDecodedOnceAndShared() {
 
 // The tool bar, the lot menu and the strips show the pictures stored with the window, the icons
 // with their @2x twins.
+// A picture held compactly draws, unscaled and smoothly scaled, exactly as Qt's own 32-bit form
+// of it, and takes less memory only where it loses nothing.
+void MainWindowTest::compactPicturesDrawTheSamePixels() {
+    QImage rgb(37, 23, QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            rgb.setPixel(x, y, qRgb(x * 7 % 256, y * 11 % 256, (x * y) % 256));
+    QImage opaqueArgb = rgb.convertToFormat(QImage::Format_ARGB32); // as a PNG stored as RGBA
+    QImage seeThrough = opaqueArgb;
+    seeThrough.setPixel(5, 5, qRgba(10, 20, 30, 128));
+    QImage indexed(11, 7, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(255, 0, 0), qRgb(0, 128, 255), qRgb(1, 2, 3)});
+    for (int y = 0; y < indexed.height(); ++y)
+        for (int x = 0; x < indexed.width(); ++x)
+            indexed.setPixel(x, y, uint((x + y) % 3));
+    const struct {
+        const char* name;
+        QImage image;
+        int depth; // of the compact pixmap
+    } cases[] = {{"24-bit bitmap", rgb, 24},
+                 {"opaque with alpha channel", opaqueArgb, 24},
+                 {"transparent pixel", seeThrough, 32},
+                 {"palette", indexed, 8}};
+    const auto drawn = [](const QPixmap& pixmap, QSize size) {
+        QImage canvas(size, QImage::Format_RGB32);
+        canvas.fill(Qt::darkGreen);
+        QPainter painter(&canvas);
+        painter.drawPixmap(0, 0, pixmap);
+        painter.end();
+        return canvas;
+    };
+    for (const auto& c : cases) {
+        const QPixmap usual = QPixmap::fromImage(c.image);
+        const QPixmap compact = compactPixmap(c.image);
+        QVERIFY2(compact.depth() == c.depth, c.name);
+        QVERIFY2(drawn(compact, c.image.size()) == drawn(usual, c.image.size()), c.name);
+        for (const QSize size : {QSize(25, 16), QSize(60, 41), QSize(111, 69)}) {
+            const QPixmap scaledUsual =
+                usual.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QPixmap scaledCompact = QPixmap::fromImage(
+                scalable(compact.toImage())
+                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            QVERIFY2(drawn(scaledCompact, size) == drawn(scaledUsual, size), c.name);
+        }
+    }
+    QVERIFY(compactPixmap(QImage()).isNull());
+}
+
 void MainWindowTest::storedPictures() {
     Table t;
     // The pixels only: an "@2x" file is read with the pixel ratio 2, which the icons set aside.

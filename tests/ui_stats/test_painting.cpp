@@ -299,10 +299,10 @@ void PaintingTest::theWelcomeWindowIsReleasedWhenClosedAndBuiltAgain() {
     QVERIFY(!s.help->window()); // the help is built at the first F1 only
 
     s.welcome->close();
+    QVERIFY(title->pixmap().isNull()); // at once, before the new game takes its memory
     QCoreApplication::processEvents();
     QVERIFY(s.welcome->isHidden());
     QVERIFY(!s.welcome->windowHandle()); // no native window, no backing store
-    QVERIFY(title->pixmap().isNull());
 
     QTest::keyClick(s.main.get(), Qt::Key_I);
     QVERIFY(QTest::qWaitForWindowExposed(s.welcome));

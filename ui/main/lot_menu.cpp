@@ -12,10 +12,15 @@
 
 namespace valdorin::ui {
 
-LotMenu::LotMenu(QWidget* window, BuildHandler build, DemolishHandler demolish) : QObject(window) {
+LotMenu::LotMenu(QWidget* window, BuildHandler build, DemolishHandler demolish)
+    : QObject(window), window_(window), font_(window->font()), build_(std::move(build)),
+      demolishHandler_(std::move(demolish)) {}
+
+void LotMenu::build() {
+    QWidget* window = window_;
     menu_ = new QMenu(window);
     menu_->setObjectName(QStringLiteral("pravymenu"));
-    menu_->setFont(window->font());
+    menu_->setFont(font_);
     menu_->setToolTipsVisible(true);
     menu_->setStyle(checkedOnlyMenuStyle());
     new HintsBesideMenu(menu_);
@@ -26,7 +31,7 @@ LotMenu::LotMenu(QWidget* window, BuildHandler build, DemolishHandler demolish) 
         const CategoryEntry& category = cats[c];
         QMenu* sub = menu_->addMenu(QString::fromUtf8(category.caption));
         sub->setObjectName(QString::fromLatin1(category.component));
-        sub->setFont(window->font());
+        sub->setFont(font_);
         sub->setToolTipsVisible(true);
         sub->setStyle(checkedOnlyMenuStyle());
         new HintsBesideMenu(sub);
@@ -39,8 +44,10 @@ LotMenu::LotMenu(QWidget* window, BuildHandler build, DemolishHandler demolish) 
             // The hint names the building and tells what it does, before the player builds it.
             action->setToolTip(QString::fromStdString(buildingHint(entry)));
             action->setCheckable(true);
-            connect(action, &QAction::triggered, this,
-                    [this, build, c, i] { build(lot_, Building{c, i}); });
+            action->setChecked(checked_[flatIndex(c, i)]);
+            connect(action, &QAction::triggered, this, [this, c, i] {
+                build_(lot_, Building{c, i});
+            });
             buildingActions_[flatIndex(c, i)] = action;
         }
     }
@@ -50,24 +57,43 @@ LotMenu::LotMenu(QWidget* window, BuildHandler build, DemolishHandler demolish) 
         menu_->addAction(QString::fromUtf8(kDemolishItem.caption) + QStringLiteral("\tDel"));
     demolish_->setObjectName(QString::fromLatin1(kDemolishItem.component));
     demolish_->setToolTip(QString::fromUtf8(kDemolishItem.hint));
-    connect(demolish_, &QAction::triggered, this, [this, demolish] { demolish(lot_); });
+    connect(demolish_, &QAction::triggered, this, [this] { demolishHandler_(lot_); });
+    if (iconsShown_)
+        showIcons();
 }
 
-QAction* LotMenu::buildingAction(int category, int item) const {
+QMenu* LotMenu::menu() {
+    if (!menu_)
+        build();
+    return menu_;
+}
+
+QAction* LotMenu::buildingAction(int category, int item) {
     const int index = flatIndex(category, item);
-    return index < 0 ? nullptr : buildingActions_[index];
+    if (index < 0)
+        return nullptr;
+    menu();
+    return buildingActions_[index];
+}
+
+QAction* LotMenu::demolishAction() {
+    menu();
+    return demolish_;
 }
 
 void LotMenu::open(Lot lot, QPoint at) {
     lot_ = lot;
-    menu_->popup(at);
+    menu()->popup(at);
 }
 
 void LotMenu::close() {
-    menu_->close();
+    if (menu_)
+        menu_->close();
 }
 
 bool LotMenu::contains(const QObject* object) const {
+    if (!menu_)
+        return false;
     for (; object; object = object->parent())
         if (object == menu_)
             return true;
@@ -88,11 +114,18 @@ bool LotMenu::deletePressed(QWidget* receiver) {
 }
 
 void LotMenu::showChecked(int category, int item, bool checked) {
-    if (QAction* action = buildingAction(category, item))
-        action->setChecked(checked);
+    const int index = flatIndex(category, item);
+    if (index < 0)
+        return;
+    checked_[index] = checked;
+    if (menu_)
+        buildingActions_[index]->setChecked(checked);
 }
 
 void LotMenu::showIcons() {
+    iconsShown_ = true;
+    if (!menu_)
+        return;
     // The menu holds the submenus of the categories in their order, then "Zbourat".
     const QList<QAction*> entries = menu_->actions();
     const auto cats = categories();

@@ -3,6 +3,7 @@
 #include "model/catalogue.h"
 #include "model/types.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPoint>
 #include <array>
@@ -16,16 +17,18 @@ namespace valdorin::ui {
 
 // The building menu of a lot ("pravymenu"): a submenu per category of the catalogue, an item
 // per building with its check mark and hint, then "Zbourat". A choice belongs to the lot the
-// menu was opened on, wherever an event has moved the selection meanwhile.
+// menu was opened on, wherever an event has moved the selection meanwhile. The menu is built
+// when it is first wanted (opened, or asked for): until then it takes no memory, and the check
+// marks and icons it is told wait for it.
 class LotMenu : public QObject {
 public:
     using BuildHandler = std::function<void(Lot, Building)>;
     using DemolishHandler = std::function<void(Lot)>;
     LotMenu(QWidget* window, BuildHandler build, DemolishHandler demolish);
 
-    QMenu* menu() const { return menu_; }
-    QAction* buildingAction(int category, int item) const;
-    QAction* demolishAction() const { return demolish_; }
+    QMenu* menu();
+    QAction* buildingAction(int category, int item);
+    QAction* demolishAction();
     // The lot the menu was last opened on; (-1, -1) before.
     Lot lot() const { return lot_; }
 
@@ -43,8 +46,16 @@ public:
     void showIcons();
 
 private:
+    void build();
+
+    QWidget* window_;
+    QFont font_; // the window's as designed
+    BuildHandler build_;
+    DemolishHandler demolishHandler_;
     QMenu* menu_ = nullptr;
     std::array<QAction*, kBuildingCount> buildingActions_{};
+    std::array<bool, kBuildingCount> checked_{};
+    bool iconsShown_ = false;
     QAction* demolish_ = nullptr;
     Lot lot_{-1, -1};
 };

@@ -41,6 +41,18 @@ Modifiers modifiersOf(Qt::KeyboardModifiers held) {
     return m;
 }
 
+// A strip's label scales its picture only where the two differ in size: a scaling label keeps
+// a 32-bit copy of the picture even at the same size, which would undo its compact form. To
+// scale, it is given a 32-bit copy of it (see scalable).
+void showStrip(QLabel* strip, const QPixmap& picture) {
+    const bool scaled = picture.deviceIndependentSize() != QSizeF(strip->size());
+    strip->setScaledContents(scaled);
+    if (scaled)
+        strip->setPixmap(QPixmap::fromImage(scalable(picture.toImage())));
+    else if (strip->pixmap().cacheKey() != picture.cacheKey())
+        strip->setPixmap(picture);
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent) : MainWindow(WindowOnly{}, parent) {
@@ -70,7 +82,6 @@ void MainWindow::buildControls() {
     townStrip_->setObjectName(QStringLiteral("statobr"));
     townStrip_->setGeometry(0, 40, 1300, 60);
     townStrip_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    townStrip_->setScaledContents(true);
     town_.name = QStringLiteral("town.png");
     townStrip_->setToolTip(QString::fromUtf8("Město"));
     townStrip_->installEventFilter(this);
@@ -109,7 +120,6 @@ void MainWindow::buildControls() {
     grassStrip_->setObjectName(QStringLiteral("travadole"));
     grassStrip_->setGeometry(0, 900, 1300, 21);
     grassStrip_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    grassStrip_->setScaledContents(true);
     grass_.name = QStringLiteral("grass.png");
 
     statusBar_ = new StatusBar(this);
@@ -177,9 +187,9 @@ MainWindow::~MainWindow() {
 
 void MainWindow::showStoredPictures() {
     town_.design = storedPicture(town_.name);
-    townStrip_->setPixmap(town_.design);
+    showStrip(townStrip_, town_.design);
     grass_.design = storedPicture(grass_.name);
-    grassStrip_->setPixmap(grass_.design);
+    showStrip(grassStrip_, grass_.design);
     toolBar_.showIcons();
     lotMenu_->showIcons();
 }
@@ -257,12 +267,8 @@ void MainWindow::applyScale(double s) {
     statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
     statusBar_->fitPanelsToWhatLiesBehind();
     const double deviceScale = s * devicePixelRatioF();
-    const QPixmap& town = town_.forScale(deviceScale);
-    if (townStrip_->pixmap().cacheKey() != town.cacheKey())
-        townStrip_->setPixmap(town);
-    const QPixmap& grass = grass_.forScale(deviceScale);
-    if (grassStrip_->pixmap().cacheKey() != grass.cacheKey())
-        grassStrip_->setPixmap(grass);
+    showStrip(townStrip_, town_.forScale(deviceScale));
+    showStrip(grassStrip_, grass_.forScale(deviceScale));
 }
 
 // --- Input -------------------------------------------------------------------------------

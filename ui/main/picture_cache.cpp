@@ -114,6 +114,30 @@ BitmapProblem checkBitmap(const QString& path) {
     return {};
 }
 
+QPixmap compactPixmap(const QImage& image) {
+    if (image.isNull())
+        return {};
+    if (image.hasAlphaChannel()) {
+        // Decoders give many opaque pictures an alpha channel (a PNG stored as RGBA).
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < argb.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            for (int x = 0; x < argb.width(); ++x)
+                if (qAlpha(line[x]) != 255)
+                    return QPixmap::fromImage(image);
+        }
+    } else if (image.format() == QImage::Format_Indexed8) {
+        return QPixmap::fromImage(image, Qt::NoFormatConversion);
+    }
+    return QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB888), Qt::NoFormatConversion);
+}
+
+QImage scalable(const QImage& image) {
+    if (image.hasAlphaChannel() || image.format() == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 QPixmap PictureCache::picture(const std::string& file, BitmapProblem* problemOut) {
     if (const auto it = pictures_.find(file); it != pictures_.end())
         return it->second;
@@ -127,7 +151,7 @@ QPixmap PictureCache::picture(const std::string& file, BitmapProblem* problemOut
         if (image.isNull())
             found = problem("není to platný obrázek BMP (nelze jej dekódovat)");
         else
-            pixmap = QPixmap::fromImage(image);
+            pixmap = compactPixmap(image);
     }
     if (problemOut)
         *problemOut = found;
@@ -149,9 +173,8 @@ const QPixmap& PictureCache::doubled(const std::string& file) {
     auto it = doubled_.find(file);
     if (it == doubled_.end()) {
         // Only a help for sharper drawing: a missing or unreadable one is no error.
-        QPixmap pixmap;
-        pixmap.load(QString::fromStdString(doubledFile(file)), "PNG");
-        it = doubled_.emplace(file, pixmap).first;
+        const QImage image(QString::fromStdString(doubledFile(file)), "PNG");
+        it = doubled_.emplace(file, compactPixmap(image)).first;
     }
     return it->second;
 }
@@ -175,7 +198,9 @@ QPixmap PictureCache::scaled(const std::string& file, const QPixmap& bitmap, QSi
     }
     QPixmap out = source.size() == device
                       ? source
-                      : source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                      : QPixmap::fromImage(
+                            scalable(source.toImage())
+                                .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     out.setDevicePixelRatio(dpr);
     // A window shows a few sizes at a time; a new scale makes the old ones useless.
     if (scaled_.size() >= 512)

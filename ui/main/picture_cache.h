@@ -17,6 +17,15 @@ struct BitmapProblem {
 // so the header's own sizes are compared with the file's length here.
 BitmapProblem checkBitmap(const QString& path);
 
+// A decoded picture as a pixmap in as few bytes as draw the same pixels: an opaque picture keeps
+// its palette when it has one and is held in 24 bits otherwise (Qt's own form would take 32),
+// one with transparency stays as Qt converts it. Lots and strips are drawn only when they change
+// or are exposed, so the slower drawing of these forms costs nothing per tick.
+QPixmap compactPixmap(const QImage& image);
+// The picture to scale smoothly: Qt smooths only 32-bit pictures with its own filter (others it
+// draws scaled), so a compact one is widened first and scales exactly as it always did.
+QImage scalable(const QImage& image);
+
 // The lot pictures, each file decoded once and shared by every lot that shows it.
 class PictureCache {
 public:

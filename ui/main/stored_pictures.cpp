@@ -1,5 +1,7 @@
 #include "stored_pictures.h"
 
+#include "picture_cache.h"
+
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -23,10 +25,18 @@ void registerStoredPictures() {
     registerMainResources();
 }
 
+namespace {
+
+// Through QImage: a pixmap loaded from a file would stay in Qt's pixmap cache, and setting its
+// pixel ratio would copy it.
+QImage storedImage(const QString& name) {
+    return QImage(QStringLiteral(":/main/") + name);
+}
+
+} // namespace
+
 QPixmap storedPicture(const QString& name) {
-    // Through QImage: a pixmap loaded from a file would stay in Qt's pixmap cache, and setting
-    // its pixel ratio would copy it.
-    return QPixmap::fromImage(QImage(QStringLiteral(":/main/") + name));
+    return compactPixmap(storedImage(name));
 }
 
 QPixmap storedDoubled(const QString& name) {
@@ -43,7 +53,9 @@ namespace {
 // pictures, asked for device pixels.
 class TwinIconEngine : public QIconEngine {
 public:
-    explicit TwinIconEngine(const QString& name) : name_(name), icon_(storedPicture(name)) {
+    // The icon's pictures in Qt's own form, which it scales as ever (they are small).
+    explicit TwinIconEngine(const QString& name)
+        : name_(name), icon_(QPixmap::fromImage(storedImage(name))) {
         design_ = icon_.availableSizes().value(0);
     }
 
@@ -72,7 +84,7 @@ private:
             (devicePixels.width() <= design_.width() && devicePixels.height() <= design_.height()))
             return;
         twinLoaded_ = true;
-        QPixmap doubled = storedDoubled(name_);
+        QPixmap doubled = QPixmap::fromImage(storedImage(doubledName(name_)));
         if (!doubled.isNull()) {
             doubled.setDevicePixelRatio(1); // the icon tells its pictures apart by pixel sizes
             icon_.addPixmap(doubled);

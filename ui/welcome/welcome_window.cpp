@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
@@ -176,8 +178,11 @@ void WelcomeWindow::closeEvent(QCloseEvent* event) {
         return;
     // Hidden first, so that the questions of the new game are not covered by this window.
     hide();
-    // Released once this event is over (the native window may be the one delivering it), yet
-    // before the enlarged main window paints: the two need not take memory at the same time.
+    // The title picture goes at once: what closed() starts (the new game, the enlarged main
+    // window) would otherwise take memory on top of it.
+    releasePictures();
+    // The native window once this event is over (it may be the one delivering it), yet before
+    // the enlarged main window paints: the two need not take memory at the same time.
     QTimer::singleShot(0, this, [this] {
         if (isHidden())
             release();
@@ -185,13 +190,30 @@ void WelcomeWindow::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-void WelcomeWindow::release() {
-    // Some 5 MB while the game runs and the window is closed; showing it again (the I key)
-    // builds them anew.
+void WelcomeWindow::releasePictures() {
     image_->clear();
     title_ = QPixmap();
     titleDoubled_ = QPixmap();
+}
+
+void WelcomeWindow::release() {
+    // Some 5 MB while the game runs and the window is closed; showing it again (the I key)
+    // builds them anew.
+    releasePictures();
     destroy();
+    // The fonts that only this window draws (the large and bold letters): their faces, shaping
+    // tables and glyphs. Qt keeps every font it has used until the application ends; the fonts
+    // of the other windows are looked up again at their next paint.
+    QFont::cleanup();
+    // Qt's style keeps a picture of each control it has drawn, this window's large buttons the
+    // largest of them. At the first closing (the start of the first game) the other windows
+    // have hardly been drawn: their controls are simply drawn and kept again. Later the
+    // statistics window's slider would be among them, whose tick marks Fusion draws in another
+    // colour on the paint that caches its groove anew: then the pictures stay.
+    if (!styleCacheDropped_) {
+        styleCacheDropped_ = true;
+        QPixmapCache::clear();
+    }
 #ifdef __GLIBC__
     // What the start-up freed in the middle of the heap (some 300 KB) goes back to the system;
     // left to itself, malloc gives back only what is freed at the top.

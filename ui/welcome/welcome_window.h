@@ -53,7 +53,10 @@ protected:
 
 private:
     void placeOnScreen();
-    // Lets go of the title picture, the native window and its backing store while hidden.
+    // Lets go of the title picture while hidden.
+    void releasePictures();
+    // Lets go of the title picture, the native window and its backing store, and the fonts
+    // only this window uses, while hidden.
     void release();
 
     QLabel* image_ = nullptr;
@@ -64,6 +67,7 @@ private:
     FrameWatch* frameWatch_ = nullptr;
     QPushButton* newGameButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
+    bool styleCacheDropped_ = false;
 };
 
 } // namespace valdorin::ui
