@@ -1,24 +1,119 @@
 #include "text_line.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
+#include <list>
 
 namespace valdorin::ui {
 
-TextLine::TextLine(const QString& text, const QFont& font) : layout_(text, font) {
+TextLine::Piece::Piece(const QString& text, const QFont& font) : layout(text, font) {
     // As the painter lays out a line it draws in a rectangle: aligned by hand, so laid out at
     // the left, in a line as wide as any text.
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
-    layout_.setTextOption(option);
-    layout_.setCacheEnabled(true);
-    layout_.beginLayout();
-    line_ = layout_.createLine();
-    line_.setLineWidth(0x01000000);
-    line_.setPosition(QPointF(0, 0));
-    layout_.endLayout();
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
 }
+
+namespace {
+
+// The shaped words of the last few fonts. A font's words are let go all at once when there are
+// many: the numbers of a long game would otherwise pile up.
+class WordShapes {
+public:
+    std::shared_ptr<const TextLine::Piece> piece(const QFont& font, const QString& word) {
+        Words& words = wordsOf(font);
+        auto found = words.shaped.constFind(word);
+        if (found != words.shaped.constEnd())
+            return *found;
+        if (words.shaped.size() >= kWordsPerFont)
+            words.shaped.clear();
+        auto shaped = std::make_shared<const TextLine::Piece>(word, font);
+        words.shaped.insert(word, shaped);
+        return shaped;
+    }
+
+private:
+    static constexpr int kFonts = 4;
+    static constexpr qsizetype kWordsPerFont = 256;
+    struct Words {
+        QFont font;
+        QHash<QString, std::shared_ptr<const TextLine::Piece>> shaped;
+    };
+    Words& wordsOf(const QFont& font) {
+        for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+            if (it->font == font) {
+                fonts_.splice(fonts_.begin(), fonts_, it); // the latest first
+                return fonts_.front();
+            }
+        if (fonts_.size() >= kFonts)
+            fonts_.pop_back();
+        fonts_.push_front({font, {}});
+        return fonts_.front();
+    }
+    std::list<Words> fonts_;
+};
+
+WordShapes& wordShapes() {
+    static WordShapes shapes;
+    return shapes;
+}
+
+// Whether text's words shape alone as they do within it: letters of left-to-right scripts
+// without combining marks (a mark after a space would belong to the space), in a font that
+// draws nothing across the spaces between them.
+bool shapesWordByWord(const QString& text, const QFont& font) {
+    if (font.underline() || font.overline() || font.strikeOut() || font.letterSpacing() != 0 ||
+        font.wordSpacing() != 0 || font.capitalization() != QFont::MixedCase)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
+}
+
+} // namespace
+
+TextLine::TextLine(const QString& text, const QFont& font, bool reuseWords)
+    : font_(font), empty_(text.isEmpty()) {
+    const auto place = [this](std::shared_ptr<const Piece> piece, int start) {
+        const QTextLine& line = piece->line;
+        const qreal x = advance_;
+        advance_ += line.horizontalAdvance();
+        // Spaces at the end of the line are no part of its natural width.
+        if (line.naturalTextWidth() > 0)
+            naturalWidth_ = x + line.naturalTextWidth();
+        ascent_ = std::max(ascent_, line.ascent());
+        descent_ = std::max(descent_, line.descent());
+        pieces_.push_back({std::move(piece), start, x, line.ascent()});
+    };
+    // A glyph's pixels reach no further out of its advance than the font's least bearings say;
+    // smoothing and hinting add a pixel or two.
+    const QFontMetricsF fm(font);
+    reachLeft_ = 2 + std::max<qreal>(0, -fm.minLeftBearing());
+    reachRight_ = 2 + std::max<qreal>(0, -fm.minRightBearing());
+    if (!reuseWords || !shapesWordByWord(text, font)) {
+        place(std::make_shared<const Piece>(text, font), 0);
+        return;
+    }
+    WordShapes& shapes = wordShapes();
+    for (qsizetype start = 0; start < text.size();) {
+        const bool space = text.at(start) == u' ';
+        qsizetype end = start + 1;
+        while (end < text.size() && (text.at(end) == u' ') == space)
+            ++end;
+        place(shapes.piece(font, text.sliced(start, end - start)), int(start));
+        start = end;
+    }
+}
+
+TextLine::~TextLine() = default;
 
 bool TextLine::drawsAsOneLine(const QString& text) {
     for (const QChar c : text)
@@ -28,14 +123,56 @@ bool TextLine::drawsAsOneLine(const QString& text) {
     return true;
 }
 
-void TextLine::draw(QPainter& painter, const QRectF& rect, int flags) const {
-    if (layout_.text().isEmpty() || painter.pen().style() == Qt::NoPen)
+qreal TextLine::xOf(int index) const {
+    for (auto it = pieces_.rbegin(); it != pieces_.rend(); ++it)
+        if (it->start <= index)
+            return it->x + it->piece->line.cursorToX(index - it->start);
+    return 0;
+}
+
+std::pair<qreal, qreal> TextLine::changedColumns(const TextLine& next) const {
+    const auto same = [](const Placed& a, const Placed& b) {
+        return a.x == b.x &&
+               (a.piece == b.piece || a.piece->layout.text() == b.piece->layout.text());
+    };
+    const qreal all = std::max(advance_, next.advance_);
+    const std::pair<qreal, qreal> whole{-reachLeft_, all + reachRight_};
+    // Another height moves every word up or down.
+    if (font_ != next.font_ || ascent_ != next.ascent_ || descent_ != next.descent_)
+        return whole;
+    const size_t n = pieces_.size();
+    const size_t m = next.pieces_.size();
+    size_t before = 0; // the words alike at the start
+    while (before < n && before < m && same(pieces_[before], next.pieces_[before]))
+        ++before;
+    size_t after = 0; // and at the end, in their places
+    while (after < n - before && after < m - before &&
+           same(pieces_[n - 1 - after], next.pieces_[m - 1 - after]))
+        ++after;
+    qreal first = all + reachRight_;
+    qreal last = -reachLeft_;
+    for (const auto& [pieces, end] :
+         {std::pair{&pieces_, n - after}, std::pair{&next.pieces_, m - after}})
+        for (size_t i = before; i < end; ++i) {
+            const Placed& p = (*pieces)[i];
+            // Spaces draw nothing: they only move what follows them.
+            if (p.piece->line.naturalTextWidth() <= 0 && pieces->size() > 1)
+                continue;
+            first = std::min(first, p.x - reachLeft_);
+            last = std::max(last, p.x + p.piece->line.horizontalAdvance() + reachRight_);
+        }
+    return {first, last};
+}
+
+void TextLine::draw(QPainter& painter, const QRectF& rect, int flags,
+                    const QRect& repainted) const {
+    if (empty_ || painter.pen().style() == Qt::NoPen)
         return;
     flags = int(QStyle::visualAlignment(Qt::LeftToRight, Qt::Alignment(flags))) |
             (flags & ~int(Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask));
     // The line's height without its leading, its width without trailing spaces.
-    const qreal height = line_.ascent() + line_.descent();
-    const qreal width = line_.naturalTextWidth();
+    const qreal height = ascent_ + descent_;
+    const qreal width = naturalWidth_;
     qreal y = rect.y();
     if (flags & Qt::AlignBottom)
         y += rect.height() - height;
@@ -56,10 +193,21 @@ void TextLine::draw(QPainter& painter, const QRectF& rect, int flags) const {
     // The line is placed by its advance, trailing spaces included.
     qreal x = rect.x();
     if (flags & Qt::AlignRight)
-        x += rect.width() - line_.horizontalAdvance();
+        x += rect.width() - advance_;
     else if (flags & Qt::AlignHCenter)
-        x += (rect.width() - line_.horizontalAdvance()) / 2;
-    line_.draw(&painter, QPointF(x, y));
+        x += (rect.width() - advance_) / 2;
+    // Each piece on the line's baseline; runs of spaces draw nothing, nor do words out of the
+    // repainted area.
+    const bool whole = pieces_.size() == 1 || repainted.isNull();
+    for (const Placed& p : pieces_) {
+        const QTextLine& line = p.piece->line;
+        if (pieces_.size() > 1 && line.naturalTextWidth() <= 0)
+            continue;
+        const qreal left = x + p.x;
+        if (whole || (left + line.horizontalAdvance() + reachRight_ > repainted.left() &&
+                      left - reachLeft_ < repainted.right() + 1))
+            line.draw(&painter, QPointF(left, y + ascent_ - p.ascent));
+    }
     if (clip)
         painter.restore();
 }
