@@ -5,11 +5,13 @@
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <limits>
 #include <list>
 
 namespace valdorin::ui {
 
-TextLine::Piece::Piece(const QString& text, const QFont& font) : layout(text, font) {
+TextLine::Piece::Piece(const QString& text, const QFont& font, qreal reachLeft, qreal reachRight)
+    : layout(text, font), reachLeft(reachLeft), reachRight(reachRight) {
     // As the painter lays out a line it draws in a rectangle: aligned by hand, so laid out at
     // the left, in a line as wide as any text.
     QTextOption option;
@@ -26,6 +28,9 @@ TextLine::Piece::Piece(const QString& text, const QFont& font) : layout(text, fo
 
 namespace {
 
+// Smoothing and hinting may put a glyph's pixels a little beyond its outline.
+constexpr qreal kSmoothing = 2;
+
 // The shaped words of the last few fonts. A font's words are let go all at once when there are
 // many: the numbers of a long game would otherwise pile up.
 class WordShapes {
@@ -37,7 +42,16 @@ public:
             return *found;
         if (words.shaped.size() >= kWordsPerFont)
             words.shaped.clear();
-        auto shaped = std::make_shared<const TextLine::Piece>(word, font);
+        // The word's pixels reach out of its advance as far as its characters' bearings say.
+        qreal left = 0;
+        qreal right = 0;
+        for (const QChar c : word) {
+            const auto& [l, r] = words.bearings(c);
+            left = std::min(left, l);
+            right = std::min(right, r);
+        }
+        auto shaped = std::make_shared<const TextLine::Piece>(word, font, kSmoothing - left,
+                                                              kSmoothing - right);
         words.shaped.insert(word, shaped);
         return shaped;
     }
@@ -46,8 +60,25 @@ private:
     static constexpr int kFonts = 4;
     static constexpr qsizetype kWordsPerFont = 256;
     struct Words {
+        explicit Words(const QFont& f) : font(f), metrics(f) {}
         QFont font;
+        QFontMetricsF metrics;
         QHash<QString, std::shared_ptr<const TextLine::Piece>> shaped;
+        // The left and right bearings of the characters below U+0300, looked up once.
+        std::vector<std::pair<qreal, qreal>> known;
+        std::vector<bool> looked;
+        const std::pair<qreal, qreal>& bearings(QChar c) {
+            if (known.empty()) {
+                known.resize(0x300);
+                looked.resize(0x300);
+            }
+            const size_t i = c.unicode();
+            if (!looked[i]) {
+                known[i] = {metrics.leftBearing(c), metrics.rightBearing(c)};
+                looked[i] = true;
+            }
+            return known[i];
+        }
     };
     Words& wordsOf(const QFont& font) {
         for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
@@ -57,7 +88,7 @@ private:
             }
         if (fonts_.size() >= kFonts)
             fonts_.pop_back();
-        fonts_.push_front({font, {}});
+        fonts_.emplace_front(font);
         return fonts_.front();
     }
     std::list<Words> fonts_;
@@ -93,13 +124,13 @@ TextLine::TextLine(const QString& text, const QFont& font, bool reuseWords)
         descent_ = std::max(descent_, line.descent());
         pieces_.push_back({std::move(piece), start, x, line.ascent()});
     };
-    // A glyph's pixels reach no further out of its advance than the font's least bearings say;
-    // smoothing and hinting add a pixel or two.
-    const QFontMetricsF fm(font);
-    reachLeft_ = 2 + std::max<qreal>(0, -fm.minLeftBearing());
-    reachRight_ = 2 + std::max<qreal>(0, -fm.minRightBearing());
     if (!reuseWords || !shapesWordByWord(text, font)) {
-        place(std::make_shared<const Piece>(text, font), 0);
+        // A glyph's pixels reach no further out of its advance than the font's least bearings.
+        const QFontMetricsF fm(font);
+        place(std::make_shared<const Piece>(text, font,
+                                            kSmoothing - std::min(0.0, fm.minLeftBearing()),
+                                            kSmoothing - std::min(0.0, fm.minRightBearing())),
+              0);
         return;
     }
     WordShapes& shapes = wordShapes();
@@ -135,11 +166,18 @@ std::pair<qreal, qreal> TextLine::changedColumns(const TextLine& next) const {
         return a.x == b.x &&
                (a.piece == b.piece || a.piece->layout.text() == b.piece->layout.text());
     };
-    const qreal all = std::max(advance_, next.advance_);
-    const std::pair<qreal, qreal> whole{-reachLeft_, all + reachRight_};
     // Another height moves every word up or down.
-    if (font_ != next.font_ || ascent_ != next.ascent_ || descent_ != next.descent_)
-        return whole;
+    if (font_ != next.font_ || ascent_ != next.ascent_ || descent_ != next.descent_) {
+        qreal first = 0;
+        qreal last = 0;
+        for (const TextLine* line : {this, &next})
+            for (const Placed& p : line->pieces_) {
+                first = std::min(first, p.x - p.piece->reachLeft);
+                last =
+                    std::max(last, p.x + p.piece->line.horizontalAdvance() + p.piece->reachRight);
+            }
+        return {first, last};
+    }
     const size_t n = pieces_.size();
     const size_t m = next.pieces_.size();
     size_t before = 0; // the words alike at the start
@@ -149,8 +187,8 @@ std::pair<qreal, qreal> TextLine::changedColumns(const TextLine& next) const {
     while (after < n - before && after < m - before &&
            same(pieces_[n - 1 - after], next.pieces_[m - 1 - after]))
         ++after;
-    qreal first = all + reachRight_;
-    qreal last = -reachLeft_;
+    qreal first = std::numeric_limits<qreal>::max();
+    qreal last = std::numeric_limits<qreal>::lowest();
     for (const auto& [pieces, end] :
          {std::pair{&pieces_, n - after}, std::pair{&next.pieces_, m - after}})
         for (size_t i = before; i < end; ++i) {
@@ -158,8 +196,8 @@ std::pair<qreal, qreal> TextLine::changedColumns(const TextLine& next) const {
             // Spaces draw nothing: they only move what follows them.
             if (p.piece->line.naturalTextWidth() <= 0 && pieces->size() > 1)
                 continue;
-            first = std::min(first, p.x - reachLeft_);
-            last = std::max(last, p.x + p.piece->line.horizontalAdvance() + reachRight_);
+            first = std::min(first, p.x - p.piece->reachLeft);
+            last = std::max(last, p.x + p.piece->line.horizontalAdvance() + p.piece->reachRight);
         }
     return {first, last};
 }
@@ -204,8 +242,8 @@ void TextLine::draw(QPainter& painter, const QRectF& rect, int flags,
         if (pieces_.size() > 1 && line.naturalTextWidth() <= 0)
             continue;
         const qreal left = x + p.x;
-        if (whole || (left + line.horizontalAdvance() + reachRight_ > repainted.left() &&
-                      left - reachLeft_ < repainted.right() + 1))
+        if (whole || (left + line.horizontalAdvance() + p.piece->reachRight > repainted.left() &&
+                      left - p.piece->reachLeft < repainted.right() + 1))
             line.draw(&painter, QPointF(left, y + ascent_ - p.ascent));
     }
     if (clip)

@@ -46,9 +46,12 @@ public:
 
     // One shaped piece of a line: the whole text, or a word or run of spaces.
     struct Piece {
-        Piece(const QString& text, const QFont& font);
+        Piece(const QString& text, const QFont& font, qreal reachLeft, qreal reachRight);
         QTextLayout layout;
         QTextLine line;
+        // How far its glyphs' pixels may reach out of its advance, left and right.
+        qreal reachLeft = 0;
+        qreal reachRight = 0;
     };
 
 private:
@@ -65,9 +68,6 @@ private:
     qreal naturalWidth_ = 0; // without trailing spaces
     qreal ascent_ = 0;
     qreal descent_ = 0;
-    // How far a glyph's pixels may reach out of its advance, left and right.
-    qreal reachLeft_ = 0;
-    qreal reachRight_ = 0;
 };
 
 } // namespace valdorin::ui
