@@ -1,12 +1,14 @@
 #include "text_line.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
 #include <limits>
 #include <list>
+#include <optional>
 
 namespace valdorin::ui {
 
@@ -35,34 +37,12 @@ constexpr qreal kSmoothing = 2;
 // many: the numbers of a long game would otherwise pile up.
 class WordShapes {
 public:
-    std::shared_ptr<const TextLine::Piece> piece(const QFont& font, const QString& word) {
-        Words& words = wordsOf(font);
-        auto found = words.shaped.constFind(word);
-        if (found != words.shaped.constEnd())
-            return *found;
-        if (words.shaped.size() >= kWordsPerFont)
-            words.shaped.clear();
-        // The word's pixels reach out of its advance as far as its characters' bearings say.
-        qreal left = 0;
-        qreal right = 0;
-        for (const QChar c : word) {
-            const auto& [l, r] = words.bearings(c);
-            left = std::min(left, l);
-            right = std::min(right, r);
-        }
-        auto shaped = std::make_shared<const TextLine::Piece>(word, font, kSmoothing - left,
-                                                              kSmoothing - right);
-        words.shaped.insert(word, shaped);
-        return shaped;
-    }
-
-private:
-    static constexpr int kFonts = 4;
-    static constexpr qsizetype kWordsPerFont = 256;
     struct Words {
         explicit Words(const QFont& f) : font(f), metrics(f) {}
         QFont font;
         QFontMetricsF metrics;
+        std::optional<bool> digitsApart;
+        std::vector<std::shared_ptr<const TextLine::Piece>> singles; // below U+0300
         QHash<QString, std::shared_ptr<const TextLine::Piece>> shaped;
         // The left and right bearings of the characters below U+0300, looked up once.
         std::vector<std::pair<qreal, qreal>> known;
@@ -80,10 +60,12 @@ private:
             return known[i];
         }
     };
+
+    // The words of font, the latest font first.
     Words& wordsOf(const QFont& font) {
         for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
             if (it->font == font) {
-                fonts_.splice(fonts_.begin(), fonts_, it); // the latest first
+                fonts_.splice(fonts_.begin(), fonts_, it);
                 return fonts_.front();
             }
         if (fonts_.size() >= kFonts)
@@ -91,6 +73,83 @@ private:
         fonts_.emplace_front(font);
         return fonts_.front();
     }
+
+    static std::shared_ptr<const TextLine::Piece> piece(Words& words, QStringView word) {
+        // A word of one character (a digit, a space) is found without a string made for it.
+        std::shared_ptr<const TextLine::Piece>* single = nullptr;
+        if (word.size() == 1) {
+            if (words.singles.empty())
+                words.singles.resize(kSingles);
+            single = &words.singles[word.front().unicode()];
+            if (*single)
+                return *single;
+        }
+        const QString text = word.toString();
+        if (!single) {
+            auto found = words.shaped.constFind(text);
+            if (found != words.shaped.constEnd())
+                return *found;
+            if (words.shaped.size() >= kWordsPerFont)
+                words.shaped.clear();
+        }
+        // The word's pixels reach out of its advance as far as its characters' bearings say.
+        qreal left = 0;
+        qreal right = 0;
+        for (const QChar c : word) {
+            const auto& [l, r] = words.bearings(c);
+            left = std::min(left, l);
+            right = std::min(right, r);
+        }
+        auto shaped = std::make_shared<const TextLine::Piece>(text, words.font, kSmoothing - left,
+                                                              kSmoothing - right);
+        if (single)
+            *single = shaped;
+        else
+            words.shaped.insert(text, shaped);
+        return shaped;
+    }
+
+    // Whether the font shapes two digits side by side as each alone: it kerns and joins no
+    // digits (as the game's fonts do not, their digits being all as wide). Then a number is
+    // shaped digit by digit, and a changed number repaints its changed digits.
+    static bool digitsApart(Words& words) {
+        if (!words.digitsApart)
+            words.digitsApart = digitsShapeApart(words.font);
+        return *words.digitsApart;
+    }
+
+private:
+    static constexpr int kFonts = 4;
+    static constexpr qsizetype kWordsPerFont = 256;
+    static constexpr size_t kSingles = 0x300;
+
+    static bool digitsShapeApart(const QFont& font) {
+        const auto glyphs = [](const QTextLayout& layout, qreal x) {
+            std::vector<std::pair<quint32, QPointF>> all;
+            for (const QGlyphRun& run : layout.glyphRuns()) {
+                const QList<quint32> ids = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (qsizetype i = 0; i < ids.size(); ++i)
+                    all.emplace_back(ids[i], at[i] + QPointF(x, 0));
+            }
+            return all;
+        };
+        for (char16_t a = u'0'; a <= u'9'; ++a)
+            for (char16_t b = u'0'; b <= u'9'; ++b) {
+                const TextLine::Piece first(QString(QChar(a)), font, 0, 0);
+                const TextLine::Piece second(QString(QChar(b)), font, 0, 0);
+                const TextLine::Piece both(QString(QChar(a)) + QChar(b), font, 0, 0);
+                auto apart = glyphs(first.layout, 0);
+                const auto then = glyphs(second.layout, first.line.horizontalAdvance());
+                apart.insert(apart.end(), then.begin(), then.end());
+                if (glyphs(both.layout, 0) != apart ||
+                    both.line.horizontalAdvance() !=
+                        first.line.horizontalAdvance() + second.line.horizontalAdvance())
+                    return false;
+            }
+        return true;
+    }
+
     std::list<Words> fonts_;
 };
 
@@ -133,13 +192,16 @@ TextLine::TextLine(const QString& text, const QFont& font, bool reuseWords)
               0);
         return;
     }
-    WordShapes& shapes = wordShapes();
+    WordShapes::Words& words = wordShapes().wordsOf(font);
+    const bool digitsApart = WordShapes::digitsApart(words);
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
     for (qsizetype start = 0; start < text.size();) {
         const bool space = text.at(start) == u' ';
         qsizetype end = start + 1;
-        while (end < text.size() && (text.at(end) == u' ') == space)
+        while (end < text.size() && (text.at(end) == u' ') == space &&
+               !(digitsApart && digit(text.at(end - 1)) && digit(text.at(end))))
             ++end;
-        place(shapes.piece(font, text.sliced(start, end - start)), int(start));
+        place(WordShapes::piece(words, QStringView(text).sliced(start, end - start)), int(start));
         start = end;
     }
 }
