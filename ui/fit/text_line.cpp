@@ -13,7 +13,8 @@
 namespace valdorin::ui {
 
 TextLine::Piece::Piece(const QString& text, const QFont& font, qreal reachLeft, qreal reachRight)
-    : layout(text, font), reachLeft(reachLeft), reachRight(reachRight) {
+    : layout(text, font), reachLeft(reachLeft), reachRight(reachRight),
+      blank(std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' '; })) {
     // As the painter lays out a line it draws in a rectangle: aligned by hand, so laid out at
     // the left, in a line as wide as any text.
     QTextOption option;
@@ -177,7 +178,7 @@ TextLine::TextLine(const QString& text, const QFont& font, bool reuseWords)
         const qreal x = advance_;
         advance_ += line.horizontalAdvance();
         // Spaces at the end of the line are no part of its natural width.
-        if (line.naturalTextWidth() > 0)
+        if (!piece->blank || pieces_.empty())
             naturalWidth_ = x + line.naturalTextWidth();
         ascent_ = std::max(ascent_, line.ascent());
         descent_ = std::max(descent_, line.descent());
@@ -256,7 +257,7 @@ std::pair<qreal, qreal> TextLine::changedColumns(const TextLine& next) const {
         for (size_t i = before; i < end; ++i) {
             const Placed& p = (*pieces)[i];
             // Spaces draw nothing: they only move what follows them.
-            if (p.piece->line.naturalTextWidth() <= 0 && pieces->size() > 1)
+            if (p.piece->blank && pieces->size() > 1)
                 continue;
             first = std::min(first, p.x - p.piece->reachLeft);
             last = std::max(last, p.x + p.piece->line.horizontalAdvance() + p.piece->reachRight);
@@ -301,7 +302,7 @@ void TextLine::draw(QPainter& painter, const QRectF& rect, int flags,
     const bool whole = pieces_.size() == 1 || repainted.isNull();
     for (const Placed& p : pieces_) {
         const QTextLine& line = p.piece->line;
-        if (pieces_.size() > 1 && line.naturalTextWidth() <= 0)
+        if (pieces_.size() > 1 && p.piece->blank)
             continue;
         const qreal left = x + p.x;
         if (whole || (left + line.horizontalAdvance() + p.piece->reachRight > repainted.left() &&

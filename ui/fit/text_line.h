@@ -53,6 +53,7 @@ public:
         // How far its glyphs' pixels may reach out of its advance, left and right.
         qreal reachLeft = 0;
         qreal reachRight = 0;
+        bool blank = false; // spaces only: they draw nothing
     };
 
 private:

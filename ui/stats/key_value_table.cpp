@@ -208,14 +208,16 @@ void KeyValueTable::paintEvent(QPaintEvent* event) {
     const int first = std::max(0, bounds.top() / h);
     const int last = std::min(static_cast<int>(rows_.size()) - 1, bounds.bottom() / h);
     for (int i = first; i <= last; ++i) {
-        if (area.intersects(keyCell(i, keyWidth)))
-            drawCut(p, cellRoom(keyCell(i, keyWidth)), key(i), bounds);
+        // Each cell draws the words in its own part of the area.
+        const QRect key = keyCell(i, keyWidth);
+        if (area.intersects(key))
+            drawCut(p, cellRoom(key), this->key(i), (area & key).boundingRect());
         const QRect cell = valueCell(i, keyWidth);
         if (!area.intersects(cell))
             continue;
         PaintedLine& painted = paintedValues_[size_t(i)];
         const QString text = value(i);
-        if (auto line = drawCut(p, cellRoom(cell), text, bounds, &painted)) {
+        if (auto line = drawCut(p, cellRoom(cell), text, (area & cell).boundingRect(), &painted)) {
             painted.painted(text, std::move(line), cellRoom(cell));
         } else {
             painted.forget();
