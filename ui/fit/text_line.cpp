@@ -1,5 +1,6 @@
 #include "text_line.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
@@ -33,6 +34,9 @@ namespace {
 
 // Smoothing and hinting may put a glyph's pixels a little beyond its outline.
 constexpr qreal kSmoothing = 2;
+
+class WordShapes;
+WordShapes& wordShapes();
 
 // The shaped words of the last few fonts. A font's words are let go all at once when there are
 // many: the numbers of a long game would otherwise pile up.
@@ -71,6 +75,9 @@ public:
             }
         if (fonts_.size() >= kFonts)
             fonts_.pop_back();
+        // The shapes hold the application's fonts: they go before it does.
+        if (fonts_.empty())
+            qAddPostRoutine([] { wordShapes().fonts_.clear(); });
         fonts_.emplace_front(font);
         return fonts_.front();
     }
