@@ -10,6 +10,7 @@
 #include <limits>
 #include <list>
 #include <optional>
+#include <string_view>
 
 namespace valdorin::ui {
 
@@ -37,6 +38,12 @@ constexpr qreal kSmoothing = 2;
 
 class WordShapes;
 WordShapes& wordShapes();
+
+// The characters of numbers, which a font may shape one by one.
+constexpr std::u16string_view kNumerals = u"0123456789.,-";
+bool numeral(QChar c) {
+    return kNumerals.find(c.unicode()) != std::u16string_view::npos;
+}
 
 // The shaped words of the last few fonts. A font's words are let go all at once when there are
 // many: the numbers of a long game would otherwise pile up.
@@ -117,9 +124,10 @@ public:
         return shaped;
     }
 
-    // Whether the font shapes two digits side by side as each alone: it kerns and joins no
-    // digits (as the game's fonts do not, their digits being all as wide). Then a number is
-    // shaped digit by digit, and a changed number repaints its changed digits.
+    // Whether the font shapes any two characters of numbers (digits, the sign and the decimal
+    // and thousands marks) side by side as each alone: it kerns and joins none of them (as the
+    // game's fonts do not, their digits being all as wide). Then a number is shaped character
+    // by character, and a changed number repaints its changed digits.
     static bool digitsApart(Words& words) {
         if (!words.digitsApart)
             words.digitsApart = digitsShapeApart(words.font);
@@ -142,11 +150,11 @@ private:
             }
             return all;
         };
-        for (char16_t a = u'0'; a <= u'9'; ++a)
-            for (char16_t b = u'0'; b <= u'9'; ++b) {
-                const TextLine::Piece first(QString(QChar(a)), font, 0, 0);
-                const TextLine::Piece second(QString(QChar(b)), font, 0, 0);
-                const TextLine::Piece both(QString(QChar(a)) + QChar(b), font, 0, 0);
+        for (const QChar a : kNumerals)
+            for (const QChar b : kNumerals) {
+                const TextLine::Piece first(QString(a), font, 0, 0);
+                const TextLine::Piece second(QString(b), font, 0, 0);
+                const TextLine::Piece both(QString(a) + b, font, 0, 0);
                 auto apart = glyphs(first.layout, 0);
                 const auto then = glyphs(second.layout, first.line.horizontalAdvance());
                 apart.insert(apart.end(), then.begin(), then.end());
@@ -201,13 +209,12 @@ TextLine::TextLine(const QString& text, const QFont& font, bool reuseWords)
         return;
     }
     WordShapes::Words& words = wordShapes().wordsOf(font);
-    const bool digitsApart = WordShapes::digitsApart(words);
-    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const bool numeralsApart = WordShapes::digitsApart(words);
     for (qsizetype start = 0; start < text.size();) {
         const bool space = text.at(start) == u' ';
         qsizetype end = start + 1;
         while (end < text.size() && (text.at(end) == u' ') == space &&
-               !(digitsApart && digit(text.at(end - 1)) && digit(text.at(end))))
+               !(numeralsApart && numeral(text.at(end - 1)) && numeral(text.at(end))))
             ++end;
         place(WordShapes::piece(words, QStringView(text).sliced(start, end - start)), int(start));
         start = end;

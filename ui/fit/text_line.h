@@ -18,9 +18,9 @@ namespace valdorin::ui {
 // With reuseWords, the words of a text of Latin letters, and the runs of spaces between them,
 // are shaped one by one and kept for the texts that follow: the texts that change with every
 // tick mostly repeat their words, and a changed number is shaped alone (or, in a font whose
-// digits do not kern, digit by digit). A font shapes a word as it does within the line, since it
-// kerns and joins no glyphs across a space (as the game's fonts do not); underlined or spaced
-// fonts are shaped whole.
+// digits and marks do not kern, character by character). A font shapes a word as it does within
+// the line, since it kerns and joins no glyphs across a space (as the game's fonts do not);
+// underlined or spaced fonts are shaped whole.
 class TextLine {
 public:
     TextLine(const QString& text, const QFont& font, bool reuseWords = false);
