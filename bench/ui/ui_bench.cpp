@@ -24,6 +24,12 @@
 // run (time, CPU, memory), the start-up's steps and each window's first paint among them, to
 // standard error.
 //
+// For an instruction count of one child under callgrind, e.g.
+//   valgrind --tool=callgrind --instr-atstart=no valdorin_ui_bench --child game --start 0
+//       --same-game 1 --phases 1
+// (switched on with callgrind_control -i on after the set-up phase), --same-game 1 plays the
+// same game in every run: the rules' random events follow a fixed seed instead of the clock.
+//
 // The first frame depends on the session bus: without one (as under a bare xvfb-run) the bare
 // program's libdbus tries to start a bus (it forks dbus-launch) and the game tells libdbus that
 // there is none; under dbus-run-session both find a bus, as on a desktop. Measure both ways.
@@ -206,6 +212,7 @@ struct Options {
     double seconds = 5;
     double warmup = 1;
     QString assets;
+    bool sameGame = false;
 };
 
 constexpr int kPlayerDelayMs = 300; // from the welcome window on screen to "Nová hra"
@@ -262,6 +269,7 @@ int runGame(int argc, char** argv, const Options& o) {
     watch.window = QStringLiteral("Form2");
     app.installEventFilter(&watch);
     SystemRandom random;
+    random.setFixedClock(o.sameGame);
     bench::QuickDialogs dialogs;
     ui::Startup s;
     int ticks = 0;
@@ -473,6 +481,8 @@ int main(int argc, char** argv) {
             o.assets = QString::fromLocal8Bit(argv[i + 1]);
         else if (key == "--phases")
             tracePhases = std::atoi(argv[i + 1]) != 0;
+        else if (key == "--same-game")
+            o.sameGame = std::atoi(argv[i + 1]) != 0;
     }
     processStartNs = o.startNs;
     if (mode == "game")

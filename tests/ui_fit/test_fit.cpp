@@ -302,6 +302,9 @@ void FitTest::aTextLineDrawsAsThePainterDoes_data() {
     QTest::newRow("too low: cut at the edge") << "Ženy" << QRectF(3, 4, 60, 9) << left;
     QTest::newRow("too wide, not cut") << "Vandalismus a krádeže" << QRectF(3, 4, 40, 9)
                                        << int(Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
+    QTest::newRow("leading spaces, numbers alone")
+        << "   -12345 tis. Kč  98 %" << QRectF(2, 1, 290, 21) << left;
+    QTest::newRow("a glyph of another font") << "Zisk ✓ 12" << QRectF(2, 1, 290, 21) << left;
 }
 
 void FitTest::aTextLineDrawsAsThePainterDoes() {
@@ -309,28 +312,47 @@ void FitTest::aTextLineDrawsAsThePainterDoes() {
     QFETCH(QRectF, rect);
     QFETCH(int, flags);
     for (const char* family : {"DejaVu Sans", "DejaVu Sans Condensed"})
-        for (int pixels : {8, 11, 16}) {
-            QFont font{QString::fromLatin1(family)};
-            font.setPixelSize(pixels);
-            const TextLine line(text, font);
-            // Measured as the font's metrics measure it, so that "does it fit" has one answer.
-            QCOMPARE(line.advance(), QFontMetricsF(font).horizontalAdvance(text));
-            QImage drawn[2];
-            for (int i = 0; i < 2; ++i) {
-                drawn[i] = QImage(320, 30, QImage::Format_RGB32);
-                drawn[i].fill(QColor(239, 239, 239));
-                QPainter p(&drawn[i]);
-                p.translate(7, 3); // as inside a window
-                p.setFont(font);
-                p.setPen(QColor(20, 30, 40));
-                if (i == 0)
-                    p.drawText(rect, flags, text);
-                else
-                    line.draw(p, rect, flags);
+        for (int pixels : {8, 11, 16})
+            // Shaped whole, and word by word: twice, the second time from the words kept.
+            for (const bool reuseWords : {false, true, true}) {
+                QFont font{QString::fromLatin1(family)};
+                font.setPixelSize(pixels);
+                const TextLine line(text, font, reuseWords);
+                // Measured as the font's metrics measure it, so that "does it fit" has one
+                // answer, and every character where the painter's layout places it.
+                QCOMPARE(line.advance(), QFontMetricsF(font).horizontalAdvance(text));
+                QTextLayout layout(text, font);
+                layout.beginLayout();
+                const QTextLine laidOut = layout.createLine();
+                layout.endLayout();
+                for (int i = 0; i <= text.size(); ++i)
+                    QCOMPARE(line.xOf(i), laidOut.cursorToX(i));
+                // Whole, and only a part repainted (as a partial repaint clips the painter):
+                // the words out of the part are left out, the pixels in it are the same.
+                for (const QRect& part : {QRect(), QRect(9, 0, 3, 30), QRect(40, 0, 31, 30)}) {
+                    QImage drawn[2];
+                    for (int i = 0; i < 2; ++i) {
+                        drawn[i] = QImage(320, 30, QImage::Format_RGB32);
+                        drawn[i].fill(QColor(239, 239, 239));
+                        QPainter p(&drawn[i]);
+                        p.translate(7, 3); // as inside a window
+                        if (!part.isNull())
+                            p.setClipRect(part);
+                        p.setFont(font);
+                        p.setPen(QColor(20, 30, 40));
+                        if (i == 0)
+                            p.drawText(rect, flags, text);
+                        else
+                            line.draw(p, rect, flags, part);
+                    }
+                    QVERIFY2(drawn[0] == drawn[1],
+                             qPrintable(QStringLiteral("%1 %2 px%3 %4")
+                                            .arg(family)
+                                            .arg(pixels)
+                                            .arg(reuseWords ? " by words" : "")
+                                            .arg(part.x())));
+                }
             }
-            QVERIFY2(drawn[0] == drawn[1],
-                     qPrintable(QStringLiteral("%1 %2 px").arg(family).arg(pixels)));
-        }
 }
 
 void FitTest::labelsThatFitDrawAsAPlainLabel() {

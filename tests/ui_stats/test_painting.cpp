@@ -1,6 +1,7 @@
 // The windows' painting at the top speed: what changes with a tick repaints alone, at most once
 // per display frame, and what the screen holds afterwards is what a fresh paint gives.
 #include "ui/app/startup.h"
+#include "ui/fit/elided_label.h"
 #include "ui/stats/key_value_table.h"
 
 #include <QElapsedTimer>
@@ -107,6 +108,7 @@ class PaintingTest : public QObject {
 private slots:
     void aTickRepaintsTheChangedControlsAlone();
     void aTableRepaintsTheChangedCellOrAllWhenTheKeysMove();
+    void aNewTextRepaintsTheWordsThatChangeOrMove();
     void repaintsWaitForTheNextFrame();
     void theScreenShowsWhatAFreshPaintDraws();
     void theDateFollowsItsBoxWhenBoxOrLabelChange();
@@ -172,8 +174,12 @@ void PaintingTest::aTableRepaintsTheChangedCellOrAllWhenTheKeysMove() {
         QCOMPARE(spy.paints.size(), c.repaint == Nothing ? 0 : 1);
         const QRect expected[] = {QRect(keyWidth, c.row * h, table.width() - keyWidth, h),
                                   QRect(0, c.row * h, table.width(), h), table.rect()};
-        if (c.repaint != Nothing)
+        // A value repaints the part of its cell where its words change.
+        if (c.repaint == Value)
+            QVERIFY(expected[Value].contains(spy.paints[0].second));
+        else if (c.repaint != Nothing)
             QCOMPARE(spy.paints[0].second, expected[c.repaint]);
+        QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(&table), c.text, kFrameTimeoutMs);
     }
     // The cells are cut to the columns as drawn afresh.
     QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(&table), "table", kFrameTimeoutMs);
@@ -182,6 +188,80 @@ void PaintingTest::aTableRepaintsTheChangedCellOrAllWhenTheKeysMove() {
     table.setRowText(0, QString::fromUtf8("Hotovost=12345 Kč"));
     table.setRowText(3, QString::fromUtf8("Nejdelší klíč ze všech=7"));
     QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(&table), "two rows apart", kFrameTimeoutMs);
+}
+
+void PaintingTest::aNewTextRepaintsTheWordsThatChangeOrMove() {
+    // A status panel and a table's value: each new text repaints the words that differ from
+    // the ones on the screen and those that move, and the screen then holds a fresh paint.
+    QWidget window;
+    window.resize(340, 90);
+    auto* label = new ElidedLabel(&window);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setIndent(2);
+    label->setAutoFillBackground(true);
+    label->setGeometry(10, 10, 298, 23);
+    label->setText(QString::fromUtf8("Peníze: 1234,5 mil. Kč   rok 1992"));
+    auto* table = new KeyValueTable(2, &window);
+    table->setGeometry(10, 40, 297, 40);
+    table->setRowText(0, QString::fromUtf8("Hotovost=12345 tis. Kč za rok"));
+    window.show();
+    // Active, and painted as such, before the texts change.
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    settle();
+    PaintSpy spy;
+    spy.watch(label);
+    spy.watch(table);
+    const int keyWidth = table->fontMetrics().horizontalAdvance(QStringLiteral("Hotovost")) + 8;
+    const QRect valueCell(keyWidth, 0, table->width() - keyWidth, table->rowHeight());
+
+    enum Repaint { Part, All };
+    struct Case {
+        const char* panel;
+        const char* value;
+        Repaint repaint;
+        bool changedBetween = false;
+    } cases[] = {
+        // A number as wide as before: the number alone (checked below).
+        {"Peníze: 1234,6 mil. Kč   rok 1992", "12346 tis. Kč za rok", Part},
+        // Narrower, wider, gone: the words after it move.
+        {"Peníze: 34,6 mil. Kč   rok 1992", "346 tis. Kč za rok", Part},
+        {"Peníze: 9934,6 mil. Kč   rok 1993", "-99346 tis. Kč za rok", Part},
+        {"Peníze: mil. Kč   rok 1993", "tis. Kč za rok", Part},
+        // Spaces: the words after them move.
+        {"Peníze:  mil. Kč   rok 1993", " tis. Kč za rok", Part},
+        // Too long for the room: cut, it changes all over; and whole again.
+        {"Peníze: 123456789012345678901234567890123456789012345678901234,5 mil. Kč",
+         "1234567890123456789012345678901234567890 tis. Kč", All},
+        {"Peníze: 1234,5 mil. Kč   rok 1992", "12345 tis. Kč za rok", All},
+        // Changed and changed back before the paint.
+        {"Peníze: 1234,5 mil. Kč   rok 1992", "12345 tis. Kč za rok", Part, true},
+    };
+    int step = 0;
+    for (const Case& c : cases) {
+        spy.paints.clear();
+        if (c.changedBetween) {
+            label->showText(QStringLiteral("Peníze: 0 Kč"));
+            table->setRowText(0, QStringLiteral("Hotovost=0"));
+        }
+        label->showText(QString::fromUtf8(c.panel));
+        table->setRowText(0, QStringLiteral("Hotovost=") + QString::fromUtf8(c.value));
+        settle();
+        const QString name = QStringLiteral("case %1").arg(step++);
+        QCOMPARE(label->text(), QString::fromUtf8(c.panel));
+        for (const auto& [widget, paint] : spy.paints) {
+            const QRect whole = widget == label ? label->contentsRect() : valueCell;
+            QVERIFY2(whole.contains(paint), qPrintable(name + QStringLiteral(" %1,%2 %3x%4")
+                                                                  .arg(paint.x())
+                                                                  .arg(paint.y())
+                                                                  .arg(paint.width())
+                                                                  .arg(paint.height())));
+            QVERIFY2((paint == whole) == (c.repaint == All), qPrintable(name));
+            if (step == 1)
+                QVERIFY2(paint.width() < whole.width() / 3, qPrintable(name));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(label), qPrintable(name), kFrameTimeoutMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(table), qPrintable(name), kFrameTimeoutMs);
+    }
 }
 
 void PaintingTest::repaintsWaitForTheNextFrame() {

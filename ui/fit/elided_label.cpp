@@ -81,16 +81,39 @@ bool ElidedLabel::event(QEvent* event) {
     return QLabel::event(event);
 }
 
-bool ElidedLabel::drawsPlainLine() const {
+bool ElidedLabel::drawsPlainLine(const QString& shown) const {
     // Fusion draws a label's text in the palette's colour of its foreground role, enabled or
     // not; other styles and style sheets may draw it their own way, and QLabel asks them.
-    const QString& shown = text();
     const bool plain = textFormat() == Qt::PlainText ||
                        (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
     return plain && !shown.isEmpty() && !wordWrap() && (!buddy() || !shown.contains(u'&')) &&
            !shown.isRightToLeft() && TextLine::drawsAsOneLine(shown) &&
            !testAttribute(Qt::WA_StyleSheet) &&
            style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+void ElidedLabel::showText(const QString& text) {
+    if (text == this->text())
+        return;
+    // Known only for a text painted from the left on one line, and followed by another such.
+    // (Compared with the text on the screen: what changed since is repainted already.)
+    std::optional<std::pair<int, int>> columns;
+    if (updatesEnabled() && isVisible() && drawsPlainLine(text) &&
+        (QStyle::visualAlignment(Qt::LeftToRight, alignment()) & Qt::AlignLeft))
+        columns = painted_.changes(text, textRoom(), QFont(font(), this));
+    if (!columns) {
+        setText(text);
+        return;
+    }
+    // QLabel repaints all its contents for a new text: here only the part that changes.
+    setAttribute(Qt::WA_UpdatesDisabled);
+    setText(text);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    QRect part = contentsRect();
+    part.setLeft(std::max(part.left(), columns->first));
+    part.setRight(std::min(part.right(), columns->second));
+    if (!part.isEmpty())
+        update(part);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* event) {
@@ -102,20 +125,28 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
         if (!contentsRect().contains(event->region().boundingRect()))
             drawFrame(&p);
         // Measured as it is drawn, shaped once: at every tick the text is most often new.
-        const TextLine line(text(), p.font());
-        remember(room.width(), qRound(line.advance()) > room.width());
+        const std::shared_ptr<const TextLine> line = painted_.lineFor(text(), p.font());
+        remember(room.width(), qRound(line->advance()) > room.width());
         if (!elided_) {
             QStyleOption option;
             option.initFrom(this);
             p.setPen(QPen(option.palette.brush(foregroundRole()), p.pen().widthF()));
-            line.draw(p, room,
-                      int(QStyle::visualAlignment(Qt::LeftToRight, alignment())) |
-                          Qt::TextForceLeftToRight);
+            const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, alignment()));
+            line->draw(p, room, flags | Qt::TextForceLeftToRight, event->region().boundingRect());
+            if (flags & Qt::AlignLeft)
+                painted_.painted(text(), line, room);
+            else
+                painted_.forget();
             return;
         }
+        painted_.forget();
         paintSqueezed(p, room);
+        // A new text thought to fit repainted only its changed part; cut, it changes all over.
+        if (!(QRegion(contentsRect()) - event->region()).isEmpty())
+            update();
         return;
     }
+    painted_.forget();
     if (!elided()) {
         QLabel::paintEvent(event);
         return;

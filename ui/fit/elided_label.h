@@ -1,5 +1,7 @@
 #pragma once
 
+#include "painted_line.h"
+
 #include <QLabel>
 
 class QFontMetrics;
@@ -21,6 +23,9 @@ public:
     explicit ElidedLabel(QWidget* parent = nullptr);
     // True when the text, as last painted or measured, did not fit.
     bool elided() const;
+    // As setText, but a text that changes with every tick repaints only from where it starts to
+    // look different, when the last paint tells where that is.
+    void showText(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
@@ -30,7 +35,8 @@ private:
     QRect textRoom() const;
     // Whether this paint draws the text itself, as QLabel would, measuring it on the way: a
     // text of one plain line that the style draws in its palette's colour.
-    bool drawsPlainLine() const;
+    bool drawsPlainLine() const { return drawsPlainLine(text()); }
+    bool drawsPlainLine(const QString& shown) const;
     void remember(int room, bool elided) const;
     void paintSqueezed(QPainter& p, const QRect& room);
 
@@ -39,6 +45,7 @@ private:
     mutable QString measuredText_;
     mutable int measuredRoom_ = -1;
     mutable bool elided_ = false;
+    PaintedLine painted_; // the text as last painted, when painted here on one line
 };
 
 } // namespace valdorin::ui

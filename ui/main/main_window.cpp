@@ -346,7 +346,7 @@ void MainWindow::showStatus(int panel, const std::string& text) {
     if (panel < 0 || panel > 3 || statusShown_[panel] == text)
         return;
     statusShown_[panel] = text;
-    statusBar_->panel(panel)->setText(QString::fromStdString(text));
+    statusBar_->panel(panel)->showText(QString::fromStdString(text));
 }
 
 void MainWindow::showLotPicture(int col, int row, const std::string& file) {

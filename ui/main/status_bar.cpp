@@ -35,7 +35,7 @@ void StatusBar::fitPanelsToWhatLiesBehind() {
                 w->geometry().intersects(geometry()))
                 bare = false;
         }
-    for (QLabel* panel : panels_)
+    for (ElidedLabel* panel : panels_)
         panel->setAutoFillBackground(bare);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui/fit/elided_label.h"
+
 #include <QWidget>
 #include <array>
-
-class QLabel;
 
 namespace valdorin::ui {
 
@@ -12,7 +12,7 @@ class StatusBar : public QWidget {
     Q_OBJECT
 public:
     explicit StatusBar(QWidget* parent);
-    QLabel* panel(int i) const { return panels_[i]; }
+    ElidedLabel* panel(int i) const { return panels_[i]; }
     // Makes the panels paint their own background, the window's colour, when nothing else of
     // the window lies under the status bar; to be called whenever the window's controls move.
     void fitPanelsToWhatLiesBehind();
@@ -24,7 +24,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::array<QLabel*, 4> panels_{};
+    std::array<ElidedLabel*, 4> panels_{};
 };
 
 } // namespace valdorin::ui

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <memory>
 
 namespace valdorin::ui {
 
@@ -18,6 +19,16 @@ namespace {
 QStringView keyOf(const QString& text) {
     const qsizetype eq = text.indexOf(u'=');
     return eq < 0 ? QStringView(text) : QStringView(text).left(eq);
+}
+
+QString valueOf(const QString& text) {
+    const qsizetype eq = text.indexOf(u'=');
+    return eq < 0 ? QString() : text.mid(eq + 1);
+}
+
+// A cell's text keeps 2 pixels inside it.
+QRect cellRoom(const QRect& cell) {
+    return cell.adjusted(2, 0, -2, 0);
 }
 
 } // namespace
@@ -33,17 +44,21 @@ QString fitToWidth(const QFontMetrics& fm, const QString& text, int width) {
 namespace {
 
 // Draws text in its cell's room as fitToWidth cuts it, left and centred in height. A text that
-// fits, as most do, is shaped once for both measuring and drawing.
-void drawCut(QPainter& p, const QRect& room, const QString& text) {
+// fits, as most do, is shaped once for both measuring and drawing (or was shaped when shown, by
+// painted), and its line is returned; a text cut short returns none.
+std::shared_ptr<const TextLine> drawCut(QPainter& p, const QRect& room, const QString& text,
+                                        const QRect& repainted, PaintedLine* painted = nullptr) {
     constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter;
     if (TextLine::drawsAsOneLine(text)) {
-        const TextLine line(text, p.font());
-        if (line.advance() <= room.width()) {
-            line.draw(p, room, flags);
-            return;
+        auto line = painted ? painted->lineFor(text, p.font())
+                            : std::make_shared<const TextLine>(text, p.font(), true);
+        if (line->advance() <= room.width()) {
+            line->draw(p, room, flags, repainted);
+            return line;
         }
     }
     p.drawText(room, flags, fitToWidth(p.fontMetrics(), text, room.width()));
+    return nullptr;
 }
 
 } // namespace
@@ -52,6 +67,7 @@ KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < rows; ++i)
         rows_.append(QString());
     keyWidths_.assign(static_cast<size_t>(rows), 0);
+    paintedValues_.resize(static_cast<size_t>(rows));
     measureKeys();
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
@@ -82,9 +98,19 @@ void KeyValueTable::setRowText(int row, const QString& text) {
             return;
         }
     }
-    // Most ticks change values only: the key beside them need not be drawn again.
+    // Most ticks change values only: the key beside them need not be drawn again, nor the
+    // value's words that stay as they are. (Compared with the value on the screen: what
+    // changed since is repainted already.)
     const int keyWidth = keyColumnWidth();
-    update(sameKey ? valueCell(row, keyWidth) : keyCell(row, keyWidth) | valueCell(row, keyWidth));
+    QRect cell = valueCell(row, keyWidth);
+    if (sameKey && isVisible() && TextLine::drawsAsOneLine(value(row)))
+        if (const auto columns = paintedValues_[size_t(row)].changes(value(row), cellRoom(cell),
+                                                                     QFont(font(), this))) {
+            cell.setLeft(std::max(cell.left(), columns->first));
+            cell.setRight(std::min(cell.right(), columns->second));
+        }
+    if (!cell.isEmpty())
+        update(sameKey ? cell : keyCell(row, keyWidth) | cell);
 }
 
 QString KeyValueTable::key(int row) const {
@@ -92,9 +118,7 @@ QString KeyValueTable::key(int row) const {
 }
 
 QString KeyValueTable::value(int row) const {
-    const QString& t = rows_.value(row);
-    const qsizetype eq = t.indexOf(u'=');
-    return eq < 0 ? QString() : t.mid(eq + 1);
+    return valueOf(rows_.value(row));
 }
 
 int KeyValueTable::keyColumnWidth() const {
@@ -184,10 +208,23 @@ void KeyValueTable::paintEvent(QPaintEvent* event) {
     const int first = std::max(0, bounds.top() / h);
     const int last = std::min(static_cast<int>(rows_.size()) - 1, bounds.bottom() / h);
     for (int i = first; i <= last; ++i) {
-        if (area.intersects(keyCell(i, keyWidth)))
-            drawCut(p, keyCell(i, keyWidth).adjusted(2, 0, -2, 0), key(i));
-        if (area.intersects(valueCell(i, keyWidth)))
-            drawCut(p, valueCell(i, keyWidth).adjusted(2, 0, -2, 0), value(i));
+        // Each cell draws the words in its own part of the area.
+        const QRect key = keyCell(i, keyWidth);
+        if (area.intersects(key))
+            drawCut(p, cellRoom(key), this->key(i), (area & key).boundingRect());
+        const QRect cell = valueCell(i, keyWidth);
+        if (!area.intersects(cell))
+            continue;
+        PaintedLine& painted = paintedValues_[size_t(i)];
+        const QString text = value(i);
+        if (auto line = drawCut(p, cellRoom(cell), text, (area & cell).boundingRect(), &painted)) {
+            painted.painted(text, std::move(line), cellRoom(cell));
+        } else {
+            painted.forget();
+            // A value thought to fit repainted only its changed part; cut, it changes all over.
+            if (!(QRegion(cell) - area).isEmpty())
+                update(cell);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/fit/painted_line.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <vector>
@@ -14,8 +16,8 @@ QString fitToWidth(const QFontMetrics& fm, const QString& text, int width);
 
 // A read-only two-column table: each row is one "key=value" text, split at its first '='.
 // No header, border, grid or scroll bars; rows that do not fit are cut off at the bottom.
-// A changed value repaints its own cell only, a changed key its row, unless it moves the column
-// boundary.
+// A changed value repaints its own cell only, from where it starts to look different; a changed
+// key its row, unless it moves the column boundary.
 // In a table too low for its rows with the usual spacing, the rows close up, down to the
 // height of a line with its accents; a text cut short shows whole as the hint of its row.
 class KeyValueTable : public QWidget {
@@ -49,6 +51,8 @@ private:
     void fitRowHeight();
 
     QStringList rows_;
+    // Each row's value as last painted, so that a new value repaints from where it changes.
+    std::vector<PaintedLine> paintedValues_;
     // The width of each row's key in the current font, and the widest of them. (A font's
     // metrics cost more to look up than a row costs to paint.)
     std::vector<int> keyWidths_;

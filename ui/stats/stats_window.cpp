@@ -248,7 +248,7 @@ void StatsWindow::showTexts(const StatisticsTexts* shown) {
             if (!shown || tablesOf(*shown)[t][r] != rows[t][r])
                 tables_[t]->setRowText(r, qs(rows[t][r]));
     if (!shown || shown->date != texts_.date)
-        dateLabel_->setText(qs(texts_.date));
+        dateLabel_->showText(qs(texts_.date));
 }
 
 void StatsWindow::refreshStatistics() {

@@ -16,6 +16,7 @@ class QSlider;
 
 namespace valdorin::ui {
 
+class BackdropLabel;
 class FrameWatch;
 class KeyValueTable;
 
@@ -66,7 +67,7 @@ private:
     Session& session_;
     StatisticsTexts texts_;
     std::array<KeyValueTable*, 3> tables_{};
-    QLabel* dateLabel_ = nullptr;
+    BackdropLabel* dateLabel_ = nullptr;
     QWidget* graphBox_ = nullptr;
     QButtonGroup* graphButtons_ = nullptr;
     QWidget* xAxis_ = nullptr;
