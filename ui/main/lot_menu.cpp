@@ -45,9 +45,8 @@ void LotMenu::build() {
             action->setToolTip(QString::fromStdString(buildingHint(entry)));
             action->setCheckable(true);
             action->setChecked(checked_[flatIndex(c, i)]);
-            connect(action, &QAction::triggered, this, [this, c, i] {
-                build_(lot_, Building{c, i});
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, c, i] { build_(lot_, Building{c, i}); });
             buildingActions_[flatIndex(c, i)] = action;
         }
     }
