@@ -40,7 +40,7 @@ bool TickTimer::eventFilter(QObject*, QEvent* event) {
 void TickTimer::pace() {
     ticksPerWakeUp_ = 1;
     if (window_.isMinimized() && periodMs_ > 0 && periodMs_ < kUnseenWakeUpMs)
-        ticksPerWakeUp_ = kUnseenWakeUpMs / periodMs_;
+        ticksPerWakeUp_ = (kUnseenWakeUpMs + periodMs_ - 1) / periodMs_;
     timer_->setInterval(periodMs_ * ticksPerWakeUp_);
 }
 

@@ -10,7 +10,7 @@ namespace valdorin::ui {
 
 // The game's tick timer, one tick per period. While its window is minimised, a short period is
 // run as a few ticks to each wake-up of a longer one: the days go by as fast, and a game nobody
-// sees wakes the computer 25 times a second at most. A tick that opens a dialog ends such a
+// sees wakes the computer 10 times a second at most. A tick that opens a dialog ends such a
 // run, so that no tick that fell due meanwhile is made up for.
 class TickTimer : public QObject {
 public:
@@ -31,7 +31,7 @@ private:
     void pace();
     void expired();
 
-    static constexpr int kUnseenWakeUpMs = 40;
+    static constexpr int kUnseenWakeUpMs = 100; // the least time between two wake-ups
 
     QWidget& window_;
     std::function<void()> tick_;
