@@ -8,7 +8,16 @@
 # - a game in progress, with a dialog open, ends with status 0 on each of SIGTERM, SIGHUP and
 #   SIGINT, without a core and without writing a file.
 set -euo pipefail
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  # What the game said, and whether it still runs: a crash and a hang look alike from outside.
+  if [ -n "${game:-}" ]; then
+    kill -0 "$game" 2> /dev/null && echo "the game (pid $game) is still running" >&2 ||
+      echo "the game (pid $game) is gone" >&2
+  fi
+  [ -n "${work:-}" ] && [ -f "$work/log" ] && sed 's/^/  game: /' "$work/log" >&2
+  exit 1
+}
 welcome_title="Vítejte ve hře Valdorin LV!"
 
 if [ "${1:-}" = --session ]; then
