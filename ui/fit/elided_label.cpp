@@ -134,7 +134,7 @@ void ElidedLabel::paintEvent(QPaintEvent* event) {
             const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, alignment()));
             line->draw(p, room, flags | Qt::TextForceLeftToRight, event->region().boundingRect());
             if (flags & Qt::AlignLeft)
-                painted_.painted(text(), line, room);
+                painted_.painted(line, room);
             else
                 painted_.forget();
             return;

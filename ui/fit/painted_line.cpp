@@ -11,9 +11,7 @@ std::shared_ptr<const TextLine> PaintedLine::lineFor(const QString& text, const 
     return std::make_shared<const TextLine>(text, font, true);
 }
 
-void PaintedLine::painted(const QString& text, std::shared_ptr<const TextLine> line,
-                          const QRectF& room) {
-    text_ = text;
+void PaintedLine::painted(std::shared_ptr<const TextLine> line, const QRectF& room) {
     line_ = std::move(line);
     room_ = room;
 }

@@ -18,8 +18,8 @@ class PaintedLine {
 public:
     // The line to paint text in font: the one shaped when it was shown, or a new one.
     std::shared_ptr<const TextLine> lineFor(const QString& text, const QFont& font);
-    // Remembers text as line drew it at the left of room.
-    void painted(const QString& text, std::shared_ptr<const TextLine> line, const QRectF& room);
+    // Remembers the text that line drew at the left of room.
+    void painted(std::shared_ptr<const TextLine> line, const QRectF& room);
     void forget();
 
     // For next about to replace the painted text in the same room and font: the columns, from
@@ -30,7 +30,6 @@ public:
                                                const QFont& font);
 
 private:
-    QString text_;
     std::shared_ptr<const TextLine> line_;
     QRectF room_;
     // The latest text shown, shaped, for its paint.

@@ -218,7 +218,7 @@ void KeyValueTable::paintEvent(QPaintEvent* event) {
         PaintedLine& painted = paintedValues_[size_t(i)];
         const QString text = value(i);
         if (auto line = drawCut(p, cellRoom(cell), text, (area & cell).boundingRect(), &painted)) {
-            painted.painted(text, std::move(line), cellRoom(cell));
+            painted.painted(std::move(line), cellRoom(cell));
         } else {
             painted.forget();
             // A value thought to fit repainted only its changed part; cut, it changes all over.
