@@ -118,9 +118,12 @@ void DesignLayout::place(const Entry& e) const {
         return;
     }
     w->setGeometry(r);
+    // As designed, every text has its room: its line height is asked for (the text's font and
+    // its accents measured) only when scaled.
+    if (scale_ == 1.0 || r.height() <= 0)
+        return;
     const int line = lineHeightOf(w);
-    // (As designed, every text has its room.)
-    if (scale_ != 1.0 && r.height() > 0 && r.height() < line) {
+    if (r.height() < line) {
         // Grown about its middle, so that a text centred in the design stays centred, but not
         // out of its parent.
         QRect grown(r.x(), r.y() - (line - r.height()) / 2, r.width(), line);

@@ -54,22 +54,17 @@ public:
         QFont font;
         QFontMetricsF metrics;
         std::optional<bool> digitsApart;
-        std::vector<std::shared_ptr<const TextLine::Piece>> singles; // below U+0300
+        // Kept by character, few of them in use: a table of every character would be mostly
+        // empty memory.
+        QHash<char16_t, std::shared_ptr<const TextLine::Piece>> singles;
         QHash<QString, std::shared_ptr<const TextLine::Piece>> shaped;
-        // The left and right bearings of the characters below U+0300, looked up once.
-        std::vector<std::pair<qreal, qreal>> known;
-        std::vector<bool> looked;
-        const std::pair<qreal, qreal>& bearings(QChar c) {
-            if (known.empty()) {
-                known.resize(0x300);
-                looked.resize(0x300);
-            }
-            const size_t i = c.unicode();
-            if (!looked[i]) {
-                known[i] = {metrics.leftBearing(c), metrics.rightBearing(c)};
-                looked[i] = true;
-            }
-            return known[i];
+        // The left and right bearings of the characters, looked up once.
+        QHash<char16_t, std::pair<qreal, qreal>> known;
+        std::pair<qreal, qreal> bearings(QChar c) {
+            auto it = known.constFind(c.unicode());
+            if (it == known.constEnd())
+                it = known.insert(c.unicode(), {metrics.leftBearing(c), metrics.rightBearing(c)});
+            return *it;
         }
     };
 
@@ -91,14 +86,11 @@ public:
 
     static std::shared_ptr<const TextLine::Piece> piece(Words& words, QStringView word) {
         // A word of one character (a digit, a space) is found without a string made for it.
-        std::shared_ptr<const TextLine::Piece>* single = nullptr;
-        if (word.size() == 1) {
-            if (words.singles.empty())
-                words.singles.resize(kSingles);
-            single = &words.singles[word.front().unicode()];
-            if (*single)
-                return *single;
-        }
+        const bool single = word.size() == 1;
+        if (single)
+            if (const auto found = words.singles.constFind(word.front().unicode());
+                found != words.singles.constEnd())
+                return *found;
         const QString text = word.toString();
         if (!single) {
             auto found = words.shaped.constFind(text);
@@ -111,14 +103,14 @@ public:
         qreal left = 0;
         qreal right = 0;
         for (const QChar c : word) {
-            const auto& [l, r] = words.bearings(c);
+            const auto [l, r] = words.bearings(c);
             left = std::min(left, l);
             right = std::min(right, r);
         }
         auto shaped = std::make_shared<const TextLine::Piece>(text, words.font, kSmoothing - left,
                                                               kSmoothing - right);
         if (single)
-            *single = shaped;
+            words.singles.insert(word.front().unicode(), shaped);
         else
             words.shaped.insert(text, shaped);
         return shaped;
@@ -137,7 +129,6 @@ public:
 private:
     static constexpr int kFonts = 4;
     static constexpr qsizetype kWordsPerFont = 256;
-    static constexpr size_t kSingles = 0x300;
 
     static bool digitsShapeApart(const QFont& font) {
         const auto glyphs = [](const QTextLayout& layout, qreal x) {
