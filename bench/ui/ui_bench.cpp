@@ -33,6 +33,10 @@
 // The first frame depends on the session bus: without one (as under a bare xvfb-run) the bare
 // program's libdbus tries to start a bus (it forks dbus-launch) and the game tells libdbus that
 // there is none; under dbus-run-session both find a bus, as on a desktop. Measure both ways.
+// The bare program's first frame has no text in it (its label is empty until the first tick), so
+// it sets up no fonts before it; the game's welcome window has text, and setting up fontconfig
+// and the window's fonts (about 45 M instructions under callgrind) is most of what its first
+// frame costs beyond the bare one's.
 //
 // Peak memory counts the pages of the program's own file that are resident, and how many the
 // kernel maps on first touch depends on how the file came into the page cache (a freshly
