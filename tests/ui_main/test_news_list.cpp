@@ -230,10 +230,18 @@ void NewsListTest::clickSelects() {
     QCOMPARE(f.news->currentLine(), 2);
     QCOMPARE(f.news->selectedLine(), 2);
     QVERIFY(f.news->hasFocus());
+    // Dragged with the button held, the selection follows.
+    QTest::mousePress(f.news, Qt::LeftButton, {}, f.news->lineRect(0).center());
+    QTest::mouseMove(f.news, f.news->lineRect(3).center());
+    QTest::mouseRelease(f.news, Qt::LeftButton, {}, f.news->lineRect(3).center());
+    QCOMPARE(f.news->selectedLine(), 3);
+    // Moved without a button, it stays.
+    QTest::mouseMove(f.news, f.news->lineRect(1).center());
+    QCOMPARE(f.news->selectedLine(), 3);
     // Below the last line: none selected, the keyboard stays where it was.
     QTest::mouseClick(f.news, Qt::LeftButton, {}, QPoint(5, f.news->height() - 1));
     QCOMPARE(f.news->selectedLine(), -1);
-    QCOMPARE(f.news->currentLine(), 2);
+    QCOMPARE(f.news->currentLine(), 3);
 }
 
 void NewsListTest::focusShows() {

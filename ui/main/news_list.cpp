@@ -28,12 +28,13 @@ NewsList::NewsList(QWidget* window) : QWidget(window) {
 }
 
 void NewsList::showLines(const std::array<std::string, kLines>& lines) {
-    const bool newest = lines[0] != lines_[0].text.toStdString();
+    bool newest = false;
     for (int i = 0; i < kLines; ++i) {
         const QString text = QString::fromStdString(lines[size_t(i)]);
         Line& shown = lines_[size_t(i)];
         if (text == shown.text)
             continue;
+        newest = newest || i == 0;
         shown.text = text;
         shown.shaped.reset();
         update(lineRect(i));
@@ -199,6 +200,13 @@ void NewsList::mousePressEvent(QMouseEvent* event) {
         update(lineRect(selected_));
         selected_ = -1;
     }
+}
+
+void NewsList::mouseMoveEvent(QMouseEvent* event) {
+    // Dragged with the button held, the selection follows the pointer, as in a list box.
+    const int index = lineAt(event->position().toPoint());
+    if (event->buttons() & (Qt::LeftButton | Qt::RightButton) && index >= 0 && index != current_)
+        setCurrent(index, true);
 }
 
 void NewsList::focusInEvent(QFocusEvent* event) {
