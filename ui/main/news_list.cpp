@@ -105,15 +105,16 @@ void NewsList::paintEvent(QPaintEvent* event) {
             // the row as whole pixels.
             const TextLine& line = shaped(i);
             const QRect room = textRoom(i);
-            const QSize height(1, int(std::ceil(line.height())));
+            const QSize size(1, int(std::ceil(line.height())));
             const int top =
-                QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter, height, room)
+                QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter, size, room)
                     .top();
             if (line.naturalWidth() > room.width()) {
+                // Cut short with "…", on the whole line's baseline.
                 const QString cut = fontMetrics().elidedText(text, Qt::ElideRight, room.width());
                 p.drawText(QPointF(room.left(), top + line.ascent()), cut);
             } else {
-                line.draw(p, QRectF(room.left(), top, room.width(), height.height()),
+                line.draw(p, QRectF(room.left(), top, room.width(), size.height()),
                           Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, repainted);
             }
         }
