@@ -7,6 +7,7 @@
 #include "ui/app/startup.h"
 #include "ui/fit/design_layout.h"
 #include "ui/fit/screen_fit.h"
+#include "ui/main/news_list.h"
 #include "ui/stats/key_value_table.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -420,11 +420,11 @@ void ScreenTest::checkTexts(const QWidget* window) {
                                                .arg(table->rowHeight())
                                                .arg(table->height())
                                                .arg(line)));
-        } else if (const auto* list = qobject_cast<const QListWidget*>(c)) {
+        } else if (const auto* list = qobject_cast<const NewsList*>(c)) {
             QVERIFY2(pixels >= floor, qPrintable(where(c)));
-            for (int i = 0; i < list->count(); ++i) {
-                const QRect item = list->visualItemRect(list->item(i));
-                QVERIFY2(item.height() >= line && list->viewport()->rect().contains(item),
+            for (int i = 0; i < NewsList::kLines; ++i) {
+                const QRect item = list->lineRect(i);
+                QVERIFY2(item.height() >= line && list->rect().contains(item),
                          qPrintable(where(c) + QStringLiteral(" line %1: ").arg(i) + text(item)));
             }
         }
@@ -463,8 +463,8 @@ void ScreenTest::newsLineShowsTheAccentsOverCapitals() {
     MainWindow& w = *s_->main;
     const auto grabLine = [&](const char* line) {
         w.showNews({line, "", "", ""});
-        QListWidget* news = w.newsList();
-        return news->viewport()->grab(news->visualItemRect(news->item(0))).toImage();
+        NewsList* news = w.newsList();
+        return news->grab(news->lineRect(0)).toImage();
     };
     const QImage withHacek = grabLine("Šťastný nový rok");
     const QImage plain = grabLine("Stastný nový rok");

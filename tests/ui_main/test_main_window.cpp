@@ -9,6 +9,7 @@
 #include "ui/keys/key_router.h"
 #include "ui/main/key_commands.h"
 #include "ui/main/main_window.h"
+#include "ui/main/news_list.h"
 #include "ui/main/picture_cache.h"
 #include "ui/main/windows_view.h"
 
@@ -20,7 +21,6 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -316,10 +316,9 @@ void MainWindowTest::windowAndControlsAtTheirPlaces() {
 
     // Before the first tick: the credits, the thanks and two empty lines, under the new game.
     const auto credits = initialNews();
-    QCOMPARE(w.newsList()->count(), 4);
-    QCOMPARE(w.newsList()->item(0)->text(), kNewGame);
-    QCOMPARE(w.newsList()->item(1)->text(), QString::fromStdString(credits[0]));
-    QCOMPARE(w.newsList()->item(2)->text(), QString::fromStdString(credits[1]));
+    QCOMPARE(w.newsList()->line(0), kNewGame);
+    QCOMPARE(w.newsList()->line(1), QString::fromStdString(credits[0]));
+    QCOMPARE(w.newsList()->line(2), QString::fromStdString(credits[1]));
     QCOMPARE(t.panel(0), QStringLiteral("Datum"));
     QCOMPARE(t.panel(1), QStringLiteral("Peníze: "));
     QCOMPARE(t.panel(3), QStringLiteral("Popularita:"));
@@ -491,13 +490,11 @@ void MainWindowTest::textsCutShortShowWholeAsHints() {
     t.window.showStatus(0, "Datum");
     QVERIFY(!hintOn(panel, panel->rect().center()).contains(QLatin1String("Datum")));
 
-    QListWidget* news = t.window.newsList();
+    NewsList* news = t.window.newsList();
     const QString longNews = longText + longText;
     t.window.showNews({longNews.toStdString(), "Krátká zpráva", "", ""});
-    const QPoint first = news->visualItemRect(news->item(0)).center();
-    const QPoint second = news->visualItemRect(news->item(1)).center();
-    QCOMPARE(hintOn(news->viewport(), first), longNews);
-    QCOMPARE(hintOn(news->viewport(), second), QString());
+    QCOMPARE(hintOn(news, news->lineRect(0).center()), longNews);
+    QCOMPARE(hintOn(news, news->lineRect(1).center()), QString());
     QToolTip::hideText();
 }
 
@@ -656,11 +653,11 @@ void MainWindowTest::shortcutsNamedInHintsGiveTheirCommands() {
 void MainWindowTest::keyPassesOnToTheFocusedControl() {
     Table t;
     QVERIFY(t.showActive());
-    QListWidget* news = t.window.newsList();
+    NewsList* news = t.window.newsList();
     news->setFocus();
-    news->setCurrentRow(0);
+    news->selectLine(0);
     QTest::keyClick(news, Qt::Key_Down);
-    QCOMPARE(news->currentRow(), 1);
+    QCOMPARE(news->currentLine(), 1);
     // Pause reaches the scroll bar, which ignores it; it travels on to the window, and the game
     // must still see it only once.
     QTest::keyClick(t.window.speedBar(), Qt::Key_Pause);
@@ -951,16 +948,16 @@ void MainWindowTest::newsListKeepsFourLines() {
     Table t;
     for (int i = 1; i <= 6; ++i)
         t.game.postNews(std::string("L").append(std::to_string(i)));
-    QListWidget* news = t.window.newsList();
-    QCOMPARE(news->count(), 4);
+    NewsList* news = t.window.newsList();
     const char* expected[] = {"L6", "L5", "L4", "L3"};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(news->item(i)->text(), QLatin1String(expected[i]));
-    QCOMPARE(news->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(news->line(i), QLatin1String(expected[i]));
+    // All four are in sight: the list needs no scrolling.
+    QVERIFY(news->rect().contains(news->lineRect(3)));
     // A long line is kept to 255 characters, as the game keeps it.
     t.game.postNews(std::string(300, 'x'));
-    QCOMPARE(news->item(0)->text().size(), 255);
-    QCOMPARE(news->count(), 4);
+    QCOMPARE(news->line(0).size(), 255);
+    QCOMPARE(news->line(1), QLatin1String("L6"));
 }
 
 void MainWindowTest::closing_data() {

@@ -4,10 +4,10 @@
 #include "tests/support/test_game.h"
 #include "ui/app/startup.h"
 #include "ui/main/keyboard_play.h"
+#include "ui/main/news_list.h"
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>

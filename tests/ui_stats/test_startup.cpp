@@ -3,13 +3,13 @@
 #include "tests/support/test_game.h"
 #include "ui/app/endings.h"
 #include "ui/app/startup.h"
+#include "ui/main/news_list.h"
 #include "ui/stats/key_value_table.h"
 
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -35,8 +35,8 @@ using testing::ScriptedDialogs;
 
 QStringList newsLines(MainWindow& main) {
     QStringList lines;
-    for (int i = 0; i < main.newsList()->count(); ++i)
-        lines << main.newsList()->item(i)->text();
+    for (int i = 0; i < NewsList::kLines; ++i)
+        lines << main.newsList()->line(i);
     return lines;
 }
 
@@ -209,7 +209,7 @@ void StartupTest::theWelcomeWindowShowsFirstAndTheRestFollowsItsFrame() {
     completeStartUp(p.s);
     QTest::mouseClick(p.s.welcome->findChild<QPushButton*>("hraj"), Qt::LeftButton);
     QCOMPARE(started, 1);
-    QCOMPARE(p.main().newsList()->item(0)->text(), kNewGame);
+    QCOMPARE(p.main().newsList()->line(0), kNewGame);
     QVERIFY(p.main().tickTimer()->isActive());
 }
 
@@ -234,12 +234,12 @@ void StartupTest::aPlayerQuickerThanTheFirstFrameStartsTheGame() {
     QCOMPARE(p.dialogs.requests.size(), size_t(load ? 1 : 0)); // the open dialog, cancelled
     QVERIFY(p.s.welcome->isHidden());
     QVERIFY(p.main().isVisible());
-    QCOMPARE(p.main().newsList()->item(0)->text(), kNewGame);
+    QCOMPARE(p.main().newsList()->line(0), kNewGame);
     QVERIFY(p.main().tickTimer()->isActive());
     // The first frame's turn, or its fallback a second later, runs nothing again.
     QTest::qWait(1200);
     QCOMPARE(started, 1);
-    QCOMPARE(p.main().newsList()->item(0)->text(), kNewGame);
+    QCOMPARE(p.main().newsList()->line(0), kNewGame);
 }
 
 void StartupTest::anEndingBeforeTheRestOfTheStartUp() {
@@ -604,7 +604,7 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
         report += std::to_string(++n);
         p.game->report(DialogType::Information, report);
         QVERIFY2(p.dialogs.shown.empty(), qPrintable(p.dialogs.texts().join('|')));
-        QCOMPARE(p.main().newsList()->item(0)->text(), QString::fromStdString(report));
+        QCOMPARE(p.main().newsList()->line(0), QString::fromStdString(report));
         // Escape where the keyboard is closes it at once.
         QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget()
                                                         : QApplication::activeWindow();
@@ -674,7 +674,7 @@ void StartupTest::pictureErrorAtStartUpIsAboveTheWelcome() {
     QVERIFY(s.welcome->isVisible());
     QTest::mouseClick(s.welcome->findChild<QPushButton*>("hraj"), Qt::LeftButton);
     QVERIFY(s.welcome->isHidden());
-    QCOMPARE(s.main->newsList()->item(0)->text(), kNewGame);
+    QCOMPARE(s.main->newsList()->line(0), kNewGame);
     QVERIFY(s.main->tickTimer()->isActive());
 }
 

@@ -31,6 +31,11 @@ public:
 
     // The advance of the whole text, trailing spaces included, as QFontMetricsF measures it.
     qreal advance() const { return advance_; }
+    // The advance without trailing spaces, as QTextLine::naturalTextWidth measures it.
+    qreal naturalWidth() const { return naturalWidth_; }
+    // The line's ascent, and its height without leading.
+    qreal ascent() const { return ascent_; }
+    qreal height() const { return ascent_ + descent_; }
     // Where the character at index begins, from the start of the line.
     qreal xOf(int index) const;
     // The columns of the line, from its start, whose pixels differ when next is drawn in its

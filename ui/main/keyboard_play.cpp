@@ -1,12 +1,12 @@
 #include "keyboard_play.h"
 
 #include "main_window.h"
+#include "news_list.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFocusFrame>
 #include <QKeyEvent>
-#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -219,8 +219,7 @@ bool KeyboardPlay::handleKey(QWidget* receiver, QKeyEvent* event) {
     if (isArrowKey(key)) {
         // The speed control and the news list keep their own arrows; from anywhere else in the
         // window the arrows lead to the grid.
-        if (receiver == speed || window_->newsList()->isAncestorOf(receiver) ||
-            receiver == window_->newsList())
+        if (receiver == speed || receiver == window_->newsList())
             return false;
         if (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return false;

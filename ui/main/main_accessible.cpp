@@ -2,6 +2,8 @@
 
 #include "keyboard_play.h"
 #include "main_window.h"
+#include "news_accessible.h"
+#include "news_list.h"
 
 #include "model/building_facts.h"
 #include "model/catalogue.h"
@@ -10,7 +12,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
-#include <QListWidget>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -77,6 +78,8 @@ public:
 QAccessibleInterface* mainWindowFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("valdorin::ui::NewsNotice"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    if (className == QLatin1String("valdorin::ui::NewsList"))
+        return newsListAccessible(static_cast<NewsList*>(object));
     if (className == QLatin1String("valdorin::ui::LotImage"))
         return new LotAccessible(static_cast<LotImage*>(object));
     // The game's three windows are windows to a screen reader, not anonymous panels.
@@ -157,7 +160,7 @@ void nameSpeedControl(QScrollBar& control, const std::string& label) {
         control.setAccessibleName(name);
 }
 
-void announceNews(QListWidget& list, const std::string& newest) {
+void announceNews(QWidget& list, const std::string& newest) {
     if (!QAccessible::isActive())
         return;
     const QString text = QString::fromStdString(newest);

@@ -2,8 +2,8 @@
 
 #include <string>
 
-class QListWidget;
 class QScrollBar;
+class QWidget;
 
 namespace valdorin {
 struct LotContent;
@@ -36,6 +36,6 @@ void nameSpeedControl(QScrollBar& control, const std::string& label);
 
 // The newest line has just come to the top of the news list: told to a screen reader, if one
 // is active, as a notification (spoken when it comes) and as the list's description.
-void announceNews(QListWidget& list, const std::string& newest);
+void announceNews(QWidget& list, const std::string& newest);
 
 } // namespace valdorin::ui

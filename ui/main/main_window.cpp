@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -198,10 +197,6 @@ QTimer* MainWindow::tickTimer() const {
     return ticks_->timer();
 }
 
-QListWidget* MainWindow::newsList() const {
-    return news_->list();
-}
-
 QMenu* MainWindow::lotMenu() const {
     return lotMenu_->menu();
 }
@@ -257,7 +252,7 @@ void MainWindow::applyScale(double s) {
     layout_.apply(s);
     // Where the news list grows, the tool bar under it grows with it.
     news_->fitLines(layout_, s, changed);
-    const QRect news = newsList()->geometry();
+    const QRect news = news_->geometry();
     // The tool bar is docked at the top and the status bar at the bottom, both as wide as the
     // window; the spare room right of and below the content shows the window's background.
     toolBar_.bar->setGeometry(0, 0, width(), std::max(layout_.toScaled(57), news.bottom() + 1));
@@ -339,7 +334,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 // --- What the session shows ---------------------------------------------------------------
 
 void MainWindow::showNews(const std::array<std::string, 4>& lines) {
-    news_->show(lines);
+    news_->showLines(lines);
 }
 
 void MainWindow::showStatus(int panel, const std::string& text) {

@@ -18,7 +18,6 @@
 class QAction;
 class QKeyEvent;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QScrollBar;
 class QTimer;
@@ -82,7 +81,7 @@ public:
     QLabel* speedLabel() const { return toolBar_.speedLabel; }
     QToolButton* pauseButton() const { return toolBar_.button(KeyCommand::TogglePause); }
     QToolButton* toolButton(const char* name) const { return toolBar_.button(name); }
-    QListWidget* newsList() const;
+    NewsList* newsList() const { return news_; }
     StatusBar* statusBar() const { return statusBar_; }
     QLabel* townStrip() const { return townStrip_; }
     QMenu* lotMenu() const;
