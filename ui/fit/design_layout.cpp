@@ -1,6 +1,7 @@
 #include "design_layout.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLayout>
 #include <algorithm>
@@ -26,9 +27,8 @@ void DesignLayout::capture(QWidget* root) {
     while (!open.empty()) {
         QWidget* parent = open.back();
         open.pop_back();
-        // Scroll areas and widgets with a layout place their own children. (Asked by name: the
-        // game's windows hold no scroll area, and the question then touches nothing of Qt's.)
-        if (parent != root && (parent->inherits("QAbstractScrollArea") || parent->layout()))
+        // Scroll areas and widgets with a layout place their own children.
+        if (parent != root && (qobject_cast<QAbstractScrollArea*>(parent) || parent->layout()))
             continue;
         const QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* child : children) {
