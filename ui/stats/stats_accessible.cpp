@@ -2,10 +2,11 @@
 
 #include "key_value_table.h"
 
+#include "ui/fit/painted_items_accessible.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QGroupBox>
-#include <QPointer>
 #include <QSlider>
 #include <array>
 
@@ -14,49 +15,36 @@ namespace valdorin::ui {
 namespace {
 
 // A row of a table: "key: value", read-only.
-class RowAccessible : public QAccessibleInterface {
+class RowAccessible : public PaintedItemAccessible {
 public:
-    RowAccessible(KeyValueTable* table, int row) : table_(table), row_(row) {}
+    RowAccessible(KeyValueTable* table, int row) : PaintedItemAccessible(table, row) {}
 
-    bool isValid() const override { return table_ && row_ < table_->rowCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(table_.data());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return table() && index() < table()->rowCount(); }
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !table_)
+        if (t != QAccessible::Name || !table())
             return QString();
         // The indents and the spaces that keep a value clear of its key are not read out.
-        QString key = table_->key(row_).trimmed();
+        QString key = table()->key(index()).trimmed();
         key.remove(QStringLiteral("» "));
-        const QString value = table_->value(row_).trimmed();
+        const QString value = table()->value(index()).trimmed();
         return value.isEmpty() ? key : key + QStringLiteral(": ") + value;
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!table_)
+        if (!table())
             return {};
-        const int h = table_->rowHeight();
-        const QPoint topLeft = table_->mapToGlobal(QPoint(0, row_ * h));
-        return QRect(topLeft, QSize(table_->width(), h));
+        const int h = table()->rowHeight();
+        const QPoint topLeft = table()->mapToGlobal(QPoint(0, index() * h));
+        return QRect(topLeft, QSize(table()->width(), h));
     }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
         QAccessible::State s;
         s.readOnly = true;
-        s.invisible = !table_ || !table_->isVisible();
+        s.invisible = !table() || !table()->isVisible();
         return s;
     }
 
 private:
-    QPointer<KeyValueTable> table_;
-    int row_;
+    KeyValueTable* table() const { return static_cast<KeyValueTable*>(owner()); }
 };
 
 // A table is a list of its rows. It takes no input, yet its figures are no less there to be
@@ -64,28 +52,15 @@ private:
 class TableAccessible : public QAccessibleWidget {
 public:
     explicit TableAccessible(KeyValueTable* table) : QAccessibleWidget(table, QAccessible::List) {}
-    ~TableAccessible() override {
-        for (QAccessible::Id id : rows_)
-            if (id)
-                QAccessible::deleteAccessibleInterface(id);
-    }
 
     int childCount() const override { return table()->rowCount(); }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount())
             return nullptr;
-        if (rows_.size() <= size_t(index))
-            rows_.resize(size_t(index) + 1, 0);
-        if (!rows_[size_t(index)])
-            rows_[size_t(index)] =
-                QAccessible::registerAccessibleInterface(new RowAccessible(table(), index));
-        return QAccessible::accessibleInterface(rows_[size_t(index)]);
+        return rows_.item(index, [&] { return new RowAccessible(table(), index); });
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (size_t i = 0; i < rows_.size(); ++i)
-            if (rows_[i] && QAccessible::accessibleInterface(rows_[i]) == child)
-                return int(i);
-        return -1;
+        return rows_.indexOf(child);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = table()->mapFromGlobal(QPoint(x, y));
@@ -109,7 +84,7 @@ public:
 
 private:
     KeyValueTable* table() const { return static_cast<KeyValueTable*>(widget()); }
-    mutable std::vector<QAccessible::Id> rows_;
+    mutable PaintedItems rows_;
 };
 
 QAccessibleInterface* statisticsFactory(const QString& className, QObject* object) {
