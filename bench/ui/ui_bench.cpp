@@ -29,6 +29,7 @@
 //       --same-game 1 --phases 1
 // (switched on with callgrind_control -i on after the set-up phase), --same-game 1 plays the
 // same game in every run: the rules' random events follow a fixed seed instead of the clock.
+// With --dump-before='*phase*' instead, callgrind writes one profile per step of the trace.
 //
 // The first frame depends on the session bus: without one (as under a bare xvfb-run) the bare
 // program's libdbus tries to start a bus (it forks dbus-launch) and the game tells libdbus that
@@ -37,6 +38,12 @@
 // it sets up no fonts before it; the game's welcome window has text, and setting up fontconfig
 // and the window's fonts (about 45 M instructions under callgrind) is most of what its first
 // frame costs beyond the bare one's.
+//
+// Xvfb resets itself whenever its last client leaves, and the parent holds no connection: each
+// child's first connection waits for the reset after the one before, some 15 to 20 ms on top of
+// both first frames and much of their spread (the steps "entry", "bus-probe" and "app" of
+// --phases show where). A desktop's display never resets; for first frames as there, start the
+// server with -noreset (xvfb-run -s '-screen 0 1600x1200x24 -noreset').
 //
 // Peak memory counts the pages of the program's own file that are resident, and how many the
 // kernel maps on first touch depends on how the file came into the page cache (a freshly
@@ -265,7 +272,9 @@ void printFigures(const char* who, const Figures& f, const PaintWatch& watch, co
 }
 
 int runGame(int argc, char** argv, const Options& o) {
+    phase("entry");
     auto busProbe = ui::keepSessionBusFromForking(); // as the game's main does
+    phase("bus-probe");
     QApplication app(argc, argv);
     busProbe.reset();
     QDir::setCurrent(o.assets);
@@ -340,6 +349,7 @@ int runGame(int argc, char** argv, const Options& o) {
 }
 
 int runBare(int argc, char** argv, const Options& o) {
+    phase("entry");
     QApplication app(argc, argv);
     phase("app");
     PaintWatch watch;
