@@ -1,7 +1,7 @@
 // The game as a player runs it, against a bare Qt program, each in a process of its own and in
 // alternating runs:
 //
-//   xvfb-run -a -s '-screen 0 1600x1200x24' valdorin_ui_bench [--runs N] [--seconds S]
+//   xvfb-run -a -s '-noreset -screen 0 1600x1200x24' valdorin_ui_bench [--runs N] [--seconds S]
 //       [--warmup S] [--assets DIR] [--phases 1]
 //
 // The game starts up as the real program does (main, statistics and welcome windows), the player
@@ -39,11 +39,10 @@
 // and the window's fonts (about 45 M instructions under callgrind) is most of what its first
 // frame costs beyond the bare one's.
 //
-// Xvfb resets itself whenever its last client leaves, and the parent holds no connection: each
-// child's first connection waits for the reset after the one before, some 15 to 20 ms on top of
-// both first frames and much of their spread (the steps "entry", "bus-probe" and "app" of
-// --phases show where). A desktop's display never resets; for first frames as there, start the
-// server with -noreset (xvfb-run -s '-screen 0 1600x1200x24 -noreset').
+// Without -noreset, Xvfb resets itself whenever its last client leaves, and the parent holds
+// no connection: each child's first connection then waits for the reset after the one before,
+// some 15 to 20 ms on top of both first frames and much of their spread (the steps "entry",
+// "bus-probe" and "app" of --phases show where). A desktop's display never resets.
 //
 // Peak memory counts the pages of the program's own file that are resident, and how many the
 // kernel maps on first touch depends on how the file came into the page cache (a freshly
@@ -476,7 +475,7 @@ void printRow(const Row& r, const std::vector<std::string>& games,
 
 int main(int argc, char** argv) {
     std::string mode;
-    int runs = 5;
+    int runs = 7; // the fewest whose median the targets are judged on
     Options o;
     o.assets = QStringLiteral(VALDORIN_ASSETS_DIR);
     for (int i = 1; i + 1 < argc; i += 2) {
