@@ -466,8 +466,8 @@ void FitTest::resizedMainWindowScalesItsContent_data() {
 }
 
 // The player resizes the main window: the content keeps its shape at the largest scale that
-// fits, smaller or larger, the bars stay docked, and a press on a lot still selects the lot
-// under the pointer.
+// fits between the bars, smaller or larger, in the middle of the width; the bars stay docked,
+// and a press on a lot still selects the lot under the pointer.
 void FitTest::resizedMainWindowScalesItsContent() {
     QFETCH(QSize, client);
     testing::ScriptedDialogs dialogs;
@@ -481,10 +481,12 @@ void FitTest::resizedMainWindowScalesItsContent() {
     w.show();
     w.resize(client);
     QCOMPARE(w.size(), client);
-    const double s = fillScale(MainWindow::kDesignClient, client);
-    QCOMPARE(w.contentScale(), s);
-
-    const QRect content(QPoint(0, 0), scaledSize(MainWindow::kDesignClient, s));
+    const double s = w.contentScale();
+    QVERIFY(s <= fillScale(MainWindow::kDesignClient, client));
+    const QRect grid = w.lot(0, 1)->geometry().united(w.lot(kColumns - 1, kRows)->geometry());
+    QVERIFY(std::abs(grid.width() - 1300 * s) <= 1);
+    QVERIFY(std::abs(grid.left() - (w.width() - 1 - grid.right())) <= 2);
+    const QRect content = w.rect();
     QCOMPARE(w.statusBar()->geometry().bottom(), w.height() - 1);
     QCOMPARE(w.statusBar()->width(), w.width());
     QCOMPARE(w.findChild<QWidget*>("ToolBar")->width(), w.width());

@@ -6,9 +6,11 @@
 #include "tests/support/scripted_dialogs.h"
 #include "ui/app/startup.h"
 #include "ui/fit/design_layout.h"
+#include "ui/fit/elided_label.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/main/news_list.h"
 #include "ui/stats/key_value_table.h"
+#include "ui/stats/savings_captions.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -160,6 +162,11 @@ private slots:
     void statisticsWindowFitsTheScreen();
     void everyTextIsLegibleAndWhole();
     void smallestWindowsKeepTheirTextsWhole();
+    void mainWindowTextsReadWhole();
+    void statisticsTextsReadWhole();
+    void savingsCaptionsReadWholeAndApart();
+    void suburbLiesInTheMiddle_data();
+    void suburbLiesInTheMiddle();
     void newsLineShowsTheAccentsOverCapitals();
     void graphHoverReadsTheBarUnderThePointer();
     void lotPicturesAreDrawnFromTheFileThatSuitsTheScale();
@@ -286,7 +293,11 @@ void ScreenTest::mainWindowFitsTheScreen() {
         QCOMPARE(w.size(), MainWindow::kDesignClient);
         QCOMPARE(w.contentScale(), 1.0);
     } else {
-        checkFillsTheArea(&w, MainWindow::kDesignClient, w.contentScale());
+        // Too small a screen for the design: the window takes all of it, the suburb as large
+        // as the height allows.
+        QCOMPARE(frame.size(), area().size());
+        QVERIFY(w.contentScale() < 1.0);
+        checkDesignFillsTheWindow(w);
     }
 
     std::vector<Control> controls;
@@ -350,15 +361,25 @@ void ScreenTest::maximisedMainWindowKeepsTheLastRowFree() {
 
 void ScreenTest::checkDesignFillsTheWindow(const MainWindow& w) {
     const double s = w.contentScale();
-    QCOMPARE(s, fillScale(MainWindow::kDesignClient, w.size()));
-    const QSize design = scaledSize(MainWindow::kDesignClient, s);
-    QVERIFY2(std::abs(design.width() - w.width()) <= 1 ||
-                 std::abs(design.height() - w.height()) <= 1,
-             qPrintable(QStringLiteral("design %1x%2 in a window of %3x%4")
-                            .arg(design.width())
-                            .arg(design.height())
-                            .arg(w.width())
-                            .arg(w.height())));
+    QVERIFY(s <= fillScale(MainWindow::kDesignClient, w.size()));
+    // The bars may be higher than their design (texts keep a legible size): the suburb takes
+    // what they leave.
+    const int toolBar = w.findChild<QWidget*>(QStringLiteral("ToolBar"))->height();
+    const int grown =
+        toolBar - int(std::lround(57 * s)) + w.statusBar()->height() - int(std::lround(25 * s));
+    QVERIFY(grown >= 0);
+    const QSize design = scaledSize(MainWindow::kDesignClient, s) + QSize(0, grown);
+    // The bars grow in steps of a text line as the scale grows; between two steps a few rows
+    // of pixels may stay free below the suburb.
+    constexpr int kStep = 8;
+    QVERIFY2(
+        design.width() <= w.width() + 1 && design.height() <= w.height() + 1 &&
+            (std::abs(design.width() - w.width()) <= 1 || w.height() - design.height() <= kStep),
+        qPrintable(QStringLiteral("design %1x%2 in a window of %3x%4")
+                       .arg(design.width())
+                       .arg(design.height())
+                       .arg(w.width())
+                       .arg(w.height())));
     // The grid is as large as the scale makes it, and lies inside the window.
     const QRect grid = w.lot(0, 1)->geometry().united(w.lot(kColumns - 1, kRows)->geometry());
     QVERIFY(std::abs(grid.width() - 1300 * s) <= 1 && std::abs(grid.height() - 800 * s) <= 1);
@@ -455,6 +476,188 @@ void ScreenTest::smallestWindowsKeepTheirTextsWhole() {
     stats->resize(300, 300);
     QTRY_COMPARE(stats->size(), stats->minimumSize());
     checkTexts(stats);
+}
+
+// Whole: a text no wider than the room its label gives it.
+QString cutLabel(const QLabel* label) {
+    const int room =
+        label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+    const int width = label->fontMetrics().horizontalAdvance(label->text());
+    return width <= room ? QString()
+                         : QStringLiteral("%1: \"%2\" %3 wide in %4")
+                               .arg(label->objectName(), label->text())
+                               .arg(width)
+                               .arg(room);
+}
+
+// The widest texts of the status bar, the news and the speed label in a game, each whole.
+void ScreenTest::mainWindowTextsReadWhole() {
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    const char* const widest[][4] = {
+        {"Datum: 12 / 2008   (52. týden roku)", "Peníze: -99999,9 mil. Kč (Jste zadlužen)",
+         "0 Obyvatel ( obydlenost: žádné bydliště )", "Popularita: -100% ( -999 ) "},
+        {"Datum: 1 / 1993   (1. týden roku)", "Peníze: 1000,0 mil. Kč",
+         "99999 Obyvatel ( obydlenost: 100% )", "Popularita: 100% ( 999 ) "},
+    };
+    for (const auto& texts : widest) {
+        for (int i = 0; i < 4; ++i) {
+            w.showStatus(i, texts[i]);
+            const ElidedLabel* panel = w.statusBar()->panel(i);
+            QVERIFY2(!panel->elided(), qPrintable(cutLabel(panel) + " " + text(panel->geometry())));
+            if (i > 0)
+                QVERIFY(w.statusBar()->panel(i - 1)->geometry().right() < panel->geometry().left());
+        }
+    }
+    // The news of a new game, and the game's longest message.
+    std::array<std::string, 4> news = w.session().news();
+    news[3] = "Vaše popularita je poměrně nízká, v dalším volebním období by jste nemusel být "
+              "zvolen";
+    w.showNews(news);
+    for (int i = 0; i < NewsList::kLines; ++i)
+        QVERIFY2(!w.newsList()->cutShort(i), qPrintable(w.newsList()->line(i)));
+    w.showSpeedControls(true, "Rychlost hry (8)");
+    QVERIFY2(cutLabel(w.speedLabel()).isEmpty(), qPrintable(cutLabel(w.speedLabel())));
+}
+
+// The widest rows of the three tables, the date, the graph's buttons and the boxes' titles.
+void ScreenTest::statisticsTextsReadWhole() {
+    enterOnTheWelcome();
+    QTest::keyClick(&*s_->main, Qt::Key_F);
+    StatsWindow* w = s_->stats;
+    const struct {
+        const char* table;
+        int row;
+        const char* text;
+    } rows[] = {
+        {"tblf", 0, "Hotovost=-99999999 tis. Kč"},
+        {"tblf", 1, "Splátky=1052631 tis. Kč"},
+        {"tblf", 2, "Ztráty=99999999 tis. Kč"},
+        {"tblf", 3, "Ztráta za rok=99999999 tis. Kč"},
+        {"tblf", 4, "Měsíční dotace=99999 mil. Kč"},
+        {"tblo", 0, "Počet obyvatel=999999 obyvatel"},
+        {"tblo", 2, "Přírustek obyvatel za rok=999999 obyvatel"},
+        {"tblo", 3, "Počet pracovnívh míst=999999"},
+        {"tblo", 4, "Pracovnící dojíždějí=odtud do města"},
+        {"tblp", 6, "  » mladistvých=-9999"},
+        {"tblp", 8, "  » důchodců=-9999"},
+        {"tblp", 9, "Pokles ppularity za rok=9999"},
+        {"tblp", 9, "Vzrůst ppularity za rok=9999"},
+    };
+    for (const auto& r : rows) {
+        auto* table = w->findChild<KeyValueTable*>(QLatin1String(r.table));
+        QVERIFY2(table, r.table);
+        table->setRowText(r.row, QString::fromUtf8(r.text));
+        // A row cut short offers its whole text as a hint (a whole one leaves the hint to its
+        // box).
+        const QPoint at(table->width() / 2, r.row * table->rowHeight() + table->rowHeight() / 2);
+        QHelpEvent event(QEvent::ToolTip, at, table->mapToGlobal(at));
+        QApplication::sendEvent(table, &event);
+        const QString whole = table->key(r.row) + QStringLiteral("  ") + table->value(r.row);
+        QVERIFY2(!QToolTip::isVisible() || QToolTip::text() != whole,
+                 qPrintable(QStringLiteral("%1 row %2 \"%3\" cut in %4")
+                                .arg(r.table)
+                                .arg(r.row)
+                                .arg(QString::fromUtf8(r.text))
+                                .arg(table->width())));
+    }
+    QToolTip::hideText();
+    auto* date = w->findChild<QLabel*>(QStringLiteral("tbld"));
+    date->setText(QString::fromUtf8("Přesné datum                   31. 12. 2008"));
+    QVERIFY2(cutLabel(date).isEmpty(), qPrintable(cutLabel(date)));
+    for (const char* name : {"G1peniz", "G2obyv", "G3pop"}) {
+        const auto* button = w->findChild<QPushButton*>(QLatin1String(name));
+        QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 4);
+    }
+    for (const QGroupBox* box : w->findChildren<QGroupBox*>())
+        QVERIFY2(QFontMetrics(box->font()).horizontalAdvance(box->title()) < box->width() - 16,
+                 qPrintable(box->title()));
+}
+
+// Each caption under the savings slider whole, on at most two lines inside its label, apart
+// from its neighbours and from "Kompromis".
+void ScreenTest::savingsCaptionsReadWholeAndApart() {
+    enterOnTheWelcome();
+    QTest::keyClick(&*s_->main, Qt::Key_F);
+    StatsWindow* w = s_->stats;
+    const SavingsCaptions* captions = w->savingsCaptions();
+    const auto* compromise = w->findChild<QLabel*>(QStringLiteral("Label9"));
+    const int compromiseWidth = compromise->fontMetrics().horizontalAdvance(compromise->text());
+    const QRect compromiseText(
+        captions->mapFromGlobal(compromise->mapToGlobal(compromise->rect().center())).x() -
+            compromiseWidth / 2,
+        0, compromiseWidth, captions->height());
+    const std::vector<SavingsCaptions::Caption> shown = captions->captions();
+    QCOMPARE(shown.size(), size_t(6));
+    const QStringList expected = {
+        QString::fromUtf8("Šetřit všude!"),    QString::fromUtf8("Šetřit, kde se dá"),
+        QString::fromUtf8("Myslet na úspory"), QString::fromUtf8("Úspory nejsou třeba"),
+        QString::fromUtf8("Bereme kvalitu"),   QString::fromUtf8("Maximální luxus!")};
+    const QFontMetrics fm = captions->fontMetrics();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const SavingsCaptions::Caption& c = shown[i];
+        const QString where = c.text + " " + text(c.box);
+        QCOMPARE(c.text, expected[int(i)]);
+        QCOMPARE(c.lines.join(u' '), c.text);
+        QVERIFY2(c.lines.size() <= 2, qPrintable(where));
+        for (const QString& line : c.lines)
+            QVERIFY2(fm.horizontalAdvance(line) <= c.box.width(), qPrintable(where + " " + line));
+        QVERIFY2(c.box.height() >= int(c.lines.size()) * fm.height() &&
+                     captions->rect().contains(c.box),
+                 qPrintable(where + " in " + text(captions->rect())));
+        QVERIFY2(!c.box.intersects(compromiseText), qPrintable(where + " on Kompromis"));
+        if (i > 0)
+            QVERIFY2(shown[i - 1].box.right() + 1 + captions->gap() <= c.box.left(),
+                     qPrintable(where + " touches " + shown[i - 1].text));
+    }
+    // The captions stay inside their box, below the slider.
+    QVERIFY(captions->geometry().top() > w->savingsSlider()->geometry().bottom());
+    QVERIFY(captions->parentWidget()->rect().contains(captions->geometry()));
+}
+
+void ScreenTest::suburbLiesInTheMiddle_data() {
+    QTest::addColumn<int>("state");
+    QTest::newRow("as placed") << 0;
+    QTest::newRow("maximised") << 1;
+    QTest::newRow("full screen") << 2;
+}
+
+// However large the window, the suburb lies in the middle of the width it has, and under the
+// tool bar as designed (the bar over no more of the town strip than its top 17 of 60 pixels).
+void ScreenTest::suburbLiesInTheMiddle() {
+    QFETCH(int, state);
+    enterOnTheWelcome();
+    MainWindow& w = *s_->main;
+    if (state == 1) {
+        w.showMaximized();
+        QTRY_VERIFY(w.isMaximized());
+        QTRY_COMPARE(w.frameGeometry().size(), area().size());
+    } else if (state == 2) {
+        QTest::keyClick(&w, Qt::Key_F11);
+        QTRY_VERIFY(w.isFullScreen());
+        QTRY_COMPARE(w.geometry(), w.screen()->geometry());
+    }
+    const QRect grid = w.lot(0, 1)->geometry().united(w.lot(kColumns - 1, kRows)->geometry());
+    const int left = grid.left();
+    const int right = w.width() - 1 - grid.right();
+    QVERIFY2(left >= 0 && right >= 0 && std::abs(left - right) <= 2,
+             qPrintable(QStringLiteral("bands %1 and %2 beside %3 in %4 wide")
+                            .arg(left)
+                            .arg(right)
+                            .arg(text(grid))
+                            .arg(w.width())));
+    const QRect town = w.townStrip()->geometry();
+    QCOMPARE(town.left(), grid.left());
+    const QWidget* toolBar = w.findChild<QWidget*>(QStringLiteral("ToolBar"));
+    const int covered = toolBar->geometry().bottom() + 1 - town.top();
+    QVERIFY2(covered <= int(std::lround(17 * w.contentScale())) + 1,
+             qPrintable(QStringLiteral("the tool bar covers %1 of the town strip's %2 pixels")
+                            .arg(covered)
+                            .arg(town.height())));
+    QVERIFY(town.bottom() < grid.top());
+    const QRect grass = w.findChild<QWidget*>(QStringLiteral("travadole"))->geometry();
+    QVERIFY(grass.top() > grid.bottom() && grass.bottom() < w.statusBar()->geometry().top());
+    checkTexts(&w);
 }
 
 // The háček over a capital shows: a news line is high enough for it.

@@ -127,10 +127,12 @@ if [ "${1:-}" = --round ]; then
   open="Valdorin - Načetní uložené hry"
   question="Varování"
 
-  # lot COL ROW: the lot's top-left corner, its size and its middle on the output.
+  # lot COL ROW: the lot's top-left corner, its size and its middle on the output. The suburb
+  # lies in the middle of the window's width (the bars' own growth moves it by a few pixels).
   lot() {
-    awk -v c="$1" -v r="$2" -v x="$cx" -v y="$cy" -v w="$cw" -v h="$ch" 'BEGIN {
+    awk -v c="$1" -v r="$2" -v cx="$cx" -v y="$cy" -v w="$cw" -v h="$ch" 'BEGIN {
       s = w / 1300; if (h / 960 < s) s = h / 960; if (s > 1) s = 1
+      x = cx + int((w - 1300 * s) / 2)
       printf "%d %d %d %d %d\n", x + c * 100 * s, y + r * 100 * s, 100 * s,
         x + (c + 0.5) * 100 * s, y + (r + 0.5) * 100 * s }'
   }

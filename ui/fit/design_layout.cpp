@@ -23,6 +23,7 @@ void DesignLayout::capture(QWidget* root) {
     entries_.clear();
     index_.clear();
     scale_ = 1.0;
+    shift_ = QPoint();
     std::vector<QWidget*> open{root};
     while (!open.empty()) {
         QWidget* parent = open.back();
@@ -111,7 +112,9 @@ void DesignLayout::place(const Entry& e) const {
     if (!e.iconSize.isEmpty())
         static_cast<QAbstractButton*>(w)->setIconSize(
             QSize(toScaled(e.iconSize.width()), toScaled(e.iconSize.height())));
-    const QRect r = toScaled(e.design);
+    QRect r = toScaled(e.design);
+    if (!shift_.isNull() && e.design.y() >= shiftTop_ && w->parentWidget() == root_)
+        r.translate(shift_);
     if (e.naturalSize) {
         w->adjustSize();
         w->move(r.topLeft());
@@ -160,6 +163,11 @@ void DesignLayout::setDesignGeometry(QWidget* widget, const QRect& design) {
     e.design = design;
     e.naturalSize = false;
     place(e);
+}
+
+void DesignLayout::setShiftBelow(int designTop, QPoint offset) {
+    shiftTop_ = designTop;
+    shift_ = offset;
 }
 
 void DesignLayout::keepNaturalSize(QWidget* widget) {

@@ -48,6 +48,10 @@ public:
     // From now on the widget takes the size it asks for (a label sized to its text); only its
     // place follows the scale.
     void keepNaturalSize(QWidget* widget);
+    // The root's controls designed at or below designTop are placed offset by the given pixels
+    // from their scaled place (a band of the design moved down under a taller tool bar, or to
+    // the middle of a wider window); takes effect with the next apply.
+    void setShiftBelow(int designTop, QPoint offset);
 
 private:
     struct Entry {
@@ -65,6 +69,8 @@ private:
     std::vector<Entry> entries_; // parents before their children
     std::unordered_map<const QWidget*, size_t> index_;
     double scale_ = 1.0;
+    int shiftTop_ = 0;
+    QPoint shift_;
 };
 
 } // namespace valdorin::ui

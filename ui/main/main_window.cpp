@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace valdorin::ui {
 
@@ -226,7 +227,9 @@ void MainWindow::enlargeForPlay() {
     // Smaller the texts would lose their room (created at 80 × 60, the window has no minimum
     // until now); only a screen too small for that size makes the window smaller still.
     setMinimumSize(scaledSize(kDesignClient, std::min(kMinScale, fit)));
-    resize(scaledSize(kDesignClient, fit));
+    // Where the design does not fit, the window takes the whole area: the suburb as large as
+    // its height allows, in the middle, and the news and the status texts the whole width.
+    resize(fit < 1.0 ? area.size() - frame : kDesignClient);
     placeClient(this, area.topLeft(), margins);
     frameWatch_->placed();
 }
@@ -244,26 +247,112 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
         return; // no controls yet
     // Maximising, full screen, a player's resizing and the enlargement for play all come here:
     // the design fills the window, larger or smaller.
-    applyScale(fillScale(kDesignClient, size()));
+    fitContent();
 }
 
-void MainWindow::applyScale(double s) {
+namespace {
+
+// The suburb (the town strip, the lots, the grass) begins here in the design; above it lie
+// the tool bar and the controls on it.
+constexpr int kSuburbTop = 40;
+constexpr int kToolBarHeight = 57;
+constexpr int kStatusBarHeight = 25;
+// Between the news list's right edge and the window's, as designed.
+constexpr int kNewsRightMargin = 1300 - (440 + 849);
+
+// The widest text each status panel shows in a game; where the scaled panels are narrower,
+// the four share the bar's width by these.
+const char* const kWidestStatus[4] = {
+    "Datum: 12 / 2008   (52. týden roku)",
+    "Peníze: -99999,9 mil. Kč (Jste zadlužen)",
+    "0 Obyvatel ( obydlenost: žádné bydliště )",
+    "Popularita: -100% ( -999 ) ",
+};
+
+} // namespace
+
+void MainWindow::fitContent() {
+    // Texts keep their legible size at a small scale, so the tool bar (the news lines) and the
+    // status bar may need more than their designed share of the height: the design shrinks
+    // until the suburb fits between them.
+    double s = fillScale(kDesignClient, size());
     const bool changed = s != layout_.scale();
+    BarsGrown grown = layBars(s, QPoint(), changed);
+    const auto room = [&] {
+        return fillScale(kDesignClient, size() - QSize(0, grown.top + grown.bottom));
+    };
+    // The bars' growth depends on the scale (a text at the legible floor does not shrink with
+    // it): a few steps towards the scale that the room leaves, then down until the suburb fits.
+    for (int pass = 0; pass < 3 && room() != s; ++pass) {
+        s = room();
+        grown = layBars(s, QPoint(), changed);
+    }
+    for (int pass = 0; pass < 4 && room() < s; ++pass) {
+        s = room();
+        grown = layBars(s, QPoint(), changed);
+    }
+    // The suburb under the tool bar as designed, and in the middle of the width it leaves.
+    const int spare = std::max(0, width() - layout_.toScaled(kDesignClient.width()));
+    layBars(s, QPoint(spare / 2, grown.top), changed);
+}
+
+MainWindow::BarsGrown MainWindow::layBars(double s, QPoint suburbShift, bool changed) {
+    layout_.setShiftBelow(kSuburbTop, suburbShift);
     layout_.apply(s);
-    // Where the news list grows, the tool bar under it grows with it.
+    // The news list takes the tool bar's width right of its designed left edge, and grows as
+    // high as its four lines need.
     news_->fitLines(layout_, s, changed);
-    const QRect news = news_->geometry();
+    QRect news = news_->geometry();
+    news.setRight(std::max(news.right(), width() - layout_.toScaled(kNewsRightMargin) - 1));
+    news_->setGeometry(news);
     // The tool bar is docked at the top and the status bar at the bottom, both as wide as the
-    // window; the spare room right of and below the content shows the window's background.
-    toolBar_.bar->setGeometry(0, 0, width(), std::max(layout_.toScaled(57), news.bottom() + 1));
+    // window; the spare room beside the suburb shows the window's background.
+    const int toolHeight = std::max(layout_.toScaled(kToolBarHeight), news.bottom() + 1);
+    toolBar_.bar->setGeometry(0, 0, width(), toolHeight);
     // The status bar holds its panels, which the layout made as high as their texts.
     const int statusHeight =
-        std::max(layout_.toScaled(25), statusBar_->panel(0)->geometry().bottom() + 1);
+        std::max(layout_.toScaled(kStatusBarHeight), statusBar_->panel(0)->geometry().bottom() + 1);
     statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    fitStatusPanels();
     statusBar_->fitPanelsToWhatLiesBehind();
     const double deviceScale = s * devicePixelRatioF();
     showStrip(townStrip_, town_.forScale(deviceScale));
     showStrip(grassStrip_, grass_.forScale(deviceScale));
+    return {std::max(0, toolHeight - layout_.toScaled(kToolBarHeight)),
+            std::max(0, statusHeight - layout_.toScaled(kStatusBarHeight))};
+}
+
+void MainWindow::fitStatusPanels() {
+    // Each panel as wide as its widest text needs, where the scaled design is narrower; the
+    // rest of the bar's width is shared evenly.
+    std::array<int, 4> need{};
+    int needed = 0;
+    bool narrow = false;
+    for (int i = 0; i < 4; ++i) {
+        const ElidedLabel* panel = statusBar_->panel(i);
+        const QFontMetrics fm = panel->fontMetrics();
+        const int text = std::max(fm.horizontalAdvance(QString::fromUtf8(kWidestStatus[i])),
+                                  fm.horizontalAdvance(panel->text()));
+        const QMargins inside = panel->contentsMargins();
+        need[size_t(i)] = text + inside.left() + inside.right() + 2 * panel->margin() +
+                          std::max(0, panel->indent()) + 1;
+        needed += need[size_t(i)];
+        narrow = narrow || panel->width() < need[size_t(i)];
+    }
+    if (!narrow)
+        return;
+    const int gap = std::max(1, layout_.toScaled(2));
+    const int room = statusBar_->width() - 4 * gap;
+    const int spare = room - needed;
+    int left = 0;
+    for (int i = 0; i < 4; ++i) {
+        ElidedLabel* panel = statusBar_->panel(i);
+        // Too narrow a bar for all four cuts each in proportion (its hint shows it whole).
+        const int w = spare >= 0 ? need[size_t(i)] + spare / 4
+                                 : int(int64_t{room} * need[size_t(i)] / std::max(1, needed));
+        panel->setGeometry(left, panel->y(), w, panel->height());
+        left += w + gap;
+    }
 }
 
 // --- Input -------------------------------------------------------------------------------

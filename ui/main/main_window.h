@@ -56,7 +56,7 @@ public:
 
     // The designed client size at the top-left corner of the screen's available area, the
     // window manager's frame round it: the playing size, taken when the welcome window closes.
-    // Where it does not fit, the window takes the largest size of the same shape that does.
+    // Where it does not fit, the window takes the whole available area.
     void enlargeForPlay();
     // The program is ending without the player (a signal, the desktop session ending): from now
     // on no dialog opens (each is answered as if closed) and the window closes without the
@@ -119,7 +119,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyScale(double s);
+    // Lays the window out: the design at the largest scale at which the suburb fits between the
+    // tool bar and the status bar, however high their texts make them.
+    void fitContent();
+    // The height the tool bar and the status bar take beyond their scaled design.
+    struct BarsGrown {
+        int top = 0;
+        int bottom = 0;
+    };
+    // Lays the controls out at scale s, the suburb shifted by the given pixels.
+    BarsGrown layBars(double s, QPoint suburbShift, bool changed);
+    void fitStatusPanels();
     void describeLot(int col, int row);
     void showStoredPictures();
     void lotPressed(LotImage& lot, QMouseEvent& event);

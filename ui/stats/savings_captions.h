@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 class QSlider;
 
@@ -10,10 +12,25 @@ namespace valdorin::ui {
 
 // The captions under the savings slider: one line of text whose six parts (separated by runs
 // of spaces) are each drawn centred under their slider position, so that they line up in any
-// font. Position 0 is left to the "Kompromis" label.
+// font. Position 0 is left to the "Kompromis" label. Where the parts, centred, would come
+// closer than a gap (a small window keeps a legible font), each keeps to its own share of the
+// width, on two lines where one is too narrow; only a part that does not fit even so is cut,
+// and shows whole as the hint of its place.
 class SavingsCaptions : public QLabel {
 public:
-    SavingsCaptions(const QString& text, QSlider* slider, QWidget* parent);
+    SavingsCaptions(const QString& text, QSlider* slider, QLabel* compromise, QWidget* parent);
+
+    struct Caption {
+        QString text;      // the part as written
+        QStringList lines; // as drawn: one or two lines, cut short where they do not fit
+        QRect box;         // where they are drawn, in this label
+    };
+    // Where each part is drawn at the label's size and font.
+    std::vector<Caption> captions() const;
+    // The least room kept between two captions, and between them and "Kompromis".
+    int gap() const;
+    // The height that shows two lines.
+    int twoLineHeight() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,14 +39,14 @@ protected:
 private:
     static constexpr std::array<int, 6> kPositions{-3, -2, -1, 1, 2, 3};
 
-    // Where caption i is drawn as designed: centred under its position, inside the label.
-    QRect naturalRect(const QFontMetrics& fm, const QStringList& parts, int i) const;
-    // Where caption i is drawn: as designed, unless it would run into a neighbour (a small
-    // window keeps a legible font); then within the step between two positions, cut short.
-    QRect captionRect(const QFontMetrics& fm, const QStringList& parts, int i) const;
     int handleCentre(int value) const;
+    // The centre of a position's handle, in this label.
+    int centreOf(int position) const;
+    // Where "Kompromis" shows its text, in this label.
+    QRect compromiseText() const;
 
     QSlider* slider_;
+    QPointer<QLabel> compromise_;
 };
 
 } // namespace valdorin::ui

@@ -110,7 +110,8 @@ void StatsWindow::buildTables() {
          "Statistiky vašeho předměstí ohledně jak jste oblíben obecně, dle pohlaví a věkových "
          "kategorií",
          "tblp",
-         {16, 24, 185, 193},
+         // Wider than its first design, so that "Pokles ppularity za rok" keeps its room.
+         {16, 24, 225, 193},
          rowsOf(&StatisticsTexts::popularity)},
     };
     for (size_t i = 0; i < std::size(boxes); ++i) {
@@ -129,8 +130,9 @@ void StatsWindow::buildTables() {
     // The date changes with every tick: only the label repaints, not the box behind it.
     dateLabel_ = new BackdropLabel(dateBox);
     dateLabel_->setObjectName(QStringLiteral("tbld"));
-    // Wider than designed: the 19 spaces of the text take more room in our font.
-    dateLabel_->setGeometry(40, 32, 209, 13);
+    // Wider than designed, and from the tables' left edge: the 19 spaces of the text take more
+    // room in our font, and a small window keeps the font's legible size.
+    dateLabel_->setGeometry(16, 32, 233, 13);
     dateLabel_->setFont(font());
 }
 
@@ -221,20 +223,39 @@ void StatsWindow::buildSavings() {
         describeSavings(*savings_);
     });
 
-    auto* captions = new SavingsCaptions(
+    // Made first, so that the captions keep clear of it.
+    compromise_ = new QLabel(QStringLiteral("Kompromis"), box);
+    compromise_->setObjectName(QStringLiteral("Label9"));
+    compromise_->setGeometry(288, 64, 81, 17);
+    compromise_->setFont(pixelFont(font(), 11, true));
+    compromise_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    captions_ = new SavingsCaptions(
         QStringLiteral("Šetřit všude!       Šetřit, kde se dá        Myslet na úspory"
                        "                                   Úspory nejsou třeba      Bereme "
                        "kvalitu      Maximální luxus!"),
-        savings_, box);
-    captions->setObjectName(QStringLiteral("Label8"));
-    captions->setGeometry(8, 64, 645, 13);
-    captions->setFont(font());
+        savings_, compromise_, box);
+    captions_->setObjectName(QStringLiteral("Label8"));
+    captions_->setGeometry(8, 64, 645, 13);
+    captions_->setFont(font());
+    // "Kompromis" lies over the captions' line, in the gap left for it.
+    compromise_->raise();
+}
 
-    auto* compromise = new QLabel(QStringLiteral("Kompromis"), box);
-    compromise->setObjectName(QStringLiteral("Label9"));
-    compromise->setGeometry(288, 64, 81, 17);
-    compromise->setFont(pixelFont(font(), 11, true));
-    compromise->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+void StatsWindow::fitSavingsCaptions() {
+    // Captions that need two lines (a small window keeps a legible font) get the height for
+    // them, down to the box's frame and, where that is too little, up to the slider.
+    QRect r = captions_->geometry();
+    const int need = captions_->twoLineHeight();
+    if (r.height() >= need)
+        return;
+    const int bottom = captions_->parentWidget()->height() - 2;
+    const int top = std::max(savings_->geometry().bottom() + 1, std::min(r.top(), bottom - need));
+    const int moved = top - r.top();
+    r.setTop(top);
+    r.setBottom(std::min(top + need, bottom) - 1);
+    captions_->setGeometry(r);
+    compromise_->move(compromise_->x(), compromise_->y() + moved);
 }
 
 void StatsWindow::showTexts(const StatisticsTexts* shown) {
@@ -323,6 +344,7 @@ void StatsWindow::resizeEvent(QResizeEvent* event) {
             table->setGeometry(r);
         }
     }
+    fitSavingsCaptions();
 }
 
 void StatsWindow::showEvent(QShowEvent* event) {

@@ -16,6 +16,8 @@ class QSlider;
 
 namespace valdorin::ui {
 
+class SavingsCaptions;
+
 class BackdropLabel;
 class FrameWatch;
 class KeyValueTable;
@@ -38,6 +40,7 @@ public:
     const StatisticsTexts& texts() const { return texts_; }
     KeyValueTable* table(int index) const { return tables_[index]; }
     QSlider* savingsSlider() const { return savings_; }
+    SavingsCaptions* savingsCaptions() const { return captions_; }
     QFrame* bar(int index) const { return bars_[index]; }
     // A key press first received by receiver (see KeyRouter); never takes it.
     bool handleKey(QWidget* receiver, QKeyEvent* event);
@@ -55,6 +58,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitSavingsCaptions();
     void buildTables();
     void buildGraph();
     void buildSavings();
@@ -78,6 +82,8 @@ private:
     std::array<QFrame*, 16> bars_{};
     std::optional<Graph> graph_; // the graph as last drawn
     QSlider* savings_ = nullptr;
+    SavingsCaptions* captions_ = nullptr;
+    QLabel* compromise_ = nullptr;
     DesignLayout layout_;
     FrameWatch* frameWatch_ = nullptr;
     bool placed_ = false;
