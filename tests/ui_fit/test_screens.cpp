@@ -8,6 +8,7 @@
 #include "ui/fit/design_layout.h"
 #include "ui/fit/elided_label.h"
 #include "ui/fit/screen_fit.h"
+#include "ui/main/dialogs.h"
 #include "ui/main/news_list.h"
 #include "ui/stats/key_value_table.h"
 #include "ui/stats/savings_captions.h"
@@ -15,16 +16,20 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTreeView>
 #include <QWindow>
 #include <cmath>
 #include <cstdio>
@@ -165,6 +170,8 @@ private slots:
     void mainWindowTextsReadWhole();
     void statisticsTextsReadWhole();
     void savingsCaptionsReadWholeAndApart();
+    void fileDialogShowsItsColumnsWhole_data();
+    void fileDialogShowsItsColumnsWhole();
     void suburbLiesInTheMiddle_data();
     void suburbLiesInTheMiddle();
     void newsLineShowsTheAccentsOverCapitals();
@@ -615,6 +622,60 @@ void ScreenTest::savingsCaptionsReadWholeAndApart() {
     QVERIFY(captions->parentWidget()->rect().contains(captions->geometry()));
 }
 
+void ScreenTest::fileDialogShowsItsColumnsWhole_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+}
+
+// A saved game's name, size, type and date, and the side bar's places, each whole, the columns
+// side by side without scrolling, in a dialog inside the screen.
+void ScreenTest::fileDialogShowsItsColumnsWhole() {
+    QFETCH(bool, save);
+    enterOnTheWelcome();
+    QTemporaryDir dir;
+    QFile game(dir.filePath(QString::fromUtf8("Uložená hra Valdorin.kdr")));
+    QVERIFY(game.open(QIODevice::WriteOnly));
+    game.write(QByteArray(27546, '\0')); // "26,9 KiB"
+    game.close();
+    QFileDialog dialog(
+        &*s_->main, QString::fromUtf8("Valdorin - Uložení hry"), dir.path(),
+        QString::fromUtf8("Soubor uložené hry Valdorin (*.kdr);;Všechny soubory (*)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    fitFileDialog(dialog);
+    dialog.show();
+    QTRY_VERIFY(dialog.isVisible());
+    QVERIFY2(area().contains(dialog.frameGeometry()), qPrintable(text(dialog.frameGeometry())));
+    QTreeView* details = nullptr;
+    for (QTreeView* view : dialog.findChildren<QTreeView*>())
+        if (view->isVisible())
+            details = view;
+    QVERIFY(details);
+    QTRY_VERIFY(details->model()->rowCount(details->rootIndex()) > 0);
+    const QAbstractItemView* view = details;
+    const QHeaderView* header = details->header();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            QTRY_VERIFY2(header->sectionSize(c) >= view->sizeHintForColumn(c),
+                         qPrintable(QStringLiteral("column %1: %2 for %3")
+                                        .arg(c)
+                                        .arg(header->sectionSize(c))
+                                        .arg(view->sizeHintForColumn(c))));
+    QVERIFY2(header->length() <= details->viewport()->width(),
+             qPrintable(QStringLiteral("columns %1 wide in %2")
+                            .arg(header->length())
+                            .arg(details->viewport()->width())));
+    const auto* splitter = dialog.findChild<QSplitter*>();
+    QVERIFY(splitter && splitter->count() > 1);
+    const auto* side = qobject_cast<QAbstractItemView*>(splitter->widget(0));
+    QVERIFY(side);
+    QVERIFY2(side->viewport()->width() >= side->sizeHintForColumn(0),
+             qPrintable(QStringLiteral("side bar %1 for %2")
+                            .arg(side->viewport()->width())
+                            .arg(side->sizeHintForColumn(0))));
+}
+
 void ScreenTest::suburbLiesInTheMiddle_data() {
     QTest::addColumn<int>("state");
     QTest::newRow("as placed") << 0;
@@ -851,6 +912,9 @@ int main(int argc, char** argv) {
                 .toUtf8());
     f.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    // Qt's file dialog keeps its columns' sizes in the user's settings: the test starts from
+    // none.
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     qputenv("QT_SCALE_FACTOR", QByteArray::number(screen->deviceScale));
     QApplication app(argc, argv);
     ScreenTest test(*screen);

@@ -1,9 +1,15 @@
 #include "dialogs.h"
 
+#include "ui/fit/screen_fit.h"
+
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
+#include <algorithm>
 #include <vector>
 
 namespace valdorin::ui {
@@ -94,9 +100,45 @@ std::optional<QString> QtDialogProvider::file(QWidget* parent, const FileDialogR
     // Qt's own dialog speaks Czech with Qt's translation; a desktop's native one would follow
     // the desktop's language instead.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    fitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
+}
+
+void fitFileDialog(QFileDialog& dialog) {
+    // The dialog sizes its columns for short texts ("128.88 GB") and its side bar for its first
+    // entry, and keeps them at any size of its own: in a wider font or in Czech ("26,9 KiB",
+    // "Počítač") they are cut. Its views are reached by their public classes; a dialog made
+    // without them keeps its own sizes.
+    for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setStretchLastSection(true);
+    }
+    int sideBar = 0;
+    for (QSplitter* splitter : dialog.findChildren<QSplitter*>()) {
+        auto* side =
+            splitter->count() > 1 ? qobject_cast<QAbstractItemView*>(splitter->widget(0)) : nullptr;
+        if (!side)
+            continue;
+        // Room for a scroll bar too, which a long list of places shows.
+        sideBar = side->sizeHintForColumn(0) + 2 * side->frameWidth() +
+                  side->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, side);
+        const QList<int> sizes = splitter->sizes();
+        QList<int> fitted = sizes;
+        fitted[0] = std::max(sizes[0], sideBar);
+        fitted[1] = std::max(1, sizes[1] - (fitted[0] - sizes[0]));
+        splitter->setSizes(fitted);
+    }
+    // A long name, its size, its type and its date beside the side bar, and a good many files
+    // under each other; never more than most of the screen.
+    const QFontMetrics fm(dialog.font());
+    QSize size(sideBar + 110 * fm.horizontalAdvance(QLatin1Char('x')), 36 * fm.height());
+    const QWidget* parent = dialog.parentWidget();
+    const QRect area = availableArea(parent ? parent->window() : &dialog);
+    if (!area.isEmpty())
+        size = size.boundedTo(area.size() * 9 / 10);
+    dialog.resize(size.expandedTo(dialog.minimumSizeHint()));
 }
 
 } // namespace valdorin::ui

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+class QFileDialog;
 class QWidget;
 
 namespace valdorin::ui {
@@ -35,6 +36,11 @@ public:
     Answer message(QWidget* parent, DialogType type, const QString& text, Buttons buttons) override;
     std::optional<QString> file(QWidget* parent, const FileDialogRequest& request) override;
 };
+
+// Gives Qt's own file dialog the room to show its columns and its side bar whole: each column
+// as wide as its texts, the side bar as wide as its entries, and a size that holds them beside
+// each other where the screen has the room.
+void fitFileDialog(QFileDialog& dialog);
 
 // Czech caption of a message dialog of the given type.
 QString dialogCaption(DialogType type);
