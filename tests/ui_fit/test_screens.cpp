@@ -524,7 +524,14 @@ void ScreenTest::mainWindowTextsReadWhole() {
     for (int i = 0; i < NewsList::kLines; ++i)
         QVERIFY2(!w.newsList()->cutShort(i), qPrintable(w.newsList()->line(i)));
     w.showSpeedControls(true, "Rychlost hry (8)");
-    QVERIFY2(cutLabel(w.speedLabel()).isEmpty(), qPrintable(cutLabel(w.speedLabel())));
+    const QLabel* speed = w.speedLabel();
+    QVERIFY2(cutLabel(speed).isEmpty(), qPrintable(cutLabel(speed)));
+    // Nothing on the tool bar covers it.
+    const int speedRight = speed->x() + speed->fontMetrics().horizontalAdvance(speed->text());
+    QVERIFY2(speedRight < w.toolButton("Konec")->x(),
+             qPrintable(QStringLiteral("speed label to %1, exit button from %2")
+                            .arg(speedRight)
+                            .arg(w.toolButton("Konec")->x())));
 }
 
 // The widest rows of the three tables, the date, the graph's buttons and the boxes' titles.

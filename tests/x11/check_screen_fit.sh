@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # check_screen_fit.sh BUILD_DIR [SHOTS_DIR]
-# Starts the game in Xvfb at 1366 × 768 with openbox as the window manager, requires the welcome
-# window inside the screen, presses Enter there and requires the main window's frame (and, after
-# F, the statistics window's) inside the screen too. Then the same at device scale 2 on a screen
-# big enough for the designed size. Then at 2560 × 1440: the main window opens with exactly its
-# designed client area of 1300 × 960 inside openbox's frame, and maximised (a double click on its
-# title bar) its design fills it. With SHOTS_DIR, builds a few houses first and saves screenshots
-# there: screen-1366x768.png, statistics-1366x768.png, main-window-scale2.png (the top-left part
-# of the window), and from the large screen welcome.png, main-window.png, lot-menu.png,
-# statistics.png and main-window-maximised-2560x1440.png.
+# Starts the game in Xvfb at 1024 × 600 and at 1366 × 768 with openbox as the window manager,
+# requires the welcome window inside the screen, presses Enter there and requires the main
+# window's frame (and, after F, the statistics window's) inside the screen too, the suburb in the
+# middle of the main window's width (the free bands beside it differ by at most 2 pixels), and
+# the save dialog (Ctrl+S) inside the screen and larger than Qt's own size. Then the same at
+# device scale 2 on a screen big enough for the designed size. Then at 2560 × 1440: the main
+# window opens with exactly its designed client area of 1300 × 960 inside openbox's frame, and
+# maximised (a double click on its title bar) its design fills it, the suburb in the middle.
+# With SHOTS_DIR, builds a few houses first and saves screenshots there: screen-WxH.png,
+# statistics-WxH.png and save-dialog-WxH.png of both small screens, main-window-scale2.png (the
+# top-left part of the window), and from the large screen welcome.png, main-window.png,
+# lot-menu.png, statistics.png and main-window-maximised-2560x1440.png.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -20,7 +23,9 @@ if [ "${1:-}" = --session ]; then
   openbox > /dev/null 2>&1 &
   wm=$!
   game=
-  trap 'kill $game $wm 2> /dev/null || true; wait 2> /dev/null || true; rm -f "$log"' EXIT
+  home=
+  trap 'kill $game $wm 2> /dev/null || true; wait 2> /dev/null || true; rm -f "$log"
+    [ -z "$home" ] || rm -rf "$home"' EXIT
   for _ in $(seq 1 150); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
     sleep 0.1
@@ -64,6 +69,17 @@ if [ "${1:-}" = --session ]; then
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le "$screen_w" ] &&
       [ $((y + h)) -le "$screen_h" ] || fail "$2 sticks out of the screen"
   }
+  # centred WHAT: the suburb lies in the middle of the main window's width: on a row through the
+  # lots, the free bands of the window's colour left and right differ by at most 2 pixels.
+  centred() {
+    local cx cy cw ch left right
+    read -r cx cy cw ch < <(client "$main")
+    read -r left right < <(env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb \
+      "$build/tests/x11/grab_screen" --bands "$cx" $((cy + ch / 2)) "$cw")
+    echo "$1: free bands of $left and $right pixels beside the suburb, client ${cw}x$ch"
+    [ $((left - right)) -le 2 ] && [ $((right - left)) -le 2 ] ||
+      fail "the suburb is not in the middle of the window ($1)"
+  }
   # settle ID: waits until the window's frame stays put for a moment.
   settle() {
     local last= now
@@ -76,7 +92,12 @@ if [ "${1:-}" = --session ]; then
   }
 
   cd "$root/assets" # the lot pictures are read from budovy/
-  env -u QT_QPA_PLATFORM QT_SCALE_FACTOR="$scale" "$build/valdorin" > "$log" 2>&1 &
+  # A home of its own, where the file dialogs open on a saved game of 26,9 KiB (and Qt keeps
+  # its file dialog's settings).
+  home=$(mktemp -d)
+  head -c 27546 /dev/zero > "$home/Uložená hra Valdorin.kdr"
+  env -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_SCALE_FACTOR="$scale" \
+    "$build/valdorin" > "$log" 2>&1 &
   game=$!
   welcome=$(wait_window "Vítejte ve hře Valdorin LV!")
   settle "$welcome"
@@ -139,6 +160,8 @@ if [ "${1:-}" = --session ]; then
   done
   settle "$main"
   inside "$main" "main window"
+  # The window fills a small screen: the suburb lies in the middle of it.
+  if [ "$mode" = 1 ]; then centred "main window"; fi
   if [ "$mode" = 1big ]; then
     read -r _ _ cw ch < <(client "$main")
     echo "main window on the large screen: client ${cw}x$ch"
@@ -150,8 +173,10 @@ if [ "${1:-}" = --session ]; then
     # a press on a lot build them.
     read -r cx cy cw ch < <(xwininfo -id "$main" | awk '/Absolute upper-left X:/ {x=$4}
       /Absolute upper-left Y:/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-    # Screen pixels per designed pixel: the design fills the client area, its shape kept.
+    # Screen pixels per designed pixel: the design fills the client area, its shape kept, in
+    # the middle of its width (the bars' growth for their texts moves it by a few pixels).
     s=$(awk -v w="$cw" -v h="$ch" 'BEGIN {s = w / 1300; if (h / 960 < s) s = h / 960; print s}')
+    cx=$(awk -v w="$cw" -v s="$s" -v x="$cx" 'BEGIN {printf "%d", x + (w - 1300 * s) / 2}')
     for lot in "1 2 ctrl" "2 2 ctrl" "3 2 ctrl" "1 3 ctrl" "5 3 shift" "6 3 shift" "7 5 shift" \
                "9 6 ctrl" "10 6 ctrl" "11 6 ctrl" "4 7 shift" "12 8 ctrl"; do
       set -- $lot
@@ -185,7 +210,7 @@ if [ "${1:-}" = --session ]; then
       fi
     elif [ "$scale" = 1 ]; then
       env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
-        "$shots/screen-1366x768.png"
+        "$shots/screen-${screen_w}x$screen_h.png"
     else
       # The top-left part of the window: the whole of it would make a very large picture.
       read -r x y w h < <(frame "$main")
@@ -215,8 +240,30 @@ if [ "${1:-}" = --session ]; then
       shoot_client "$stats" statistics.png
     elif [ -n "$shots" ]; then
       env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
-        "$shots/statistics-1366x768.png"
+        "$shots/statistics-${screen_w}x$screen_h.png"
     fi
+  fi
+  if [ "$mode" = 1 ]; then
+    # The save dialog opens larger than Qt's own 607 × 412, for its columns, inside the screen.
+    xdotool key Escape
+    xdotool windowactivate --sync "$main"
+    for _ in 1 2 3 4 5; do
+      sleep 0.3
+      xdotool key ctrl+s
+      sleep 0.3
+      xdotool search --onlyvisible --name '^Valdorin - Uložení hry$' > /dev/null 2>&1 && break
+    done
+    save=$(wait_window "Valdorin - Uložení hry")
+    settle "$save"
+    inside "$save" "save dialog"
+    read -r _ _ dw dh < <(client "$save")
+    echo "save dialog: client ${dw}x$dh"
+    [ "$dw" -gt 700 ] && [ "$dh" -gt 450 ] || fail "the save dialog opened at ${dw}x$dh"
+    if [ -n "$shots" ]; then
+      sleep 0.5
+      shoot_client "$save" "save-dialog-${screen_w}x$screen_h.png"
+    fi
+    xdotool key Escape
   fi
   if [ "$mode" = 1big ]; then
     # Maximised by a double click on the title bar, the design fills the window: the grass
@@ -237,6 +284,7 @@ if [ "${1:-}" = --session ]; then
     [ "$cw" -gt 2000 ] || fail "the main window did not maximise"
     xdotool mousemove 0 0
     sleep 1.5
+    centred "maximised main window"
     if [ -n "$shots" ]; then
       env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
         "$shots/main-window-maximised-2560x1440.png"
@@ -259,10 +307,11 @@ for tool in xvfb-run Xvfb openbox xdotool xprop xwininfo; do
 done
 [ -x "$build/valdorin" ] && [ -x "$build/tests/x11/grab_screen" ] || fail "build $build first"
 
-# A laptop screen, then device scale 2 on a screen that holds the designed size twice over, then
+# A small netbook screen and a laptop screen, then device scale 2 on a screen that holds the designed size twice over, then
 # a large screen. -noreset: an X server that resets when its last client leaves (xprop,
 # xwininfo) refuses some connections meanwhile (Debian 13's does), and then openbox or the game
 # could not start.
+xvfb-run -a -s "-noreset -screen 0 1024x600x24" bash "$0" --session 1 "$build" "$shots" "$root"
 xvfb-run -a -s "-noreset -screen 0 1366x768x24" bash "$0" --session 1 "$build" "$shots" "$root"
 xvfb-run -a -s "-noreset -screen 0 2800x2000x24" bash "$0" --session 2 "$build" "$shots" "$root"
 xvfb-run -a -s "-noreset -screen 0 2560x1440x24" bash "$0" --session 1big "$build" "$shots" "$root"

@@ -303,6 +303,7 @@ MainWindow::BarsGrown MainWindow::layBars(double s, QPoint suburbShift, bool cha
     // high as its four lines need.
     news_->fitLines(layout_, s, changed);
     QRect news = news_->geometry();
+    news.moveLeft(news.left() + widenSpeedLabel());
     news.setRight(std::max(news.right(), width() - layout_.toScaled(kNewsRightMargin) - 1));
     news_->setGeometry(news);
     // The tool bar is docked at the top and the status bar at the bottom, both as wide as the
@@ -320,6 +321,26 @@ MainWindow::BarsGrown MainWindow::layBars(double s, QPoint suburbShift, bool cha
     showStrip(grassStrip_, grass_.forScale(deviceScale));
     return {std::max(0, toolHeight - layout_.toScaled(kToolBarHeight)),
             std::max(0, statusHeight - layout_.toScaled(kStatusBarHeight))};
+}
+
+int MainWindow::widenSpeedLabel() {
+    // At the legible floor the speed label's text may need more than its scaled width: it
+    // takes what it lacks, and what lies right of it on the tool bar moves right as far.
+    QLabel* label = toolBar_.speedLabel;
+    const QFontMetrics fm = label->fontMetrics();
+    const QMargins inside = label->contentsMargins();
+    const int need = std::max(fm.horizontalAdvance(QStringLiteral("Rychlost hry (8)")),
+                              fm.horizontalAdvance(label->text())) +
+                     inside.left() + inside.right() + 2 * label->margin() + 1;
+    const int lack = need - label->width();
+    if (lack <= 0)
+        return 0;
+    const int right = label->geometry().right();
+    for (QWidget* control : toolBar_.bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control != label && control->x() >= right)
+            control->move(control->x() + lack, control->y());
+    label->resize(need, label->height());
+    return lack;
 }
 
 void MainWindow::fitStatusPanels() {

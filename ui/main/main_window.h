@@ -130,6 +130,8 @@ private:
     // Lays the controls out at scale s, the suburb shifted by the given pixels.
     BarsGrown layBars(double s, QPoint suburbShift, bool changed);
     void fitStatusPanels();
+    // How far the controls right of the speed label moved for its text.
+    int widenSpeedLabel();
     void describeLot(int col, int row);
     void showStoredPictures();
     void lotPressed(LotImage& lot, QMouseEvent& event);

@@ -6,6 +6,7 @@
 #include <QStyleOptionSlider>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 namespace valdorin::ui {
 
@@ -35,31 +36,28 @@ QStringList partsBetweenGaps(const QString& text) {
     return parts;
 }
 
-// The part on one line where it fits the room, else on two (broken at the space that makes
-// the wider line narrowest) where the label has the height for them; a line that still does
-// not fit is cut.
-QStringList linesIn(const QFontMetrics& fm, const QString& part, int room, bool twoLines) {
-    if (fm.horizontalAdvance(part) <= room)
-        return {part};
-    if (!twoLines)
-        return {fm.elidedText(part, Qt::ElideRight, room)};
-    QStringList best;
-    int bestWidth = -1;
+// The part on two lines, broken at the space that makes the wider line narrowest; a part
+// without a space stays on one.
+QStringList inTwo(const QFontMetrics& fm, const QString& part) {
+    QStringList best{part};
+    int bestWidth = fm.horizontalAdvance(part);
     for (qsizetype at = part.indexOf(u' '); at >= 0; at = part.indexOf(u' ', at + 1)) {
         const QString first = part.left(at);
         const QString second = part.mid(at + 1);
         const int widest = std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second));
-        if (bestWidth < 0 || widest < bestWidth) {
+        if (widest < bestWidth) {
             bestWidth = widest;
             best = {first, second};
         }
     }
-    if (best.isEmpty())
-        best = {part};
-    for (QString& line : best)
-        if (fm.horizontalAdvance(line) > room)
-            line = fm.elidedText(line, Qt::ElideRight, room);
     return best;
+}
+
+int widestLine(const QFontMetrics& fm, const QStringList& lines) {
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    return widest;
 }
 
 } // namespace
@@ -69,7 +67,8 @@ SavingsCaptions::SavingsCaptions(const QString& text, QSlider* slider, QLabel* c
     : QLabel(text, parent), slider_(slider), compromise_(compromise) {}
 
 int SavingsCaptions::gap() const {
-    return 2 * fontMetrics().horizontalAdvance(u' ');
+    // Wider than the runs of one space inside a caption, so that two captions never read as one.
+    return 3 * fontMetrics().horizontalAdvance(u' ');
 }
 
 int SavingsCaptions::twoLineHeight() const {
@@ -82,48 +81,92 @@ std::vector<SavingsCaptions::Caption> SavingsCaptions::captions() const {
     const QFontMetrics fm = fontMetrics();
     const int line = fm.height();
     const int g = gap();
-    const QRect middle = compromiseText();
-    std::vector<Caption> shown(static_cast<size_t>(n));
-    // As designed: each part on one line, centred under its position, inside the label.
-    bool apart = true;
+    std::vector<Caption> shown;
+    std::vector<int> widths;
     for (int i = 0; i < n; ++i) {
-        const int w = fm.horizontalAdvance(parts[i]);
-        const int left = std::clamp(centreOf(kPositions[i]) - w / 2, 0, std::max(0, width() - w));
-        shown[size_t(i)] = {parts[i], {parts[i]}, QRect(left, 0, w, line)};
-        apart =
-            apart && w <= width() &&
-            !(!middle.isEmpty() && shown[size_t(i)].box.adjusted(-g, 0, g, 0).intersects(middle));
-        if (i > 0)
-            apart = apart && shown[size_t(i - 1)].box.right() + 1 + g <= left;
+        shown.push_back({parts[i], {parts[i]}, QRect()});
+        widths.push_back(fm.horizontalAdvance(parts[i]));
     }
-    if (apart)
-        return shown;
-    // Too close: each keeps to its share of the width, from halfway to the position before to
-    // halfway to the next (to "Kompromis" beside position 0), less half a gap on either side.
-    const bool twoLines = height() >= 2 * line;
-    for (int i = 0; i < n; ++i) {
-        const int centre = centreOf(kPositions[i]);
-        const auto besideMiddle = [&](int a, int b) {
-            return !middle.isEmpty() && kPositions[size_t(a)] < 0 && kPositions[size_t(b)] > 0;
+    // The parts of one side of "Kompromis" (or all of them, without it) between lo and hi.
+    const auto place = [&](int first, int last, int lo, int hi) {
+        if (first > last)
+            return;
+        const int gaps = g * (last - first);
+        const auto total = [&] {
+            int sum = gaps;
+            for (int i = first; i <= last; ++i)
+                sum += widths[size_t(i)];
+            return sum;
         };
-        int left = 0;
-        int right = width();
-        if (i > 0)
-            left = besideMiddle(i - 1, i)
-                       ? middle.right() + 1 + g
-                       : (centreOf(kPositions[i - 1]) + centre) / 2 + (g + 1) / 2;
-        if (i + 1 < n)
-            right = besideMiddle(i, i + 1) ? middle.left() - g
-                                           : (centre + centreOf(kPositions[i + 1])) / 2 - g / 2;
-        const int room = std::max(0, right - left);
-        Caption& c = shown[size_t(i)];
-        c.lines = linesIn(fm, parts[i], room, twoLines);
-        int widest = 0;
-        for (const QString& l : c.lines)
-            widest = std::max(widest, fm.horizontalAdvance(l));
-        widest = std::min(widest, room);
-        const int boxLeft = std::clamp(centre - widest / 2, left, std::max(left, right - widest));
-        c.box = QRect(boxLeft, 0, widest, int(c.lines.size()) * line);
+        // Too wide for one line each: the widest on two lines, one after another, while the
+        // label has the height for them; then, if need be, each cut to its share.
+        while (total() > hi - lo && height() >= 2 * line) {
+            int widest = -1;
+            for (int i = first; i <= last; ++i)
+                if (shown[size_t(i)].lines.size() == 1 && shown[size_t(i)].text.contains(u' ') &&
+                    (widest < 0 || widths[size_t(i)] > widths[size_t(widest)]))
+                    widest = i;
+            if (widest < 0)
+                break;
+            shown[size_t(widest)].lines = inTwo(fm, shown[size_t(widest)].text);
+            widths[size_t(widest)] = widestLine(fm, shown[size_t(widest)].lines);
+        }
+        if (const int sum = total() - gaps; total() > hi - lo && sum > 0) {
+            for (int i = first; i <= last; ++i) {
+                const int room =
+                    int(int64_t{std::max(0, hi - lo - gaps)} * widths[size_t(i)] / sum);
+                for (QString& l : shown[size_t(i)].lines)
+                    l = fm.elidedText(l, Qt::ElideRight, room);
+                widths[size_t(i)] = std::min(room, widestLine(fm, shown[size_t(i)].lines));
+            }
+        }
+        // Each centred under its position where it can be; parts that would come too close
+        // move apart together, as little as they can (each run of them centred on the mean of
+        // their places), inside lo and hi.
+        struct Run {
+            int first;
+            int last;
+            int width;
+            double start;
+        };
+        const auto bestStart = [&](int from, int to, int width) {
+            double sum = 0;
+            int offset = 0;
+            for (int k = from; k <= to; ++k) {
+                sum += centreOf(kPositions[size_t(k)]) - widths[size_t(k)] / 2.0 - offset;
+                offset += widths[size_t(k)] + g;
+            }
+            return std::clamp(sum / (to - from + 1), double(lo), double(std::max(lo, hi - width)));
+        };
+        std::vector<Run> runs;
+        for (int i = first; i <= last; ++i) {
+            Run run{i, i, widths[size_t(i)], bestStart(i, i, widths[size_t(i)])};
+            while (!runs.empty() && runs.back().start + runs.back().width + g > run.start) {
+                const Run before = runs.back();
+                runs.pop_back();
+                const int width = before.width + g + run.width;
+                run = {before.first, run.last, width, bestStart(before.first, run.last, width)};
+            }
+            runs.push_back(run);
+        }
+        for (const Run& run : runs) {
+            int x = int(std::floor(run.start));
+            for (int k = run.first; k <= run.last; ++k) {
+                Caption& c = shown[size_t(k)];
+                c.box = QRect(x, 0, widths[size_t(k)], int(c.lines.size()) * line);
+                x += widths[size_t(k)] + g;
+            }
+        }
+    };
+    const QRect middle = compromiseText();
+    int split = 0; // the first part right of position 0
+    while (split < n && kPositions[size_t(split)] < 0)
+        ++split;
+    if (middle.isEmpty()) {
+        place(0, n - 1, 0, width());
+    } else {
+        place(0, split - 1, 0, middle.left() - g);
+        place(split, n - 1, middle.right() + 1 + g, width());
     }
     return shown;
 }

@@ -13,9 +13,9 @@ namespace valdorin::ui {
 // The captions under the savings slider: one line of text whose six parts (separated by runs
 // of spaces) are each drawn centred under their slider position, so that they line up in any
 // font. Position 0 is left to the "Kompromis" label. Where the parts, centred, would come
-// closer than a gap (a small window keeps a legible font), each keeps to its own share of the
-// width, on two lines where one is too narrow; only a part that does not fit even so is cut,
-// and shows whole as the hint of its place.
+// closer than a gap (a small window keeps a legible font), they move apart as little as they
+// can; where a side of "Kompromis" is too narrow for them, the widest go on two lines; only a
+// part that does not fit even so is cut, and shows whole as the hint of its place.
 class SavingsCaptions : public QLabel {
 public:
     SavingsCaptions(const QString& text, QSlider* slider, QLabel* compromise, QWidget* parent);
