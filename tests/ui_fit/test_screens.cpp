@@ -85,6 +85,7 @@ const Screen kScreens[] = {
      Place::CentredAsDesigned,
      {0, 0, 1920, 1080}},
     {"2560x1440", {0, 0, 2560, 1440}, 1, Place::AsDesigned, Place::AsDesigned, Place::AsDesigned},
+    {"3840x2160", {0, 0, 3840, 2160}, 1, Place::AsDesigned, Place::AsDesigned, Place::AsDesigned},
     // Device scale 2: 1280 × 720 logical pixels with twice as many on the screen.
     {"2560x1440-scale2",
      {0, 0, 2560, 1440},
