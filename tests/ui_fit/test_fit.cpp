@@ -55,6 +55,7 @@ private slots:
     void windowGoesToItsPlaceOrInside();
     void neighboursTouchAtEveryScale();
     void scaleOneGivesTheDesignBack();
+    void shiftMovesOnlyTheBandBelowItsLine();
     void layoutLeavesChildWindowsAndListInnardsAlone();
     void designChangesAndNaturalSizesFollowTheScale();
     void textsSqueezeIntoTheirRoom_data();
@@ -153,6 +154,33 @@ void FitTest::neighboursTouchAtEveryScale() {
         QCOMPARE(row.back()->geometry().right() + 1, int(std::lround(1300 * s)));
         QCOMPARE(row[5]->y(), int(std::lround(100 * s)));
     }
+}
+
+// A band of the design moves by the shift at any scale: the window's own controls that start
+// at or below the line, not those above it nor the controls inside a moved one.
+void FitTest::shiftMovesOnlyTheBandBelowItsLine() {
+    QWidget root;
+    auto* above = new QWidget(&root);
+    above->setGeometry(0, 0, 100, 39);
+    auto* onTheLine = new QWidget(&root);
+    onTheLine->setGeometry(0, 40, 100, 60);
+    auto* below = new QWidget(&root);
+    below->setGeometry(200, 100, 100, 100);
+    auto* inside = new QWidget(below);
+    inside->setGeometry(10, 50, 20, 20);
+    DesignLayout layout;
+    layout.capture(&root);
+    layout.setShiftBelow(40, QPoint(7, 5));
+    for (const double s : {1.0, 0.5}) {
+        layout.apply(s);
+        QCOMPARE(above->geometry(), layout.toScaled(QRect(0, 0, 100, 39)));
+        QCOMPARE(onTheLine->geometry(), layout.toScaled(QRect(0, 40, 100, 60)).translated(7, 5));
+        QCOMPARE(below->geometry(), layout.toScaled(QRect(200, 100, 100, 100)).translated(7, 5));
+        QCOMPARE(inside->geometry(), layout.toScaled(QRect(10, 50, 20, 20)));
+    }
+    layout.setShiftBelow(40, QPoint());
+    layout.apply(1.0);
+    QCOMPARE(below->geometry(), QRect(200, 100, 100, 100));
 }
 
 void FitTest::scaleOneGivesTheDesignBack() {
