@@ -350,7 +350,7 @@ void MainWindow::fitStatusPanels() {
     int needed = 0;
     bool narrow = false;
     for (int i = 0; i < 4; ++i) {
-        const ElidedLabel* panel = statusBar_->panel(i);
+        const QLabel* panel = statusBar_->panel(i);
         const QFontMetrics fm = panel->fontMetrics();
         const int text = std::max(fm.horizontalAdvance(QString::fromUtf8(kWidestStatus[i])),
                                   fm.horizontalAdvance(panel->text()));
@@ -367,7 +367,7 @@ void MainWindow::fitStatusPanels() {
     const int spare = room - needed;
     int left = 0;
     for (int i = 0; i < 4; ++i) {
-        ElidedLabel* panel = statusBar_->panel(i);
+        QLabel* panel = statusBar_->panel(i);
         // Too narrow a bar for all four cuts each in proportion (its hint shows it whole).
         const int w = spare >= 0 ? need[size_t(i)] + spare / 4
                                  : int(int64_t{room} * need[size_t(i)] / std::max(1, needed));
