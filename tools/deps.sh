@@ -17,7 +17,7 @@ test=(
   xvfb xauth x11-utils openbox xdotool
   sway grim wtype jq libwayland-dev libxkbcommon-dev
   dbus at-spi2-core python3-pyatspi
-  desktop-file-utils appstream shared-mime-info dpkg-dev file lintian
+  desktop-file-utils appstream shared-mime-info dpkg-dev file lintian man-db
 )
 fuzz=(clang libclang-rt-dev)
 
