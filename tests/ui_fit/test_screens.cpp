@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -624,6 +625,35 @@ void ScreenTest::savingsCaptionsReadWholeAndApart() {
         if (i > 0)
             QVERIFY2(shown[i - 1].box.right() + 1 + captions->gap() <= c.box.left(),
                      qPrintable(where + " touches " + shown[i - 1].text));
+    }
+    // Each lies nearer its own position than the positions beside it; as designed, on one line.
+    const QSlider* slider = w->savingsSlider();
+    const auto centreOf = [&](int value) {
+        QStyleOptionSlider opt;
+        opt.initFrom(slider);
+        opt.orientation = slider->orientation();
+        opt.minimum = slider->minimum();
+        opt.maximum = slider->maximum();
+        opt.sliderPosition = value;
+        opt.sliderValue = value;
+        opt.tickPosition = slider->tickPosition();
+        opt.tickInterval = slider->tickInterval();
+        const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &opt,
+                                                             QStyle::SC_SliderHandle, slider);
+        return captions->mapFrom(slider->parentWidget(), slider->mapToParent(handle.center())).x();
+    };
+    const int positions[] = {-3, -2, -1, 1, 2, 3};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int middle = shown[i].box.center().x();
+        const int own = centreOf(positions[i]);
+        if (positions[i] > -3)
+            QVERIFY2(std::abs(middle - own) < std::abs(middle - centreOf(positions[i] - 1)),
+                     qPrintable(shown[i].text + " " + text(shown[i].box)));
+        if (positions[i] < 3)
+            QVERIFY2(std::abs(middle - own) < std::abs(middle - centreOf(positions[i] + 1)),
+                     qPrintable(shown[i].text + " " + text(shown[i].box)));
+        if (w->contentScale() == 1.0)
+            QCOMPARE(shown[i].lines.size(), 1);
     }
     // The captions stay inside their box, below the slider.
     QVERIFY(captions->geometry().top() > w->savingsSlider()->geometry().bottom());
