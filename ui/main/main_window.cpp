@@ -294,6 +294,10 @@ void MainWindow::fitContent() {
     // The suburb under the tool bar as designed, and in the middle of the width it leaves.
     const int spare = std::max(0, width() - layout_.toScaled(kDesignClient.width()));
     layBars(s, QPoint(spare / 2, grown.top), changed);
+    // The strips' pictures once, for the scale the window keeps.
+    const double deviceScale = s * devicePixelRatioF();
+    showStrip(townStrip_, town_.forScale(deviceScale));
+    showStrip(grassStrip_, grass_.forScale(deviceScale));
 }
 
 MainWindow::BarsGrown MainWindow::layBars(double s, QPoint suburbShift, bool changed) {
@@ -316,9 +320,6 @@ MainWindow::BarsGrown MainWindow::layBars(double s, QPoint suburbShift, bool cha
     statusBar_->setGeometry(0, height() - statusHeight, width(), statusHeight);
     fitStatusPanels();
     statusBar_->fitPanelsToWhatLiesBehind();
-    const double deviceScale = s * devicePixelRatioF();
-    showStrip(townStrip_, town_.forScale(deviceScale));
-    showStrip(grassStrip_, grass_.forScale(deviceScale));
     return {std::max(0, toolHeight - layout_.toScaled(kToolBarHeight)),
             std::max(0, statusHeight - layout_.toScaled(kStatusBarHeight))};
 }
