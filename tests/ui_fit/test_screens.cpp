@@ -859,6 +859,15 @@ void ScreenTest::statisticsWindowFitsTheScreen() {
     QVERIFY(graph.size() > 3);
     checkControls(w, graph);
     checkControls(w, {control(w->savingsSlider()), named(w, "Label9")});
+    // Wider than its shape, the window shows its boxes in the middle.
+    const QRect before = w->geometry();
+    w->resize(w->width() * 3 / 2, w->height());
+    const QWidget* graphBox = w->findChild<QWidget*>(QStringLiteral("GRAF"));
+    const int left = graphBox->x();
+    const int right = w->width() - 1 - graphBox->geometry().right();
+    QVERIFY2(left > 0 && std::abs(left - right) <= 2,
+             qPrintable(QStringLiteral("bands %1 and %2").arg(left).arg(right)));
+    w->setGeometry(before);
     // The slider lies in its box, and all its positions can be reached.
     QVERIFY(onScreen(w->findChild<QWidget*>("usporY")).contains(onScreen(w->savingsSlider())));
     for (const char* name : {"Label8", "tbld"})

@@ -333,8 +333,12 @@ void StatsWindow::placeOnScreen() {
 
 void StatsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Fitted to the screen or enlarged by the player: the design fills the window.
-    layout_.apply(fillScale(kDesignClient, size()));
+    // Fitted to the screen or enlarged by the player: the design fills the window, in the
+    // middle of a window wider than its shape.
+    const double s = fillScale(kDesignClient, size());
+    layout_.setShiftBelow(
+        0, QPoint(std::max(0, width() - scaledSize(kDesignClient, s).width()) / 2, 0));
+    layout_.apply(s);
     // A table too low for its rows at the smallest text size grows into the rest of its box.
     for (KeyValueTable* table : tables_) {
         const QWidget* box = table->parentWidget();
