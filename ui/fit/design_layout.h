@@ -50,7 +50,8 @@ public:
     void keepNaturalSize(QWidget* widget);
     // The root's controls designed at or below designTop are placed offset by the given pixels
     // from their scaled place (a band of the design moved down under a taller tool bar, or to
-    // the middle of a wider window); takes effect with the next apply.
+    // the middle of a wider window); takes effect with the next apply. toScaled leaves the shift
+    // out: it maps a rectangle inside its own parent.
     void setShiftBelow(int designTop, QPoint offset);
 
 private:
