@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
+#include <QTreeView>
 #include <algorithm>
 #include <vector>
 
@@ -111,9 +112,15 @@ void fitFileDialog(QFileDialog& dialog) {
     // entry, and keeps them at any size of its own: in a wider font or in Czech ("26,9 KiB",
     // "Počítač") they are cut. Its views are reached by their public classes; a dialog made
     // without them keeps its own sizes.
-    for (QHeaderView* header : dialog.findChildren<QHeaderView*>()) {
-        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
+        // Fitted whenever a folder's files come in; the player may still drag them wider.
+        QHeaderView* header = view->header();
         header->setStretchLastSection(true);
+        if (const QAbstractItemModel* model = view->model())
+            QObject::connect(
+                model, &QAbstractItemModel::rowsInserted, header,
+                [header] { header->resizeSections(QHeaderView::ResizeToContents); },
+                Qt::QueuedConnection);
     }
     int sideBar = 0;
     for (QSplitter* splitter : dialog.findChildren<QSplitter*>()) {
