@@ -197,6 +197,9 @@ private:
     void checkFillsTheArea(const QWidget* window, const QSize& design, double scale);
     // The main window's design fills its client area, up or down, the shape kept.
     void checkDesignFillsTheWindow(const MainWindow& w);
+    // Each caption under the savings slider whole, apart from the others and from "Kompromis",
+    // under its own position.
+    void checkSavingsCaptions(const StatsWindow* w);
     // Every text of the window is at least the smallest legible size, and every box that
     // shows a line of text is at least the line's height.
     void checkTexts(const QWidget* window);
@@ -485,6 +488,7 @@ void ScreenTest::smallestWindowsKeepTheirTextsWhole() {
     stats->resize(300, 300);
     QTRY_COMPARE(stats->size(), stats->minimumSize());
     checkTexts(stats);
+    checkSavingsCaptions(stats);
 }
 
 // Whole: a text no wider than the room its label gives it.
@@ -595,7 +599,10 @@ void ScreenTest::statisticsTextsReadWhole() {
 void ScreenTest::savingsCaptionsReadWholeAndApart() {
     enterOnTheWelcome();
     QTest::keyClick(&*s_->main, Qt::Key_F);
-    StatsWindow* w = s_->stats;
+    checkSavingsCaptions(s_->stats);
+}
+
+void ScreenTest::checkSavingsCaptions(const StatsWindow* w) {
     const SavingsCaptions* captions = w->savingsCaptions();
     const auto* compromise = w->findChild<QLabel*>(QStringLiteral("Label9"));
     const int compromiseWidth = compromise->fontMetrics().horizontalAdvance(compromise->text());
