@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerHelpResources() {
@@ -16,6 +18,8 @@ static void registerHelpResources() {
 namespace valdorin::ui {
 
 namespace {
+
+constexpr QSize kHelpSize(760, 560);
 
 // A topic's page is named after its keyword, with '_' for a space; any other keyword shows the
 // main topic.
@@ -83,7 +87,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     registerHelpResources();
     setObjectName(QStringLiteral("napoveda"));
     setWindowTitle(QStringLiteral("Valdorin - Nápověda"));
-    resize(760, 560); // wide enough for the table of buildings
+    resize(kHelpSize); // wide enough for the table of buildings
     // An open help window must not keep the program running after the main window closes.
     setAttribute(Qt::WA_QuitOnClose, false);
     browser_ = new HelpBrowser(this);
@@ -104,32 +108,112 @@ void HelpWindow::showTopic(const QString& keyword) {
     activateWindow();
 }
 
+QPoint centredOver(const QRect& owner, const QSize& frame, const QRect& area) {
+    QPoint top = owner.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    top.setX(std::max(area.left(), std::min(top.x(), area.right() + 1 - frame.width())));
+    top.setY(std::max(area.top(), std::min(top.y(), area.bottom() + 1 - frame.height())));
+    return top;
+}
+
+namespace {
+
+// Puts the help, about to show, in the middle of owner, smaller where the screen is. A window
+// manager's own placement would put it wherever it finds room; a Wayland compositor places it
+// itself whatever it is told.
+void placeOver(QWidget* help, const QWidget* owner) {
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerClient = owner->geometry();
+    // The help gets the frame the owner has (it is not known before the help is shown).
+    const QSize frame(ownerFrame.width() - ownerClient.width(),
+                      ownerFrame.height() - ownerClient.height());
+    const QScreen* screen = owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : ownerFrame;
+    help->resize(help->size().boundedTo(area.size() - frame).expandedTo(QSize(200, 150)));
+    help->move(centredOver(ownerFrame, help->size() + frame, area));
+}
+
+} // namespace
+
 HelpKey::HelpKey() = default;
 
 HelpKey::~HelpKey() {
     delete window_;
 }
 
+void HelpKey::belongTo(QWidget* parent) {
+    if (window_->parentWidget() == parent)
+        return;
+    // A new parent hides a window; one that was open stays where it was.
+    const bool shown = window_->isVisible();
+    const QRect place = window_->geometry();
+    window_->setParent(parent, Qt::Window);
+    if (shown) {
+        window_->setGeometry(place);
+        window_->show();
+    }
+}
+
+void HelpKey::close() {
+    window_->close();
+}
+
+bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Hide)
+        return false;
+    if (watched == box_ && window_ && owner_) {
+        // The box is answered and goes, with its windows: the help stays over the game.
+        box_->removeEventFilter(this);
+        box_ = nullptr;
+        belongTo(owner_);
+    } else if (watched == window_ && box_ && box_->isVisible()) {
+        // Back to the box that waits for its answer, whichever window the desktop would pick.
+        box_->raise();
+        box_->activateWindow();
+    }
+    return false;
+}
+
 bool HelpKey::handleKey(QWidget* target, QKeyEvent* event) {
     // Escape closes the help, as it closes the statistics.
     if (event->key() == Qt::Key_Escape && window_ && target->window() == window_) {
-        window_->close();
+        close();
         return true;
     }
     if (event->key() != Qt::Key_F1)
         return false;
     if (window_ && target->window() == window_)
         return false; // F1 inside the help itself keeps the page
-    // Built at the first F1: most games never open it, and it costs memory and start-up time.
-    if (!window_) {
-        // It belongs to the game's first window, which the other windows belong to: the window
-        // manager keeps it with the game's windows, and a Wayland compositor, which places
-        // every window itself, opens it over them instead of beside them.
+    // It belongs to the game's first window, which the other windows belong to: the window
+    // manager keeps it with the game's windows, and a Wayland compositor, which places every
+    // window itself, opens it over them instead of beside them.
+    if (!owner_) {
         QWidget* owner = target->window();
         while (owner->parentWidget())
             owner = owner->parentWidget()->window();
-        window_ = new HelpWindow(owner);
+        owner_ = owner;
     }
+    // A modal box blocks every window but its own: while one waits, the help is the box's, so
+    // that it stands above the box and takes the keyboard.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == window_)
+        modal = nullptr;
+    if (modal != box_) {
+        if (box_)
+            box_->removeEventFilter(this);
+        box_ = modal;
+        if (modal)
+            modal->installEventFilter(this);
+    }
+    QWidget* parent = modal ? modal : owner_.data();
+    // Built at the first F1: most games never open it, and it costs memory and start-up time.
+    if (!window_) {
+        window_ = new HelpWindow(parent);
+        window_->installEventFilter(this);
+    } else {
+        belongTo(parent);
+    }
+    if (!window_->isVisible())
+        placeOver(window_, owner_);
     // The first receiver is the focused control (or the window without one). F1 belongs to the
     // help alone, so it ends here instead of travelling on to the parents.
     window_->showTopic(helpKeywordFor(target));
