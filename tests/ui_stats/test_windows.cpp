@@ -260,6 +260,9 @@ void WindowsTest::graphButtonsDrawTheSeries() {
     QTest::mouseClick(people, Qt::LeftButton);
     QVERIFY(people->isChecked());
     QVERIFY(!money->isChecked());
+    // Only the chosen button points at the graph.
+    QVERIFY(!people->icon().isNull());
+    QVERIFY(money->icon().isNull());
     QVERIFY(!xAxis->isVisible());
     QCOMPARE(t.window.bar(15)->geometry(), QRect(610, 24, 20, 300));
     QCOMPARE(t.window.bar(15)->palette().color(QPalette::Window), QColor(0, 0, 128));
