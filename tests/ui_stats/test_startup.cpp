@@ -539,10 +539,14 @@ void StartupTest::f1WhileABoxWaitsOpensTheHelpAboveIt() {
     onModalDialog([&](QWidget* box) {
         const AnswerOnLeaving answer{box};
         QTRY_COMPARE(QApplication::activeWindow(), box);
-        // A box is answered, not maximised.
-        if (underWindowManager())
-            QVERIFY(!xprop(box, {QStringLiteral("_NET_WM_ALLOWED_ACTIONS")})
-                         .contains(QStringLiteral("MAXIMIZE")));
+        // A box is answered, neither minimised nor maximised.
+        if (underWindowManager()) {
+            const QString actions = xprop(box, {QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+            QVERIFY2(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")) &&
+                         !actions.contains(QStringLiteral("MINIMIZE")) &&
+                         !actions.contains(QStringLiteral("MAXIMIZE")),
+                     qPrintable(actions));
+        }
         QTest::keyClick(box, Qt::Key_F1);
         HelpWindow* help = p.s.help->window();
         QVERIFY(help && help->isVisible());
@@ -596,6 +600,9 @@ void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
     onModalDialog([&](QWidget* box) {
         const AnswerOnLeaving answer{box};
         QTRY_VERIFY(asksForAttention(&p.main()));
+        // It waits minimised with the game, not over whatever the player does now.
+        QVERIFY(xprop(box, {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
+        QVERIFY(QApplication::activeWindow() != box);
         // The player restores the game as a task bar does.
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("windowactivate"), QString::number(p.main().winId())});

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "ui/fit/title_buttons.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -7,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <vector>
 
@@ -62,17 +65,31 @@ public:
         // It opens minimised with the window, as a window manager minimises a window's
         // dialogs with it: restoring the window (its task bar entry) brings both back together.
         // Shown on its own, it would take the keyboard from whatever the player is doing.
-        if (game_->isMinimized())
-            dialog->setWindowState(dialog->windowState() | Qt::WindowMinimized);
+        if (game_->isMinimized()) {
+            minimised_ = true;
+            dialog->installEventFilter(this);
+        }
         game_->installEventFilter(this);
     }
+    bool minimised() const { return minimised_; }
     ~Attention() override {
         if (game_)
             game_->removeEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_) {
+            // A dialog's showing makes it a normal window again, whatever it was told before:
+            // it is minimised once it is mapped.
+            if (event->type() == QEvent::Show && !event->spontaneous())
+                QTimer::singleShot(
+                    0, dialog_, [window = QPointer<QWindow>(dialog_->windowHandle())] {
+                        if (window && window->isVisible())
+                            window->setWindowStates(window->windowStates() | Qt::WindowMinimized);
+                    });
+            return false;
+        }
         const bool back = (event->type() == QEvent::WindowStateChange && !game_->isMinimized()) ||
                           event->type() == QEvent::Show;
         if (back && dialog_->isVisible()) {
@@ -85,6 +102,7 @@ protected:
 private:
     QWidget* dialog_;
     QPointer<QWidget> game_;
+    bool minimised_ = false;
 };
 
 } // namespace
@@ -136,6 +154,12 @@ Answer QtDialogProvider::message(QWidget* parent, DialogType type, const QString
     // grows with its text in some versions).
     box.layout()->setSizeConstraint(QLayout::SetFixedSize);
     const Attention attention(parent, &box);
+    // A box that waits minimised with the game is a dialog of it to the window manager, which
+    // restores the two together.
+    if (!attention.minimised()) {
+        box.winId();
+        closeButtonOnlyUnderOpenbox(&box);
+    }
     QAbstractButton* chosen = nullptr;
     QObject::connect(&box, &QMessageBox::buttonClicked, &box,
                      [&chosen](QAbstractButton* b) { chosen = b; });

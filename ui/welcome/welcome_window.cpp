@@ -1,6 +1,6 @@
 #include "welcome_window.h"
 
-#include "title_buttons.h"
+#include "ui/fit/title_buttons.h"
 #include "ui/fit/screen_fit.h"
 
 #include <QApplication>
