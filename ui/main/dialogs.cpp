@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "ui/fit/screen_fit.h"
 #include "ui/fit/title_buttons.h"
 
 #include <QApplication>
@@ -156,8 +157,8 @@ Answer QtDialogProvider::message(QWidget* parent, DialogType type, const QString
     const Attention attention(parent, &box);
     // A box that waits minimised with the game is a dialog of it to the window manager, which
     // restores the two together.
-    if (!attention.minimised()) {
-        box.winId();
+    if (!attention.minimised() && windowSystemPlacesWindows()) {
+        box.winId(); // made now, so that its type is set before it is mapped
         closeButtonOnlyUnderOpenbox(&box);
     }
     QAbstractButton* chosen = nullptr;

@@ -91,7 +91,7 @@ bool HintsBesideMenu::eventFilter(QObject* watched, QEvent* event) {
     // item chosen by that key, pressed in its parent.
     if (event->type() == QEvent::KeyPress) {
         choosingByKeys = true;
-    } else if (event->type() == QEvent::KeyRelease && choosingByKeys) {
+    } else if (event->type() == QEvent::KeyRelease && choosingByKeys && menu_->isVisible()) {
         // The item chosen with the keys tells what the pointer's rest would: at once, as a
         // keyboard player gets no rest of the pointer, and as a tool tip, which screen readers
         // read. After the key's release, which takes any tool tip away.
