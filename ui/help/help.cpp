@@ -112,14 +112,16 @@ void HelpWindow::showTopic(const QString& keyword) {
     activateWindow();
 }
 
+namespace {
+
+// Where a window of the given frame size goes to be centred over owner's frame, kept inside
+// area (the available area of owner's screen).
 QPoint centredOver(const QRect& owner, const QSize& frame, const QRect& area) {
     QPoint top = owner.center() - QPoint(frame.width() / 2, frame.height() / 2);
     top.setX(std::max(area.left(), std::min(top.x(), area.right() + 1 - frame.width())));
     top.setY(std::max(area.top(), std::min(top.y(), area.bottom() + 1 - frame.height())));
     return top;
 }
-
-namespace {
 
 // Puts the help, about to show, in the middle of owner, smaller where the screen is. A window
 // manager's own placement would put it wherever it finds room; a Wayland compositor places it

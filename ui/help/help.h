@@ -63,8 +63,4 @@ private:
     QPointer<QWidget> box_;   // the modal box the help stands above, while it does
 };
 
-// Where a window of the given frame size goes to be centred over owner's frame, kept inside
-// area (the available area of owner's screen).
-QPoint centredOver(const QRect& owner, const QSize& frame, const QRect& area);
-
 } // namespace valdorin::ui

@@ -151,8 +151,8 @@ Answer QtDialogProvider::message(QWidget* parent, DialogType type, const QString
     for (const Choice& c : choices)
         made.emplace_back(box.addButton(QString::fromUtf8(c.text), c.role), c.answer);
     box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
-    // A box of a fixed size: the window manager offers no maximise button on it (Qt's own box
-    // grows with its text in some versions).
+    // A box of a fixed size, whatever its text: the window manager offers no maximise button on
+    // a window that cannot be resized.
     box.layout()->setSizeConstraint(QLayout::SetFixedSize);
     const Attention attention(parent, &box);
     // A box that waits minimised with the game is a dialog of it to the window manager, which
