@@ -601,8 +601,8 @@ void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
         const AnswerOnLeaving answer{box};
         QTRY_VERIFY(asksForAttention(&p.main()));
         // It waits minimised with the game, not over whatever the player does now.
-        QVERIFY(xprop(box, {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
-        QVERIFY(QApplication::activeWindow() != box);
+        QTRY_VERIFY(xprop(box, {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
+        QTRY_VERIFY(QApplication::activeWindow() != box);
         // The player restores the game as a task bar does.
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("windowactivate"), QString::number(p.main().winId())});
