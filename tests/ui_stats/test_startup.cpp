@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -176,6 +177,7 @@ private slots:
     void loadingMovesTheSliderWithoutASecondEffect();
     void f1FromTheNewsList();
     void f1WhileABoxWaitsOpensTheHelpAboveIt();
+    void f1InTheWelcomeWindowOpensTheHelpAboveIt();
     void aBoxWhileTheGameIsMinimisedAsksForAttention();
     void everyWindowBelongsToTheMainWindow();
     void applicationNameIconAndDesktopEntry();
@@ -578,6 +580,33 @@ void StartupTest::f1WhileABoxWaitsOpensTheHelpAboveIt() {
     const HelpWindow* help = p.s.help->window();
     QVERIFY(help && help->isVisible());
     QCOMPARE(help->windowHandle()->transientParent(), mainWindow);
+}
+
+void StartupTest::f1InTheWelcomeWindowOpensTheHelpAboveIt() {
+    Program p;
+    WelcomeWindow* welcome = p.s.welcome;
+    welcome->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), welcome);
+    auto* newGame = welcome->findChild<QPushButton*>("hraj");
+    QTest::keyClick(newGame, Qt::Key_F1);
+    HelpWindow* help = p.s.help->window();
+    QVERIFY(help && help->isVisible());
+    // The welcome window stays on top of the game's windows: the help, its own, stands above it.
+    QCOMPARE(help->windowHandle()->transientParent(), welcome->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), help);
+    if (underWindowManager())
+        QTRY_VERIFY(stacksAbove(help, welcome));
+    QTest::keyClick(help->browser(), Qt::Key_Escape);
+    QVERIFY(help->isHidden());
+    QTRY_COMPARE(QApplication::activeWindow(), welcome);
+    // Open again, then start the game: the help stays, over the main window.
+    QTest::keyClick(newGame, Qt::Key_F1);
+    QVERIFY(help->isVisible());
+    QTest::mouseClick(newGame, Qt::LeftButton);
+    QVERIFY(welcome->isHidden());
+    QCOMPARE(p.main().newsList()->line(0), kNewGame);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowHandle()->transientParent(), p.main().windowHandle());
 }
 
 void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {

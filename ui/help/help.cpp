@@ -152,7 +152,9 @@ void HelpKey::belongTo(QWidget* parent) {
     // A new parent hides a window; one that was open stays where it was.
     const bool shown = window_->isVisible();
     const QRect place = window_->geometry();
-    window_->setParent(parent, Qt::Window);
+    // Above a window that stays on top only where it stays on top as well (a window manager
+    // keeps a plain window below such a window, its own or not).
+    window_->setParent(parent, Qt::Window | (parent->windowFlags() & Qt::WindowStaysOnTopHint));
     if (shown) {
         window_->setGeometry(place);
         window_->show();
@@ -166,15 +168,17 @@ void HelpKey::close() {
 bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Hide)
         return false;
-    if (watched == box_ && window_ && owner_) {
-        // The box is answered and goes, with its windows: the help stays over the game.
-        box_->removeEventFilter(this);
-        box_ = nullptr;
+    if (watched == host_ && window_ && owner_) {
+        // The box is answered (the window on top goes) and takes its windows along: the help
+        // stays, over the game.
+        host_->removeEventFilter(this);
+        host_ = nullptr;
         belongTo(owner_);
-    } else if (watched == window_ && box_ && box_->isVisible()) {
-        // Back to the box that waits for its answer, whichever window the desktop would pick.
-        box_->raise();
-        box_->activateWindow();
+    } else if (watched == window_ && host_ && host_->isVisible()) {
+        // Back to the box that waits for its answer (the window it came from), whichever
+        // window the desktop would pick.
+        host_->raise();
+        host_->activateWindow();
     }
     return false;
 }
@@ -199,25 +203,28 @@ bool HelpKey::handleKey(QWidget* target, QKeyEvent* event) {
         owner_ = owner;
     }
     // A modal box blocks every window but its own: while one waits, the help is the box's, so
-    // that it stands above the box and takes the keyboard.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == window_)
-        modal = nullptr;
-    if (modal != box_) {
-        if (box_)
-            box_->removeEventFilter(this);
-        box_ = modal;
-        if (modal)
-            modal->installEventFilter(this);
+    // that it stands above the box and takes the keyboard. So it is a window that stays on top
+    // of the others (the welcome window), which would cover it otherwise.
+    QWidget* host = QApplication::activeModalWidget();
+    if (host == window_)
+        host = nullptr;
+    if (!host && target->window() != window_ &&
+        target->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        host = target->window();
+    if (host != host_) {
+        if (host_)
+            host_->removeEventFilter(this);
+        host_ = host;
+        if (host)
+            host->installEventFilter(this);
     }
-    QWidget* parent = modal ? modal : owner_.data();
+    QWidget* parent = host ? host : owner_.data();
     // Built at the first F1: most games never open it, and it costs memory and start-up time.
     if (!window_) {
-        window_ = new HelpWindow(parent);
+        window_ = new HelpWindow(owner_);
         window_->installEventFilter(this);
-    } else {
-        belongTo(parent);
     }
+    belongTo(parent);
     if (!window_->isVisible())
         placeOver(window_, owner_);
     // The first receiver is the focused control (or the window without one). F1 belongs to the
