@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -179,6 +181,17 @@ bool HelpKey::eventFilter(QObject* watched, QEvent* event) {
         // window the desktop would pick.
         host_->raise();
         host_->activateWindow();
+        // A window manager may make its own choice once the help is gone, after the request (a
+        // window on top is no choice of openbox's): the request follows it, once.
+        auto* follow = new QObject(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, follow, [this, follow](QWindow* now) {
+            if (!now)
+                return;
+            if (host_ && host_->isVisible() && now != host_->windowHandle())
+                host_->activateWindow();
+            follow->deleteLater();
+        });
+        QTimer::singleShot(1000, follow, [follow] { follow->deleteLater(); });
     }
     return false;
 }
