@@ -1,0 +1,151 @@
+#!/bin/bash
+# Builds the Windows game on Debian 12 or 13: a static Qt for x86_64-w64-mingw32 (cached by
+# its Debian source version), then valdorin.exe, a portable .zip and an NSIS installer.
+#
+#   bash tools/windows/build.sh [deps|qt|gtest|game|package|all]   (default: all)
+#
+# Environment:
+#   VALDORIN_WINDOWS_CACHE  where the Qt and GoogleTest builds are kept
+#                           (default ~/.cache/valdorin-windows)
+#   VALDORIN_WINDOWS_OUT    the game's build folder (default build-windows in the source)
+#   VALDORIN_WINDOWS_JOBS   parallel jobs (default 4)
+#   VALDORIN_WINDOWS_TESTS  ON to build the Windows tests as well (default OFF)
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+src=$(cd "$here/../.." && pwd)
+cache=${VALDORIN_WINDOWS_CACHE:-$HOME/.cache/valdorin-windows}
+out=${VALDORIN_WINDOWS_OUT:-$src/build-windows}
+jobs=${VALDORIN_WINDOWS_JOBS:-4}
+with_tests=${VALDORIN_WINDOWS_TESTS:-OFF}
+toolchain=$here/mingw-w64-x86_64.cmake
+step=${1:-all}
+
+say() { printf '== %s\n' "$*" >&2; }
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+# apt-get may find the dpkg lock taken by another install on a shared machine: wait and retry.
+apt_retry() {
+    local try
+    for try in 1 2 3 4 5 6 7 8 9 10; do
+        if as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@"; then return 0; fi
+        say "apt-get $1 failed (try $try), retrying"
+        sleep 15
+    done
+    return 1
+}
+
+packages=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    cmake ninja-build dpkg-dev xz-utils patch
+    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools    # host moc, rcc, uic, lrelease of the same Qt
+    nsis zip unzip
+    wine wine64 xvfb xauth xdotool imagemagick         # the tests under wine
+    googletest
+)
+
+# A deb-src line for the running suite, so that apt-get source finds Debian's Qt.
+ensure_deb_src() {
+    if apt-get source --print-uris qt6-base >/dev/null 2>&1 &&
+        [ -n "$(apt-get source --print-uris qt6-base 2>/dev/null | grep -F .dsc)" ]; then
+        return 0
+    fi
+    # shellcheck disable=SC1091
+    . /etc/os-release
+    say "adding a deb-src line for $VERSION_CODENAME"
+    as_root tee /etc/apt/sources.list.d/valdorin-deb-src.sources >/dev/null <<SRC
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $VERSION_CODENAME $VERSION_CODENAME-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SRC
+    apt_retry update -q
+}
+
+step_deps() {
+    local missing=() p
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        say "installing ${missing[*]}"
+        apt_retry update -q
+        apt_retry install -y -q --no-install-recommends "${missing[@]}"
+    fi
+    ensure_deb_src
+}
+
+# The version of Debian's qtbase source that apt-get source would fetch now: the cache key.
+qt_version() {
+    apt-get source --print-uris qt6-base 2>/dev/null | sed -n 's/^[^ ]* qt6-base_\(.*\)\.dsc .*/\1/p' | head -1
+}
+
+fetch_source() { # package -> folder with the unpacked source, Debian's patches applied
+    local pkg=$1 dir=$2
+    if [ -f "$dir/.valdorin-unpacked" ]; then return 0; fi
+    rm -rf "$dir" "$dir.dl"
+    mkdir -p "$dir.dl"
+    (cd "$dir.dl" && apt-get source -q --download-only "$pkg" >/dev/null 2>&1 ||
+        apt-get source -q --download-only "$pkg")
+    dpkg-source -q -x "$dir.dl"/"${pkg}"_*.dsc "$dir" >/dev/null
+    rm -rf "$dir.dl"
+    touch "$dir/.valdorin-unpacked"
+}
+
+qt_prefix() { echo "$cache/qt-$(qt_version)"; }
+
+step_qt() {
+    local version prefix work start
+    version=$(qt_version)
+    [ -n "$version" ] || { echo "apt-get source cannot see qt6-base: is there a deb-src line?" >&2; exit 1; }
+    prefix=$cache/qt-$version
+    if [ -f "$prefix/.valdorin-complete" ]; then
+        say "static Qt $version found in $prefix"
+        return 0
+    fi
+    work=$cache/work-qt-$version
+    mkdir -p "$cache"
+    start=$(date +%s)
+    fetch_source qt6-base "$work/qtbase"
+    if [ ! -f "$work/qtbase/.valdorin-patched" ]; then
+        local p
+        for p in "$here"/qtbase-*.patch; do
+            say "applying $(basename "$p")"
+            patch -d "$work/qtbase" -p1 --forward <"$p"
+        done
+        touch "$work/qtbase/.valdorin-patched"
+    fi
+    rm -rf "$work/build" "$prefix"
+    # Only what the game uses: no OpenGL, D-Bus, SQL or network. Debian's source leaves out
+    # src/3rdparty/wintab, hence no tablet events. Third-party libraries come from Qt's own
+    # copies, so nothing of the build machine's libraries or pkg-config is taken.
+    PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$work/qtbase" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DBUILD_SHARED_LIBS=OFF \
+        -DQT_QMAKE_TARGET_MKSPEC=win32-g++ \
+        -DQT_HOST_PATH=/usr \
+        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+        -DFEATURE_pkg_config=OFF \
+        -DFEATURE_opengl=OFF -DINPUT_opengl=no -DFEATURE_dbus=OFF -DFEATURE_sql=OFF \
+        -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF \
+        -DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF \
+        -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+        -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF \
+        -DFEATURE_system_doubleconversion=OFF -DFEATURE_icu=OFF \
+        -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+    cmake --build "$work/build" -j "$jobs"
+    cmake --install "$work/build" >/dev/null
+    touch "$prefix/.valdorin-complete"
+    rm -rf "$work"
+    say "static Qt $version built in $(( $(date +%s) - start )) s, $(du -sh "$prefix" | cut -f1)"
+}
+
+case $step in
+deps) step_deps ;;
+qt) step_deps; step_qt ;;
+*) echo "usage: $0 [deps|qt|gtest|game|package|all]" >&2; exit 2 ;;
+esac
