@@ -144,8 +144,90 @@ step_qt() {
     say "static Qt $version built in $(( $(date +%s) - start )) s, $(du -sh "$prefix" | cut -f1)"
 }
 
+# Qt's own Czech texts (file dialogs, message box buttons), from Debian's qt6-translations.
+step_czech() {
+    local version dir qm
+    version=$(qt_version)
+    qm=$cache/qt-$version/translations/qtbase_cs.qm
+    [ -f "$qm" ] && return 0
+    dir=$cache/work-translations
+    fetch_source qt6-translations "$dir"
+    mkdir -p "$(dirname "$qm")"
+    /usr/lib/qt6/bin/lrelease -silent "$dir/translations/qtbase_cs.ts" -qm "$qm"
+    rm -rf "$dir"
+}
+
+# GoogleTest built for Windows from Debian's own source, for the tests under wine.
+step_gtest() {
+    local prefix=$cache/googletest-$(dpkg-query -W -f='${Version}' googletest)
+    [ -f "$prefix/.valdorin-complete" ] && return 0
+    rm -rf "$prefix" "$cache/work-gtest"
+    cmake -S /usr/src/googletest -B "$cache/work-gtest" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF >/dev/null
+    cmake --build "$cache/work-gtest" -j "$jobs" >/dev/null
+    cmake --install "$cache/work-gtest" >/dev/null
+    rm -rf "$cache/work-gtest"
+    touch "$prefix/.valdorin-complete"
+}
+
+gtest_prefix() { echo "$cache/googletest-$(dpkg-query -W -f='${Version}' googletest)"; }
+
+step_game() {
+    local prefixes
+    prefixes="$(qt_prefix)"
+    [ "$with_tests" = ON ] && prefixes="$prefixes;$(gtest_prefix)"
+    PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$src" -B "$out" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DVALDORIN_WINDOWS_PREFIXES="$prefixes" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_BUILD_TYPE=Release -DVALDORIN_WERROR=ON \
+        -DVALDORIN_BUILD_TESTS="$with_tests" -DVALDORIN_BUILD_BENCH=OFF \
+        -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Svg=ON \
+        -DVALDORIN_QT_CZECH="$(qt_prefix)/translations/qtbase_cs.qm"
+    cmake --build "$out" -j "$jobs"
+}
+
+# The portable folder, its .zip and the installer, in $out/dist.
+step_package() {
+    local dist=$out/dist version stage
+    version=$(sed -n 's/^project(Valdorin VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+    stage=$dist/Valdorin
+    rm -rf "$dist"
+    mkdir -p "$stage/budovy"
+    cp "$out/valdorin.exe" "$stage/"
+    x86_64-w64-mingw32-strip "$stage/valdorin.exe"
+    cp "$src"/assets/budovy/*.bmp "$src"/assets/budovy/*@2x.png "$stage/budovy/"
+    cp "$src/LICENSE" "$stage/LICENSE.txt"
+    sed 's/$/\r/' "$here/CTIMNE.txt" >"$stage/CTIMNE.txt"
+    (cd "$dist" && zip -qr -X "valdorin-$version-windows-x64.zip" Valdorin)
+    cp "$out/ui/app/valdorin.ico" "$dist/valdorin.ico"
+    makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DICON="$dist/valdorin.ico" \
+        -DOUTFILE="$dist/valdorin-$version-windows-x64-setup.exe" "$here/installer.nsi"
+    say "$(cd "$dist" && ls -l --block-size=K ./*.zip ./*.exe | awk '{print $5, $9}' | tr '\n' ' ')"
+}
+
+
+timed() { # step: runs it and says how long it took
+    local start
+    start=$(date +%s)
+    "step_$1"
+    say "$1: $(( $(date +%s) - start )) s"
+}
+
 case $step in
 deps) step_deps ;;
-qt) step_deps; step_qt ;;
+qt) step_deps; timed qt; timed czech ;;
+gtest) timed gtest ;;
+game) timed game ;;
+package) timed package ;;
+all)
+    step_deps
+    timed qt
+    timed czech
+    [ "$with_tests" = ON ] && timed gtest
+    timed game
+    timed package
+    ;;
 *) echo "usage: $0 [deps|qt|gtest|game|package|all]" >&2; exit 2 ;;
 esac
