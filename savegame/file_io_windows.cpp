@@ -64,8 +64,8 @@ struct Handle {
 std::wstring wide(std::string_view utf8) {
     if (utf8.empty())
         return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                        nullptr, 0);
+    const int n =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring out(static_cast<size_t>(std::max(n, 0)), L'\0');
     if (n > 0)
         ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(),
@@ -169,10 +169,25 @@ bool split(const std::wstring& path, Target& target) {
 // The longest name that NTFS and FAT keep, in UTF-16 units.
 constexpr size_t kNameMax = 255;
 
+// Windows says only that a path was not found where a part of it is a file: told apart here,
+// as the player can then see what to change.
+DWORD whyNotFound(const std::wstring& path) {
+    for (size_t slash = path.rfind(L'\\'); slash != std::wstring::npos && slash > 4;
+         slash = path.rfind(L'\\', slash - 1)) {
+        const DWORD attributes = ::GetFileAttributesW(path.substr(0, slash).c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            continue;
+        return attributes & FILE_ATTRIBUTE_DIRECTORY ? ERROR_PATH_NOT_FOUND : ERROR_DIRECTORY;
+    }
+    return ERROR_PATH_NOT_FOUND;
+}
+
 std::optional<std::string> findTarget(const std::wstring& path, Target& target) {
     const Handle look(openToLook(path));
     if (!look.valid()) {
         const DWORD error = ::GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND)
+            return failure(whyNotFound(path));
         if (error != ERROR_FILE_NOT_FOUND)
             return failure(error);
         // A new file; a missing folder shows when the file is created.
@@ -479,15 +494,17 @@ std::optional<std::string> readPrefix(const std::string& path, size_t limit,
     // may already do something.
     {
         const Handle look(openToLook(full));
-        if (!look.valid())
-            return lastFailure();
+        if (!look.valid()) {
+            const DWORD error = ::GetLastError();
+            return failure(error == ERROR_PATH_NOT_FOUND ? whyNotFound(full) : error);
+        }
         BY_HANDLE_FILE_INFORMATION info = {};
         if (auto refused = refusal(kindOf(look.h, info)))
             return refused;
     }
     const Handle file(::CreateFileW(full.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return lastFailure();
     BY_HANDLE_FILE_INFORMATION info = {};

@@ -2,14 +2,15 @@
 # Builds the Windows game on Debian 12 or 13: a static Qt for x86_64-w64-mingw32 (cached by
 # its Debian source version), then valdorin.exe, a portable .zip and an NSIS installer.
 #
-#   bash tools/windows/build.sh [deps|qt|gtest|game|package|all]   (default: all)
+#   bash tools/windows/build.sh [deps|qt|gtest|tests|game|package|all]   (default: all)
 #
 # Environment:
 #   VALDORIN_WINDOWS_CACHE  where the Qt and GoogleTest builds are kept
 #                           (default ~/.cache/valdorin-windows)
 #   VALDORIN_WINDOWS_OUT    the game's build folder (default build-windows in the source)
 #   VALDORIN_WINDOWS_JOBS   parallel jobs (default 4)
-#   VALDORIN_WINDOWS_TESTS  ON to build the Windows tests as well (default OFF)
+#   VALDORIN_WINDOWS_TESTS  ON to build the Windows tests as well, in $VALDORIN_WINDOWS_OUT-tests
+#                           (default OFF)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +21,8 @@ jobs=${VALDORIN_WINDOWS_JOBS:-4}
 with_tests=${VALDORIN_WINDOWS_TESTS:-OFF}
 toolchain=$here/mingw-w64-x86_64.cmake
 step=${1:-all}
+# The tests' own wine, apart from the user's.
+export WINEPREFIX=${WINEPREFIX:-$cache/wine} WINEDEBUG=${WINEDEBUG:--all}
 
 say() { printf '== %s\n' "$*" >&2; }
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -188,6 +191,18 @@ step_game() {
     cmake --build "$out" -j "$jobs"
 }
 
+# The model, saved-game and driver tests built for Windows, in a tree of their own (the game's
+# windows are tested on Linux; here, what differs is the files and the processes).
+step_tests() {
+    PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$src" -B "$out-tests" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DVALDORIN_WINDOWS_PREFIXES="$(gtest_prefix)" \
+        -DCMAKE_BUILD_TYPE=Release -DVALDORIN_WERROR=ON \
+        -DVALDORIN_BUILD_UI=OFF -DVALDORIN_BUILD_TESTS=ON -DVALDORIN_BUILD_BENCH=OFF \
+        -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
+    cmake --build "$out-tests" -j "$jobs"
+}
+
 # The portable folder, its .zip and the installer, in $out/dist.
 step_package() {
     local dist=$out/dist version stage
@@ -219,15 +234,19 @@ case $step in
 deps) step_deps ;;
 qt) step_deps; timed qt; timed czech ;;
 gtest) timed gtest ;;
+tests) timed gtest; timed tests ;;
 game) timed game ;;
 package) timed package ;;
 all)
     step_deps
     timed qt
     timed czech
-    [ "$with_tests" = ON ] && timed gtest
     timed game
     timed package
+    if [ "$with_tests" = ON ]; then
+        timed gtest
+        timed tests
+    fi
     ;;
-*) echo "usage: $0 [deps|qt|gtest|game|package|all]" >&2; exit 2 ;;
+*) echo "usage: $0 [deps|qt|gtest|tests|game|package|all]" >&2; exit 2 ;;
 esac

@@ -30,8 +30,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     case CTRL_BREAK_EVENT:
     case CTRL_CLOSE_EVENT:
         if (Endings* target = consoleTarget.data()) {
-            QMetaObject::invokeMethod(target, [target] { target->endNow(); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(target, [target] { target->endNow(); }, Qt::QueuedConnection);
             return TRUE;
         }
         return FALSE;
