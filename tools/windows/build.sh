@@ -43,7 +43,7 @@ packages=(
     cmake ninja-build dpkg-dev xz-utils patch
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools    # host moc, rcc, uic, lrelease of the same Qt
     nsis zip unzip
-    wine wine64 xvfb xauth xdotool imagemagick         # the tests under wine
+    wine wine64 xvfb xauth x11-utils openbox xdotool xclip imagemagick  # the tests under wine
     googletest
 )
 
