@@ -96,7 +96,8 @@ for _ in $(seq 1 100); do [ -f "$work/$name" ] && break; sleep 0.1; done
 [ "$(stat -c %s "$work/$name")" = 26864 ] || fail "the saved game is not 26 864 bytes"
 sleep 1
 mkdir -p "$shots"
-import -window "$main" "$shots/windows-wine.png"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+import -window root -crop "$((X + WIDTH))x$((Y + HEIGHT))+0+0" +repage "$shots/windows-wine.png"
 # The same game saved by each build: the Linux driver and the Windows one load the file the
 # game wrote and save it again.
 resave="file \"$name\"\nload\nfile again.kdr\nsave\n"

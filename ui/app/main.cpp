@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #ifdef _WIN32
+#include "ui/app/windows_fonts.h"
+
 #include <QDir>
 #endif
 
@@ -21,6 +23,7 @@ int main(int argc, char** argv) {
     // The lot pictures are found beside the program (budovy\), wherever it was started from:
     // a saved game opened in Explorer starts it in that game's folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
+    valdorin::ui::useShippedFonts();
 #endif
     busProbe.reset();
     valdorin::SystemRandom random;
