@@ -167,15 +167,27 @@ TEST(WindowsFiles, OnlyAbandonedTemporaryFilesAreCleanedUp) {
     writeBytes(pathOf(f / abandonedEmpty), {});
     for (const std::string& name : notOurs)
         writeBytes(pathOf(f / name), bytesOf('X', 10));
-    // A save in progress elsewhere: created and written through a handle that shares deleting
-    // only.
-    const OpenElsewhere running(f / live, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, CREATE_NEW);
-    ASSERT_NE(running.h, INVALID_HANDLE_VALUE) << ::GetLastError();
+    {
+        // A save in progress elsewhere: created and written through a handle that shares
+        // deleting only, and renamed over its target once complete.
+        const OpenElsewhere running(f / live, GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                    CREATE_NEW);
+        ASSERT_NE(running.h, INVALID_HANDLE_VALUE) << ::GetLastError();
 
-    EXPECT_EQ(savefile::writeAtomically(f / "hra.kdr", bytesOf('N')), std::nullopt);
-    std::vector<std::string> expected = {notOurs[0], notOurs[1], notOurs[2], live, "hra.kdr"};
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(f.names(), expected);
+        EXPECT_EQ(savefile::writeAtomically(f / "hra.kdr", bytesOf('N')), std::nullopt);
+        std::vector<std::string> expected = {notOurs[0], notOurs[1], notOurs[2], live, "hra.kdr"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(f.names(), expected);
+
+        DWORD written = 0;
+        EXPECT_TRUE(::WriteFile(running.h, "live", 4, &written, nullptr));
+        EXPECT_TRUE(::MoveFileExW(pathOf(f / live).wstring().c_str(),
+                                  pathOf(f / "druhá.kdr").wstring().c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            << ::GetLastError();
+    }
+    // The other save's file outlives its handle: it was not marked for deletion.
+    EXPECT_EQ(readBytes(pathOf(f / "druhá.kdr")), Bytes({'l', 'i', 'v', 'e'}));
 }
 
 TEST(WindowsFiles, LoadsReadOnlyFilesOnADiskWhole) {
