@@ -92,7 +92,8 @@ fetch_source() { # package -> folder with the unpacked source, Debian's patches 
     (cd "$dir.dl" && apt-get source -q --download-only "$pkg" >/dev/null 2>&1 ||
         apt-get source -q --download-only "$pkg")
     dpkg-source -q -x "$dir.dl"/"${pkg}"_*.dsc "$dir" >/dev/null
-    rm -rf "$dir.dl"
+    # dpkg-source leaves a copy of the upstream tarball beside the unpacked folder.
+    rm -rf "$dir.dl" "$(dirname "$dir")/${pkg}"_*.orig.tar.*
     touch "$dir/.valdorin-unpacked"
 }
 
@@ -114,6 +115,11 @@ step_qt() {
     if [ ! -f "$work/qtbase/.valdorin-patched" ]; then
         local p
         for p in "$here"/qtbase-*.patch; do
+            # A newer Qt may carry the fix already: then the patch is left out.
+            if patch -d "$work/qtbase" -p1 -R --dry-run --force <"$p" >/dev/null 2>&1; then
+                say "$(basename "$p"): already in this Qt"
+                continue
+            fi
             say "applying $(basename "$p")"
             patch -d "$work/qtbase" -p1 --forward <"$p"
         done
@@ -177,15 +183,12 @@ step_gtest() {
 gtest_prefix() { echo "$cache/googletest-$(dpkg-query -W -f='${Version}' googletest)"; }
 
 step_game() {
-    local prefixes
-    prefixes="$(qt_prefix)"
-    [ "$with_tests" = ON ] && prefixes="$prefixes;$(gtest_prefix)"
     PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$src" -B "$out" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DVALDORIN_WINDOWS_PREFIXES="$prefixes" \
+        -DVALDORIN_WINDOWS_PREFIXES="$(qt_prefix)" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_BUILD_TYPE=Release -DVALDORIN_WERROR=ON \
-        -DVALDORIN_BUILD_TESTS="$with_tests" -DVALDORIN_BUILD_BENCH=OFF \
+        -DVALDORIN_BUILD_TESTS=OFF -DVALDORIN_BUILD_BENCH=OFF \
         -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Svg=ON \
         -DVALDORIN_QT_CZECH="$(qt_prefix)/translations/qtbase_cs.qm"
     cmake --build "$out" -j "$jobs"

@@ -34,6 +34,7 @@ trap cleanup EXIT
 for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # One wine server for the whole run, started apart from the tests: the first wine program
 # would otherwise start it, and it would keep that program's output open after it ended.
+mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot -i </dev/null >/dev/null 2>&1
 start=$(date +%s)
