@@ -5,6 +5,7 @@
 # - the Windows driver and the Linux one save byte-identical files for the same script;
 # - the game itself: the welcome window, Enter, a build, Ctrl+S to a Czech-named file, which
 #   the Linux driver loads and then saves byte for byte as the Windows driver does; a screenshot;
+#   then the end of the Windows session, which asks as closing does;
 # - the installer installs silently, the game starts from where it put it, and the uninstaller
 #   leaves nothing behind (files, Start-menu entry, registry keys).
 # Expects tools/windows/build.sh to have run with VALDORIN_WINDOWS_TESTS=ON.
@@ -35,7 +36,7 @@ for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # One wine server for the whole run, started apart from the tests: the first wine program
 # would otherwise start it, and it would keep that program's output open after it ended.
 mkdir -p "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1
+wineserver -p </dev/null >/dev/null 2>&1 || true # or one is running already
 wine wineboot -i </dev/null >/dev/null 2>&1
 start=$(date +%s)
 
@@ -99,6 +100,21 @@ sleep 1
 mkdir -p "$shots"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 import -window root -crop "$((X + WIDTH))x$((Y + HEIGHT))+0+0" +repage "$shots/windows-wine.png"
+# Ending the Windows session asks as closing does (the session end reaches the game as
+# WM_QUERYENDSESSION); No lets the session, and the game, end.
+info=$(wait_window "Informace" 10) || fail "no message that the game was saved"
+xdotool windowactivate --sync "$info" key Return
+sleep 0.5
+wine wineboot --end-session </dev/null >/dev/null 2>&1 &
+ending=$!
+question=$(wait_window "Varování" 20) || fail "the session's end did not offer to save"
+kill -0 "$ending" 2>/dev/null || fail "the session ended without waiting for the answer"
+xdotool windowactivate --sync "$question" key Tab Return # Ne
+for _ in $(seq 1 100); do kill -0 "$ending" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$ending" 2>/dev/null || fail "the session did not end after the answer"
+wait "$ending" || fail "the session's end failed"
+xdotool search --onlyvisible --name "^Valdorin Linux version\$" >/dev/null 2>&1 &&
+    fail "the game outlived the session"
 # The same game saved by each build: the Linux driver and the Windows one load the file the
 # game wrote and save it again.
 resave="file \"$name\"\nload\nfile again.kdr\nsave\n"
@@ -106,9 +122,6 @@ resave="file \"$name\"\nload\nfile again.kdr\nsave\n"
 (cd "$work" && printf "$resave" | wine "$win_sim" >"$work/windows.out" && mv again.kdr windows-again.kdr)
 grep -q "Hra úspěšně načtena!" "$work/linux.out" || fail "the Linux build cannot load the game"
 cmp "$work/linux-again.kdr" "$work/windows-again.kdr" || fail "the two builds save the game apart"
-wineserver -k
-wineserver -w 2>/dev/null || true
-wineserver -p </dev/null >/dev/null 2>&1
 
 say "the installer, silently"
 setup=$(ls "$out"/dist/valdorin-*-setup.exe)
