@@ -40,6 +40,14 @@ wineserver -p </dev/null >/dev/null 2>&1 || true # or one is running already
 wine wineboot -i </dev/null >/dev/null 2>&1
 start=$(date +%s)
 
+say "the program: a window program that needs no DLL beside it"
+exe=$out/dist/Valdorin/valdorin.exe
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q '^Subsystem.*(Windows GUI)' <<<"$headers" ||
+    fail "valdorin.exe is not a window program (a console would open beside it)"
+! grep 'DLL Name' <<<"$headers" | grep -iE 'libstdc|libgcc|libwinpthread|Qt6|dbus|xcb' ||
+    fail "valdorin.exe needs DLLs of its own"
+
 say "the Windows tests under wine"
 ctest --test-dir "$out-tests" -j4 --output-on-failure
 
