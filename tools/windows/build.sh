@@ -42,7 +42,7 @@ packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     cmake ninja-build dpkg-dev xz-utils patch
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools    # host moc, rcc, uic, lrelease of the same Qt
-    nsis zip unzip fonts-dejavu-core
+    nsis zip unzip fonts-dejavu-core fonts-dejavu-extra
     wine wine64 xvfb xauth x11-utils openbox xdotool xclip imagemagick  # the tests under wine
     googletest
 )
@@ -217,11 +217,14 @@ step_package() {
     x86_64-w64-mingw32-strip "$stage/valdorin.exe"
     cp "$src"/assets/budovy/*.bmp "$src"/assets/budovy/*@2x.png "$stage/budovy/"
     cp "$src/LICENSE" "$stage/LICENSE.txt"
-    # The faces the windows are laid out for, which Windows lacks (Debian's fonts-dejavu-core).
+    # The faces the windows are laid out for, which Windows lacks (Debian's fonts-dejavu-core;
+    # Debian 13 moved the condensed ones to fonts-dejavu-extra).
     mkdir -p "$stage/fonts"
-    local face
+    local face file
     for face in DejaVuSans DejaVuSans-Bold DejaVuSansCondensed DejaVuSansCondensed-Bold; do
-        cp "/usr/share/fonts/truetype/dejavu/$face.ttf" "$stage/fonts/"
+        file=$(find /usr/share/fonts/truetype -name "$face.ttf" | head -1)
+        [ -n "$file" ] || { echo "the font $face.ttf is not installed" >&2; exit 1; }
+        cp "$file" "$stage/fonts/"
     done
     sed 's/$/\r/' /usr/share/doc/fonts-dejavu-core/copyright >"$stage/fonts/LICENSE.txt"
     sed 's/$/\r/' "$here/CTIMNE.txt" >"$stage/CTIMNE.txt"
