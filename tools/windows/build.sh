@@ -183,6 +183,7 @@ step_gtest() {
 gtest_prefix() { echo "$cache/googletest-$(dpkg-query -W -f='${Version}' googletest)"; }
 
 step_game() {
+    # Qt 6.8 leaves its plugins' CMake packages out unless asked: a static game needs them.
     PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$src" -B "$out" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DVALDORIN_WINDOWS_PREFIXES="$(qt_prefix)" \
@@ -190,7 +191,8 @@ step_game() {
         -DCMAKE_BUILD_TYPE=Release -DVALDORIN_WERROR=ON \
         -DVALDORIN_BUILD_TESTS=OFF -DVALDORIN_BUILD_BENCH=OFF \
         -DCMAKE_DISABLE_FIND_PACKAGE_Qt6Svg=ON \
-        -DVALDORIN_QT_CZECH="$(qt_prefix)/translations/qtbase_cs.qm"
+        -DVALDORIN_QT_CZECH="$(qt_prefix)/translations/qtbase_cs.qm" \
+        -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF
     cmake --build "$out" -j "$jobs"
 }
 
