@@ -559,9 +559,15 @@ void StartupTest::f1WhileABoxWaitsOpensTheHelpAboveIt() {
         if (underWindowManager())
             QTRY_VERIFY(stacksAbove(help, box));
         // Centred over the main window (which, at 1308 × 968, leaves it room on the screen).
-        const QPoint off = help->frameGeometry().center() - p.main().frameGeometry().center();
-        QVERIFY2(off.manhattanLength() <= 4,
-                 qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+        // The window manager tells the frame a moment after the window shows; under load
+        // openbox may frame the help before or after it takes the position the help asked for,
+        // which moves it by the frame's height at most.
+        const auto off = [&] {
+            return help->frameGeometry().center() - p.main().frameGeometry().center();
+        };
+        const int frameHeight = p.main().frameGeometry().height() - p.main().geometry().height();
+        QTRY_VERIFY2(off().manhattanLength() <= 4 + frameHeight,
+                     qPrintable(QStringLiteral("%1, %2").arg(off().x()).arg(off().y())));
         // Escape closes it, and the box that still waits has the keyboard again.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(help->isHidden());
