@@ -1,4 +1,5 @@
 // The program's start-up with its three windows, run step by step without the event loop.
+#include "tests/support/frames.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_game.h"
 #include "ui/app/endings.h"
@@ -138,7 +139,8 @@ private slots:
     void endOfTheDesktopSessionOffersToSave();
     void endOfTheDesktopSessionWithoutQuestions();
     void fAndEscapeShowAndHideTheStatistics();
-    void aMinimisedGameSetsNothingAndCatchesUpWhenShown();
+    void anUnseenGameSetsNothingAndIsRightWhenSeen_data();
+    void anUnseenGameSetsNothingAndIsRightWhenSeen();
     void loadingMovesTheSliderWithoutASecondEffect();
     void f1FromTheNewsList();
     void everyWindowBelongsToTheMainWindow();
@@ -152,6 +154,7 @@ void StartupTest::startUpShowsTheWelcomeOverATinyMainWindow() {
     Program p;
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Valdorin"));
     QCOMPARE(p.main().objectName(), QStringLiteral("Form1"));
+    QVERIFY(testing::framesDrawn(*p.s.view));
     // The statistics tick reported the welcome text on the news list, without a dialog.
     const auto initial = initialNews();
     QCOMPARE(newsLines(p.main()),
@@ -163,10 +166,11 @@ void StartupTest::startUpShowsTheWelcomeOverATinyMainWindow() {
     QCOMPARE(p.main().statusBar()->panel(0)->text(),
              QString::fromUtf8("Datum: 1 / 1993   (1. týden roku)"));
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 0 mil. Kč"));
+    // The tables wait, hidden, for the statistics window's first frame.
+    QVERIFY(p.s.stats->isHidden());
+    p.s.view->showNow();
     QCOMPARE(p.s.stats->findChild<KeyValueTable*>("tblf")->rowText(0),
              QString::fromUtf8("Hotovost=0 tis. Kč"));
-
-    QVERIFY(p.s.stats->isHidden());
     QVERIFY(p.s.welcome->isVisible());
     QVERIFY(p.main().isVisible());
     QCOMPARE(p.main().size(), QSize(80, 60));
@@ -194,6 +198,8 @@ void StartupTest::theWelcomeWindowShowsFirstAndTheRestFollowsItsFrame() {
     QCOMPARE(p.s.welcome->windowHandle()->transientParent(), p.main().windowHandle());
     // The same start as when every step runs at once: the same news, texts and state.
     Program atOnce(true);
+    QVERIFY(testing::framesDrawn(*p.s.view));
+    QVERIFY(testing::framesDrawn(*atOnce.s.view));
     QCOMPARE(newsLines(p.main()), newsLines(atOnce.main()));
     QCOMPARE(newsLines(p.main()).first(), kWelcomeNews);
     for (int panel = 0; panel < 2; ++panel)
@@ -209,6 +215,7 @@ void StartupTest::theWelcomeWindowShowsFirstAndTheRestFollowsItsFrame() {
     completeStartUp(p.s);
     QTest::mouseClick(p.s.welcome->findChild<QPushButton*>("hraj"), Qt::LeftButton);
     QCOMPARE(started, 1);
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(p.main().newsList()->line(0), kNewGame);
     QVERIFY(p.main().tickTimer()->isActive());
 }
@@ -234,6 +241,7 @@ void StartupTest::aPlayerQuickerThanTheFirstFrameStartsTheGame() {
     QCOMPARE(p.dialogs.requests.size(), size_t(load ? 1 : 0)); // the open dialog, cancelled
     QVERIFY(p.s.welcome->isHidden());
     QVERIFY(p.main().isVisible());
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(p.main().newsList()->line(0), kNewGame);
     QVERIFY(p.main().tickTimer()->isActive());
     // The first frame's turn, or its fallback a second later, runs nothing again.
@@ -281,14 +289,16 @@ void StartupTest::closingTheWelcomeStartsTheFirstGame() {
     QVERIFY(welcome->isHidden());
     QCOMPARE(p.main().frameGeometry().topLeft(), QPoint(0, 0));
     QCOMPARE(p.main().size(), ui::MainWindow::kDesignClient);
+    p.main().tickTimer()->stop(); // the ticks of this test only
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
     QCOMPARE(newsLines(p.main()).at(1), kWelcomeNews);
-    QVERIFY(p.main().tickTimer()->isActive());
     QCOMPARE(p.state().money, 1000000);
     QVERIFY(p.dialogs.shown.empty()); // nothing stood, so nothing was asked
     // The status bar shows the new game from its first tick on.
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 0 mil. Kč"));
     p.s.session->tick();
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 1000 mil. Kč"));
     QVERIFY(p.s.stats->isHidden());
 }
@@ -303,6 +313,7 @@ void StartupTest::loadButtonWithTheDialogCancelledKeepsTheNewGame() {
     QVERIFY(p.s.welcome->isHidden());
     QCOMPARE(p.main().frameGeometry().topLeft(), QPoint(0, 0));
     QCOMPARE(p.main().size(), ui::MainWindow::kDesignClient);
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
     QCOMPARE(p.state().money, 1000000);
     QVERIFY(p.main().tickTimer()->isActive());
@@ -393,7 +404,7 @@ void StartupTest::endOfTheDesktopSessionWithoutQuestions() {
     QVERIFY(p.dialogs.requests.empty());
 }
 
-// What the windows show: the status bar, the news, every lot's picture and hint.
+// What the main window shows of a tick: the news, the status bar, every lot's picture and hint.
 QStringList shownState(Program& p) {
     QStringList shown = newsLines(p.main());
     for (int i = 0; i < 4; ++i)
@@ -403,37 +414,70 @@ QStringList shownState(Program& p) {
             const LotImage* lot = p.main().lot(col, row);
             shown << QString::fromStdString(lot->pictureFile()) << lot->toolTip();
         }
-    shown << p.main().speedLabel()->text();
     return shown;
 }
 
-// Minimised, the game runs on but sets no text and no picture; shown again, it shows exactly
-// what a game never minimised shows.
-void StartupTest::aMinimisedGameSetsNothingAndCatchesUpWhenShown() {
-    Program seen(true), minimised(true);
-    for (Program* p : {&seen, &minimised}) {
+// Out of sight (minimised, or hidden after it was shown), the game runs on but sets no text
+// and no picture; seen again, its first frame shows exactly what a game always seen shows.
+void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen_data() {
+    QTest::addColumn<bool>("minimise");
+    QTest::newRow("minimised") << true;
+    QTest::newRow("hidden after shown") << false;
+}
+
+void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen() {
+    QFETCH(bool, minimise);
+    Program seen(true), unseen(true);
+    for (Program* p : {&seen, &unseen}) {
         p->s.welcome->close();
         p->main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->main()));
         p->dialogs.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
         p->s.session->press({2, 3}, Modifiers{false, true, false});
+        p->s.view->showNow();
     }
-    QCOMPARE(shownState(minimised), shownState(seen));
-    minimised.main().showMinimized();
-    QVERIFY(minimised.s.view->unseen());
-    const QStringList before = shownState(minimised);
-    for (Program* p : {&seen, &minimised}) {
+    QCOMPARE(shownState(unseen), shownState(seen));
+    if (minimise)
+        unseen.main().showMinimized();
+    else
+        unseen.main().hide();
+    QVERIFY(!unseen.s.view->mainFrames().seen());
+    const QStringList before = shownState(unseen);
+    // (A dialog would bring the window up to date first: none opens here.)
+    const size_t dialogs = unseen.dialogs.shown.size();
+    for (Program* p : {&seen, &unseen}) {
         p->s.session->setSpeed(4);
-        p->s.session->press({4, 5}, Modifiers{false, false, true}); // nothing there to demolish
-        p->s.session->press({5, 5}, Modifiers{false, true, false});
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 300; ++i) // within the year: no New Year's report
             p->s.session->tick();
     }
-    QCOMPARE(minimised.state().day, seen.state().day);
-    QCOMPARE(shownState(minimised), before);
+    QCOMPARE(unseen.state().day, seen.state().day);
+    QCOMPARE(unseen.dialogs.shown.size(), dialogs);
+    // The seen game's frame comes; the unseen one's never does.
+    QTRY_VERIFY(!seen.s.view->mainFrames().pending());
+    QTest::qWait(3 * unseen.s.view->mainFrames().frameMs());
+    QVERIFY(unseen.s.view->mainFrames().pending());
+    QCOMPARE(shownState(unseen), before);
     QVERIFY(shownState(seen) != before);
-    minimised.main().showNormal();
-    QVERIFY(!minimised.s.view->unseen());
-    QCOMPARE(shownState(minimised), shownState(seen));
+    // Seen again: its first paint already shows the game as it is.
+    struct FirstPaint : QObject {
+        QStringList texts;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                texts << static_cast<QLabel*>(watched)->text();
+            return false;
+        }
+    } painted;
+    QLabel* money = unseen.main().statusBar()->panel(1);
+    money->installEventFilter(&painted);
+    if (minimise)
+        unseen.main().showNormal();
+    else
+        unseen.main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&unseen.main()));
+    QVERIFY(!unseen.s.view->mainFrames().pending());
+    QCOMPARE(shownState(unseen), shownState(seen));
+    QTRY_VERIFY(!painted.texts.isEmpty());
+    QCOMPARE(painted.texts.first(), seen.main().statusBar()->panel(1)->text());
 }
 
 void StartupTest::fAndEscapeShowAndHideTheStatistics() {
@@ -604,6 +648,7 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
         report += std::to_string(++n);
         p.game->report(DialogType::Information, report);
         QVERIFY2(p.dialogs.shown.empty(), qPrintable(p.dialogs.texts().join('|')));
+        QVERIFY(testing::framesDrawn(*p.s.view));
         QCOMPARE(p.main().newsList()->line(0), QString::fromStdString(report));
         // Escape where the keyboard is closes it at once.
         QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget()
@@ -674,6 +719,7 @@ void StartupTest::pictureErrorAtStartUpIsAboveTheWelcome() {
     QVERIFY(s.welcome->isVisible());
     QTest::mouseClick(s.welcome->findChild<QPushButton*>("hraj"), Qt::LeftButton);
     QVERIFY(s.welcome->isHidden());
+    QVERIFY(testing::framesDrawn(*s.view));
     QCOMPARE(s.main->newsList()->line(0), kNewGame);
     QVERIFY(s.main->tickTimer()->isActive());
 }

@@ -1,0 +1,91 @@
+#include "frame_clock.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+
+namespace valdorin::ui {
+
+FrameClock::FrameClock(QWidget& window, std::function<void()> drawPending)
+    : QObject(&window), window_(&window), draw_(std::move(drawPending)) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (pending_ && seen())
+            draw();
+    });
+    window.installEventFilter(this);
+    watchWindowHandle();
+}
+
+int FrameClock::frameMs() const {
+    const QScreen* screen = window_ ? window_->screen() : nullptr;
+    const qreal hz = screen ? screen->refreshRate() : 0;
+    // A screen that tells no sensible rate is taken for 60 Hz.
+    return hz >= 20 && hz <= 1000 ? std::max(1, int(std::floor(1000 / hz))) : 16;
+}
+
+bool FrameClock::seen() const {
+    return window_ && window_->isVisible() && !window_->isMinimized() && handle_ &&
+           handle_->isExposed();
+}
+
+void FrameClock::watchWindowHandle() {
+    // The native window comes with the first showing, and a window released when hidden gets
+    // a new one when shown again.
+    QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+    if (handle == handle_)
+        return;
+    if (handle_)
+        handle_->removeEventFilter(this);
+    handle_ = handle;
+    if (handle_)
+        handle_->installEventFilter(this);
+}
+
+void FrameClock::request() {
+    pending_ = true;
+    if (timer_.isActive() || !seen())
+        return;
+    const qint64 since = lastFrame_.isValid() ? lastFrame_.elapsed() : frameMs();
+    timer_.start(int(std::max<qint64>(0, frameMs() - since)));
+}
+
+void FrameClock::drawNow() {
+    if (pending_)
+        draw();
+}
+
+void FrameClock::draw() {
+    timer_.stop();
+    pending_ = false;
+    lastFrame_.start();
+    draw_();
+}
+
+bool FrameClock::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::WinIdChange:
+        if (watched == window_)
+            watchWindowHandle();
+        break;
+    case QEvent::Expose:
+    case QEvent::WindowStateChange:
+        // Only noted: Qt goes on to paint the window, with what was pending by then.
+        if (watched == window_ || watched == handle_) {
+            watchWindowHandle();
+            if (pending_ && seen())
+                draw();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace valdorin::ui
