@@ -246,11 +246,11 @@ void FramesTest::pausedNothingWakes() {
             return false;
         }
     } count;
-    for (QObject* o : {static_cast<QObject*>(p.main().tickTimer()),
-                       static_cast<QObject*>(&p.s.view->mainFrames()),
-                       static_cast<QObject*>(p.s.view->statisticsFrames())})
-        o->installEventFilter(&count);
-    for (QTimer* timer : p.main().findChildren<QTimer*>())
+    // The tick timer, the windows' frame clocks and every other timer of the windows.
+    const QList<QTimer*> timers = p.main().findChildren<QTimer*>();
+    QVERIFY(timers.contains(p.main().tickTimer()));
+    QVERIFY(timers.size() >= 3);
+    for (QTimer* timer : timers)
         timer->installEventFilter(&count);
     QTest::qWait(500);
     QCOMPARE(p.state().day, day);

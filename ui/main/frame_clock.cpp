@@ -9,8 +9,9 @@
 
 namespace valdorin::ui {
 
-FrameClock::FrameClock(QWidget& window, std::function<void()> drawPending)
-    : QObject(&window), window_(&window), draw_(std::move(drawPending)) {
+FrameClock::FrameClock(QWidget& window, std::function<void()> drawPending, QObject* parent)
+    : QObject(parent ? parent : &window), window_(&window), draw_(std::move(drawPending)) {
+    timer_.setParent(this); // found among the clock's children, like any timer of a window
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -24,8 +25,9 @@ FrameClock::FrameClock(QWidget& window, std::function<void()> drawPending)
 int FrameClock::frameMs() const {
     const QScreen* screen = window_ ? window_->screen() : nullptr;
     const qreal hz = screen ? screen->refreshRate() : 0;
-    // A screen that tells no sensible rate is taken for 60 Hz.
-    return hz >= 20 && hz <= 1000 ? std::max(1, int(std::floor(1000 / hz))) : 16;
+    // Whole milliseconds, rounded up: never two draws within one frame. A screen that tells no
+    // sensible rate is taken for 60 Hz.
+    return hz >= 20 && hz <= 1000 ? std::max(1, int(std::ceil(1000 / hz))) : 17;
 }
 
 bool FrameClock::seen() const {

@@ -17,8 +17,9 @@ namespace valdorin::ui {
 // widgets before Qt paints the first frame. Nothing pending, no wake-up.
 class FrameClock : public QObject {
 public:
-    // draw puts what is pending on the window's widgets.
-    FrameClock(QWidget& window, std::function<void()> draw);
+    // draw puts what is pending on the window's widgets; the clock belongs to parent (what
+    // draw uses), or to the window.
+    FrameClock(QWidget& window, std::function<void()> draw, QObject* parent = nullptr);
 
     // Something changed: drawn at the window's next frame, or when it is seen again.
     void request();

@@ -11,7 +11,7 @@ namespace valdorin::ui {
 
 FramedView::FramedView(WindowsView& windows, MainWindow& main)
     : QObject(&main), windows_(windows), main_(main),
-      mainFrames_(new FrameClock(main, [this] { drawMain(); })) {
+      mainFrames_(new FrameClock(main, [this] { drawMain(); }, this)) {
     main.installEventFilter(this);
 }
 
@@ -19,7 +19,7 @@ void FramedView::attachStatistics(QWidget& window,
                                   std::function<void(const StatisticsTexts&)> showTexts,
                                   std::function<void(int)> showSavings) {
     statisticsWindow_ = &window;
-    statisticsFrames_ = new FrameClock(window, [this] { drawStatistics(); });
+    statisticsFrames_ = new FrameClock(window, [this] { drawStatistics(); }, this);
     showTexts_ = std::move(showTexts);
     showSavings_ = std::move(showSavings);
 }
