@@ -419,14 +419,27 @@ QStringList shownState(Program& p) {
 
 // Out of sight (minimised, or hidden after it was shown), the game runs on but sets no text
 // and no picture; seen again, its first frame shows exactly what a game always seen shows.
+// How a window goes out of sight and comes back.
+enum class Unseen { Minimised, Hidden, OnAnotherDesktop };
+
+// Moves a window to a desktop of the window manager's (xdotool asks it as a pager does).
+bool moveToDesktop(QWidget& window, int desktop) {
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("set_desktop_for_window"),
+                              QString::number(window.winId()), QString::number(desktop)}) == 0;
+}
+
 void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen_data() {
-    QTest::addColumn<bool>("minimise");
-    QTest::newRow("minimised") << true;
-    QTest::newRow("hidden after shown") << false;
+    QTest::addColumn<Unseen>("way");
+    QTest::newRow("minimised") << Unseen::Minimised;
+    QTest::newRow("hidden after shown") << Unseen::Hidden;
+    QTest::newRow("on another desktop") << Unseen::OnAnotherDesktop;
 }
 
 void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen() {
-    QFETCH(bool, minimise);
+    QFETCH(Unseen, way);
+    if (way == Unseen::OnAnotherDesktop && !underWindowManager())
+        QSKIP("desktops are the window manager's (run under openbox)");
     Program seen(true), unseen(true);
     for (Program* p : {&seen, &unseen}) {
         p->s.welcome->close();
@@ -437,11 +450,14 @@ void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen() {
         p->s.view->showNow();
     }
     QCOMPARE(shownState(unseen), shownState(seen));
-    if (minimise)
+    if (way == Unseen::Minimised)
         unseen.main().showMinimized();
-    else
+    else if (way == Unseen::Hidden)
         unseen.main().hide();
-    QVERIFY(!unseen.s.view->mainFrames().seen());
+    else
+        QVERIFY(moveToDesktop(unseen.main(), 1));
+    QTRY_VERIFY(!unseen.s.view->mainFrames().seen());
+    QVERIFY(seen.s.view->mainFrames().seen());
     const QStringList before = shownState(unseen);
     // (A dialog would bring the window up to date first: none opens here.)
     const size_t dialogs = unseen.dialogs.shown.size();
@@ -469,10 +485,12 @@ void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen() {
     } painted;
     QLabel* money = unseen.main().statusBar()->panel(1);
     money->installEventFilter(&painted);
-    if (minimise)
+    if (way == Unseen::Minimised)
         unseen.main().showNormal();
-    else
+    else if (way == Unseen::Hidden)
         unseen.main().show();
+    else
+        QVERIFY(moveToDesktop(unseen.main(), 0));
     QVERIFY(QTest::qWaitForWindowExposed(&unseen.main()));
     QVERIFY(!unseen.s.view->mainFrames().pending());
     QCOMPARE(shownState(unseen), shownState(seen));
