@@ -420,7 +420,12 @@ QStringList shownState(Program& p) {
 // Out of sight (minimised, or hidden after it was shown), the game runs on but sets no text
 // and no picture; seen again, its first frame shows exactly what a game always seen shows.
 // How a window goes out of sight and comes back.
-enum class Unseen { Minimised, Hidden, OnAnotherDesktop };
+enum class Unseen { Minimised, Hidden, OnAnotherDesktop, OnAnotherWorkspace };
+
+bool underSway() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           !qEnvironmentVariableIsEmpty("SWAYSOCK");
+}
 
 // Moves a window to a desktop of the window manager's (xdotool asks it as a pager does).
 bool moveToDesktop(QWidget& window, int desktop) {
@@ -429,18 +434,35 @@ bool moveToDesktop(QWidget& window, int desktop) {
                               QString::number(window.winId()), QString::number(desktop)}) == 0;
 }
 
+// Moves the window titled title to a workspace of sway's, once sway knows it by that title.
+bool moveToWorkspace(const QString& title, int workspace) {
+    const QString command =
+        QStringLiteral("[title=\"^%1$\"] move container to workspace %2").arg(title).arg(workspace);
+    return QTest::qWaitFor(
+        [&] {
+            QProcess swaymsg;
+            swaymsg.start(QStringLiteral("swaymsg"), {command});
+            return swaymsg.waitForFinished(5000) && swaymsg.exitCode() == 0;
+        },
+        10000);
+}
+
 void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen_data() {
     QTest::addColumn<Unseen>("way");
     QTest::newRow("minimised") << Unseen::Minimised;
     QTest::newRow("hidden after shown") << Unseen::Hidden;
     QTest::newRow("on another desktop") << Unseen::OnAnotherDesktop;
+    QTest::newRow("on another workspace") << Unseen::OnAnotherWorkspace;
 }
 
 void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen() {
     QFETCH(Unseen, way);
     if (way == Unseen::OnAnotherDesktop && !underWindowManager())
         QSKIP("desktops are the window manager's (run under openbox)");
+    if (way == Unseen::OnAnotherWorkspace && !underSway())
+        QSKIP("workspaces are sway's (tests/wayland/check_workspace.sh)");
     Program seen(true), unseen(true);
+    unseen.main().setWindowTitle(QStringLiteral("unseen"));
     for (Program* p : {&seen, &unseen}) {
         p->s.welcome->close();
         p->main().show();
@@ -454,9 +476,18 @@ void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen() {
         unseen.main().showMinimized();
     else if (way == Unseen::Hidden)
         unseen.main().hide();
-    else
+    else if (way == Unseen::OnAnotherDesktop)
         QVERIFY(moveToDesktop(unseen.main(), 1));
-    QTRY_VERIFY(!unseen.s.view->mainFrames().seen());
+    else
+        QVERIFY(moveToWorkspace(QStringLiteral("unseen"), 2));
+    // A Wayland compositor tells Qt by sending no frame callback for the next paint (one sent
+    // before the move may still come and expose the window once more: let it settle).
+    for (int i = 0; i < (way == Unseen::OnAnotherWorkspace ? 2 : 1); ++i) {
+        if (i > 0)
+            QTest::qWait(500);
+        unseen.main().update();
+        QTRY_VERIFY_WITH_TIMEOUT(!unseen.s.view->mainFrames().seen(), 10000);
+    }
     QVERIFY(seen.s.view->mainFrames().seen());
     const QStringList before = shownState(unseen);
     // (A dialog would bring the window up to date first: none opens here.)
@@ -489,8 +520,10 @@ void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen() {
         unseen.main().showNormal();
     else if (way == Unseen::Hidden)
         unseen.main().show();
-    else
+    else if (way == Unseen::OnAnotherDesktop)
         QVERIFY(moveToDesktop(unseen.main(), 0));
+    else
+        QVERIFY(moveToWorkspace(QStringLiteral("unseen"), 1));
     QVERIFY(QTest::qWaitForWindowExposed(&unseen.main()));
     QVERIFY(!unseen.s.view->mainFrames().pending());
     QCOMPARE(shownState(unseen), shownState(seen));
