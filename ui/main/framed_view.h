@@ -47,7 +47,7 @@ public:
 
     // Puts everything pending on the widgets now, whether seen or not.
     void showNow();
-    // Whether something waits for the main window's next frame.
+    // Each window's frames: whether something waits for them, whether the window is seen.
     FrameClock& mainFrames() { return *mainFrames_; }
     FrameClock* statisticsFrames() { return statisticsFrames_; }
 
