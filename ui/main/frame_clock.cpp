@@ -50,10 +50,19 @@ void FrameClock::watchWindowHandle() {
 
 void FrameClock::request() {
     pending_ = true;
-    if (timer_.isActive() || !seen())
+    if (!seen())
         return;
-    const qint64 since = lastFrame_.isValid() ? lastFrame_.elapsed() : frameMs();
-    timer_.start(int(std::max<qint64>(0, frameMs() - since)));
+    const int frame = frameMs();
+    const qint64 since = lastFrame_.isValid() ? lastFrame_.elapsed() : frame;
+    if (since >= frame) {
+        // Due: drawn once the events at hand are handled, in the same wake-up as the tick.
+        if (!timer_.isActive() || timer_.remainingTime() > 0)
+            timer_.start(0);
+    } else if (!timer_.isActive()) {
+        // Not yet: the game's next tick will most likely find the frame due, and draw without
+        // a wake-up of its own; the timer is for when none comes (paused, a command).
+        timer_.start(int(2 * frame - since));
+    }
 }
 
 void FrameClock::drawNow() {

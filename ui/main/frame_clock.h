@@ -21,7 +21,8 @@ public:
     // draw uses), or to the window.
     FrameClock(QWidget& window, std::function<void()> draw, QObject* parent = nullptr);
 
-    // Something changed: drawn at the window's next frame, or when it is seen again.
+    // Something changed: drawn once a frame has passed since the last drawing (at the latest
+    // two frames after it), or when the window is seen again.
     void request();
     // Draws what is pending now, seen or not (before a dialog opens).
     void drawNow();
