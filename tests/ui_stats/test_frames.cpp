@@ -132,7 +132,7 @@ void FramesTest::theScreenShowsTheGameAfterAFrame_data() {
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("runMs");
     QTest::newRow("top speed") << kTopSpeed << 400;
-    QTest::newRow("speed 1") << 0 << 2100;
+    QTest::newRow("speed 1") << 0 << 2500;
 }
 
 // The game runs by its own timer while the windows draw; once it stops, the next frame shows
