@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -204,7 +205,7 @@ private slots:
     void bitmapCheckAcceptsWhatQtWrites();
     void picturesDecodedOnceAndShared();
     void storedPictures();
-    void compactPicturesDrawTheSamePixels();
+    void picturesAreHeldInTheFormTheScreenDraws();
 
 private:
     void writePictures();
@@ -1407,10 +1408,19 @@ void MainWindowTest::picturesDecodedOnceAndShared() {
 
 // The tool bar, the lot menu and the strips show the pictures stored with the window, the icons
 // with their @2x twins.
-// A picture held compactly draws, unscaled and smoothly scaled, exactly as Qt's own 32-bit form
-// of it, and takes less memory only where it loses nothing.
-void MainWindowTest::compactPicturesDrawTheSamePixels() {
-    QImage rgb(37, 23, QImage::Format_RGB32);
+// A picture is held in the form of the window's backing store (drawn as a plain copy, without a
+// conversion at every frame), or with its transparency, and draws, unscaled and smoothly
+// scaled, exactly as Qt's own form of it.
+void MainWindowTest::picturesAreHeldInTheFormTheScreenDraws() {
+    QWidget window;
+    window.resize(40, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto* store = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    QVERIFY(store);
+    const QImage::Format screenForm = store->format();
+
+    QImage rgb(37, 23, QImage::Format_RGB888);
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x)
             rgb.setPixel(x, y, qRgb(x * 7 % 256, y * 11 % 256, (x * y) % 256));
@@ -1425,11 +1435,11 @@ void MainWindowTest::compactPicturesDrawTheSamePixels() {
     const struct {
         const char* name;
         QImage image;
-        int depth; // of the compact pixmap
-    } cases[] = {{"24-bit bitmap", rgb, 24},
-                 {"opaque with alpha channel", opaqueArgb, 24},
-                 {"transparent pixel", seeThrough, 32},
-                 {"palette", indexed, 8}};
+        bool transparent;
+    } cases[] = {{"24-bit bitmap", rgb, false},
+                 {"opaque with alpha channel", opaqueArgb, false},
+                 {"transparent pixel", seeThrough, true},
+                 {"palette", indexed, false}};
     const auto drawn = [](const QPixmap& pixmap, QSize size) {
         QImage canvas(size, QImage::Format_RGB32);
         canvas.fill(Qt::darkGreen);
@@ -1439,20 +1449,21 @@ void MainWindowTest::compactPicturesDrawTheSamePixels() {
         return canvas;
     };
     for (const auto& c : cases) {
-        const QPixmap usual = QPixmap::fromImage(c.image);
-        const QPixmap compact = compactPixmap(c.image);
-        QVERIFY2(compact.depth() == c.depth, c.name);
-        QVERIFY2(drawn(compact, c.image.size()) == drawn(usual, c.image.size()), c.name);
+        const QPixmap usual = QPixmap::fromImage(c.image.convertToFormat(QImage::Format_ARGB32));
+        const QPixmap held = screenPixmap(c.image);
+        QVERIFY2(held.hasAlpha() == c.transparent, c.name);
+        if (!c.transparent)
+            QVERIFY2(held.toImage().format() == screenForm, c.name);
+        QVERIFY2(drawn(held, c.image.size()) == drawn(usual, c.image.size()), c.name);
         for (const QSize size : {QSize(25, 16), QSize(60, 41), QSize(111, 69)}) {
             const QPixmap scaledUsual =
                 usual.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            const QPixmap scaledCompact = QPixmap::fromImage(
-                scalable(compact.toImage())
-                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            QVERIFY2(drawn(scaledCompact, size) == drawn(scaledUsual, size), c.name);
+            const QPixmap scaledHeld = QPixmap::fromImage(
+                held.toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            QVERIFY2(drawn(scaledHeld, size) == drawn(scaledUsual, size), c.name);
         }
     }
-    QVERIFY(compactPixmap(QImage()).isNull());
+    QVERIFY(screenPixmap(QImage()).isNull());
 }
 
 void MainWindowTest::storedPictures() {

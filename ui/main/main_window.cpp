@@ -41,14 +41,10 @@ Modifiers modifiersOf(Qt::KeyboardModifiers held) {
 }
 
 // A strip's label scales its picture only where the two differ in size: a scaling label keeps
-// a 32-bit copy of the picture even at the same size, which would undo its compact form. To
-// scale, it is given a 32-bit copy of it (see scalable).
+// a scaled copy of the picture even at the same size.
 void showStrip(QLabel* strip, const QPixmap& picture) {
-    const bool scaled = picture.deviceIndependentSize() != QSizeF(strip->size());
-    strip->setScaledContents(scaled);
-    if (scaled)
-        strip->setPixmap(QPixmap::fromImage(scalable(picture.toImage())));
-    else if (strip->pixmap().cacheKey() != picture.cacheKey())
+    strip->setScaledContents(picture.deviceIndependentSize() != QSizeF(strip->size()));
+    if (strip->pixmap().cacheKey() != picture.cacheKey())
         strip->setPixmap(picture);
 }
 
