@@ -121,6 +121,10 @@ void MainWindow::buildControls() {
     statusBar_->setGeometry(0, 935, 1298, 25);
     connect(statusBar_, &StatusBar::clicked, this, [this] { session_->showStatistics(); });
     keyboard_ = new KeyboardPlay(this);
+    addKeyActions(this, [this](KeyCommand command) {
+        if (session_)
+            session_->perform(command);
+    });
 
     lotMenu_ = new LotMenu(
         this, [this](Lot lot, Building building) { chooseBuilding(lot, building); },
@@ -292,8 +296,9 @@ bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Delete && lotMenu_->deletePressed(receiver))
         return true;
-    // Every key press of this window passes the game's keys first, then the keys of playing
-    // without a mouse, then goes on to the control.
+    // Every key press of this window passes the game's keys that it sees first (the others are
+    // its actions' shortcuts), then the keys of playing without a mouse, then goes on to the
+    // control.
     if (receiver->window() == this) {
         if (const auto command = keyCommand(event->key(), modifiersOf(event->modifiers())))
             session_->perform(*command);
