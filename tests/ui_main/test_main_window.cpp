@@ -707,15 +707,20 @@ void MainWindowTest::keyPassesOnToTheFocusedControl() {
     QTest::keyClick(&t.window, Qt::Key_Pause);
     QTest::keyClick(&t.window, Qt::Key_Pause);
     QVERIFY(!t.game.paused());
-    // Keys typed into another window of the program are not the main window's.
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
-    QTest::keyClick(&other, Qt::Key_Pause);
-    QTest::keyClick(&other, Qt::Key_F);
-    QVERIFY(!t.game.paused());
-    QVERIFY(!t.stats.isVisible());
+    // Keys typed into another window of the program are not the main window's, not even in one
+    // that belongs to it (as the statistics window does).
+    for (const Qt::WindowType type : {Qt::Window, Qt::Tool}) {
+        QWidget other(type == Qt::Tool ? &t.window : nullptr, type);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::keyClick(&other, Qt::Key_Pause);
+        QTest::keyClick(&other, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(&other, Qt::Key_F);
+        QVERIFY(!t.game.paused());
+        QVERIFY(t.dialogs.requests.empty());
+        QVERIFY(!t.stats.isVisible());
+    }
 }
 
 // The router hands each press to its handlers once, at the widget that first had it, however far

@@ -1,7 +1,9 @@
 #include "key_commands.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <qnamespace.h>
 
 namespace valdorin::ui {
@@ -78,6 +80,7 @@ QList<QKeySequence> keySequences(const KeyCommandRow& row) {
 }
 
 void addKeyActions(QWidget* window, std::function<void(KeyCommand)> perform) {
+    QList<QAction*> actions;
     for (const KeyCommandRow& row : kRows) {
         if (row.path != KeyPath::Shortcut)
             continue;
@@ -91,7 +94,18 @@ void addKeyActions(QWidget* window, std::function<void(KeyCommand)> perform) {
         QObject::connect(action, &QAction::triggered, window,
                          [perform, command] { perform(command); });
         window->addAction(action);
+        actions.push_back(action);
     }
+    // Qt keeps a window's shortcuts working while a tool window of its own (the statistics) is
+    // the active one; the keys typed there are not the main window's, so its actions act only
+    // while it has the keyboard itself.
+    const auto follow = [window, actions](QWindow* focus) {
+        const bool ours = focus && focus == window->windowHandle();
+        for (QAction* action : actions)
+            action->setEnabled(ours);
+    };
+    follow(QGuiApplication::focusWindow());
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, window, follow);
 }
 
 std::optional<KeyCommand> keyCommand(int qtKey, Modifiers held) {
