@@ -446,6 +446,9 @@ void StartupTest::fAndEscapeShowAndHideTheStatistics() {
     QCOMPARE(p.state().day, 0);            // ... that keeps the day
     QTest::keyClick(&p.main(), Qt::Key_F); // already open: no tick
     QCOMPARE(p.state().money, 1000007);
+    // Typed into the statistics window, which has the keyboard then.
+    p.s.stats->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.s.stats));
     p.s.stats->savingsSlider()->setFocus();
     QTest::keyClick(p.s.stats->savingsSlider(), Qt::Key_Escape);
     QVERIFY(p.s.stats->isHidden());
@@ -514,6 +517,8 @@ void StartupTest::everyWindowBelongsToTheMainWindow() {
     const HelpWindow* help = p.s.help->window();
     QVERIFY(help && help->isVisible());
     QCOMPARE(owner(help), main);
+    p.s.stats->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.s.stats));
     QTest::keyClick(p.s.stats->savingsSlider(), Qt::Key_Escape);
     QVERIFY(p.s.stats->isHidden());
     QVERIFY(help->isVisible());

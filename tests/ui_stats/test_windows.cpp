@@ -66,7 +66,6 @@ struct Setup {
     ui::KeyRouter keys;
 
     Setup() {
-        routeKeys(keys, window);
         view.stats = &window;
         dice.push(std::vector<int32_t>(kLotCount, 0));
         session.newGame();
@@ -86,6 +85,7 @@ private slots:
     void tablesSplitAtTheFirstEqualsSign();
     void cellsAreCutAsQtElides();
     void escapeHidesEvenFromTheSlider();
+    void escapeWithAnyKeysHeldHidesFromAnyControl();
     void sliderChangesPopularityOnce();
     void graphButtonsDrawTheSeries();
     void graphBarsTellTheirValueOnHover_data();
@@ -196,7 +196,8 @@ void WindowsTest::cellsAreCutAsQtElides() {
 void WindowsTest::escapeHidesEvenFromTheSlider() {
     Setup t;
     t.session.showStatistics();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    t.window.activateWindow(); // keys are typed into the window that has the keyboard
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
     QSlider* slider = t.window.savingsSlider();
     slider->setFocus();
     // Other keys reach the slider: Right moves it by three positions.
@@ -210,8 +211,50 @@ void WindowsTest::escapeHidesEvenFromTheSlider() {
     t.s.dailyBalance = 100; // the tick of the next opening shows in the money
     t.session.showStatistics();
     QCOMPARE(t.s.money, money + 25); // savings level +3 takes three quarters
+    t.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
     QTest::keyClick(&t.window, Qt::Key_Escape);
     QVERIFY(t.window.isHidden());
+}
+
+// Escape closes the window whatever keys are held with it and whichever control has the focus;
+// other keys leave it open, and the main window's keys typed here do nothing.
+void WindowsTest::escapeWithAnyKeysHeldHidesFromAnyControl() {
+    const Qt::KeyboardModifiers helds[] = {
+        Qt::NoModifier,      Qt::ShiftModifier,
+        Qt::ControlModifier, Qt::AltModifier,
+        Qt::MetaModifier,    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier,
+        Qt::KeypadModifier,
+    };
+    const struct {
+        int key;
+        Qt::KeyboardModifiers held;
+    } others[] = {{Qt::Key_Pause, {}},
+                  {Qt::Key_N, Qt::ControlModifier},
+                  {Qt::Key_F, {}},
+                  {Qt::Key_Return, {}},
+                  {Qt::Key_A, {}}};
+    for (const char* focus : {"uspor", "G2obyv", ""}) {
+        for (const Qt::KeyboardModifiers held : helds) {
+            Setup t;
+            t.session.showStatistics();
+            t.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&t.window));
+            QWidget* control = *focus ? t.window.findChild<QWidget*>(focus) : &t.window;
+            QVERIFY2(control, focus);
+            control->setFocus();
+            const bool paused = t.session.paused();
+            for (const auto& other : others)
+                QTest::keyClick(control, static_cast<Qt::Key>(other.key), other.held);
+            QVERIFY2(t.window.isVisible(), focus);
+            QCOMPARE(t.session.paused(), paused);
+            QTest::keyClick(control, Qt::Key_Escape, held);
+            QVERIFY2(
+                t.window.isHidden(),
+                qPrintable(
+                    QStringLiteral("%1 with %2").arg(QString::fromLatin1(focus)).arg(int(held))));
+        }
+    }
 }
 
 void WindowsTest::sliderChangesPopularityOnce() {

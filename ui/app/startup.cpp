@@ -159,7 +159,6 @@ void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
 void createStatisticsWindow(Startup& s) {
     s.stats = new StatsWindow(*s.session, s.main.get());
     s.view->watchStatistics(*s.stats);
-    routeKeys(s, s.stats);
     StatsWindow* stats = s.stats;
     s.windows->attachStatistics(
         stats, [stats] { stats->refreshStatistics(); },

@@ -1,5 +1,7 @@
 #include "key_commands.h"
 
+#include "ui/keys/held_keys.h"
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QWidget>
@@ -61,22 +63,7 @@ std::span<const KeyCommandRow> keyCommands() {
 }
 
 QList<QKeySequence> keySequences(const KeyCommandRow& row) {
-    // A shortcut matches its modifiers exactly: every combination of the others is one more.
-    const Qt::KeyboardModifiers must = required(row.held);
-    std::vector<Qt::KeyboardModifier> free;
-    for (const Qt::KeyboardModifier m :
-         {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
-        if (!must.testFlag(m))
-            free.push_back(m);
-    QList<QKeySequence> sequences;
-    for (unsigned subset = 0; subset < (1u << free.size()); ++subset) {
-        Qt::KeyboardModifiers held = must;
-        for (size_t i = 0; i < free.size(); ++i)
-            if (subset & (1u << i))
-                held |= free[i];
-        sequences.push_back(QKeySequence(QKeyCombination(held, static_cast<Qt::Key>(row.qtKey))));
-    }
-    return sequences;
+    return keySequencesHolding(static_cast<Qt::Key>(row.qtKey), required(row.held));
 }
 
 void addKeyActions(QWidget* window, std::function<void(KeyCommand)> perform) {
