@@ -91,6 +91,7 @@ private slots:
     void graphBarsTellTheirValueOnHover_data();
     void graphBarsTellTheirValueOnHover();
     void welcomeClosesOnceInEveryWay();
+    void enterOnAnyWelcomeControlStartsTheGame();
     void loadButtonClosesThenAsksForLoad();
     void titlePictureDecodedAhead_data();
     void titlePictureDecodedAhead();
@@ -404,6 +405,46 @@ void WindowsTest::graphBarsTellTheirValueOnHover() {
     QTest::mouseClick(t.window.findChild<QPushButton*>("G3pop"), Qt::LeftButton);
     QCOMPARE(hover(barMiddle), QString::fromUtf8("1995: popularita −5"));
     QToolTip::hideText();
+}
+
+// Enter, with any keys held, starts the game whichever control has the focus (the load button
+// too: Enter is no click of a button here), and the press still reaches that control.
+void WindowsTest::enterOnAnyWelcomeControlStartsTheGame() {
+    struct PressCounter : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            presses += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+    } enters[] = {{Qt::Key_Return, {}},
+                  {Qt::Key_Enter, Qt::KeypadModifier},
+                  {Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (const char* focus : {"hraj", "pload", ""}) {
+        for (const auto& enter : enters) {
+            ui::WelcomeWindow w;
+            ui::KeyRouter keys;
+            routeKeys(keys, w);
+            QSignalSpy closed(&w, &ui::WelcomeWindow::closed);
+            QSignalSpy load(&w, &ui::WelcomeWindow::loadRequested);
+            w.show();
+            QWidget* control = *focus ? w.findChild<QWidget*>(focus) : &w;
+            QVERIFY2(control, focus);
+            control->setFocus();
+            PressCounter counter;
+            control->installEventFilter(&counter);
+            QTest::keyClick(control, enter.key, enter.held);
+            QVERIFY2(w.isHidden(), focus);
+            QCOMPARE(closed.count(), 1);
+            QCOMPARE(load.count(), 0);
+            const int modifierPresses = int(enter.held.testFlag(Qt::ControlModifier)) +
+                                        int(enter.held.testFlag(Qt::ShiftModifier));
+            QCOMPARE(counter.presses, modifierPresses + 1);
+        }
+    }
 }
 
 void WindowsTest::welcomeClosesOnceInEveryWay() {
