@@ -41,8 +41,8 @@ std::span<const KeyCommandRow> keyCommands();
 QList<QKeySequence> keySequences(const KeyCommandRow& row);
 
 // Gives window an action for each command whose key is a shortcut, with the row's key sequences,
-// that hands its command to perform while window is the active window. The actions are named
-// after their shortcut ("Ctrl+Q").
+// that hands its command to perform while window has the keyboard (not while a window of its
+// own, or a dialog, has it). The actions are named after their shortcut ("Ctrl+Q").
 void addKeyActions(QWidget* window, std::function<void(KeyCommand)> perform);
 
 // The command a key press seen by the main window gives, if any (the commands whose keys are
