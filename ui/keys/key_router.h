@@ -13,11 +13,11 @@ namespace valdorin::ui {
 
 // The application's one key filter, for the keys that a window must see before the control that
 // has the focus and then leave to it (the game's letters, which the news list also looks lines
-// up by; Enter, which the focused button also takes). Keys that no control uses are actions'
-// shortcuts instead. Qt shows a key press to an application filter once for every widget it
-// travels through (the focused control, then its parents); the router passes it on once, at the
-// widget that first received it, to each handler in the order they were added, until one takes
-// it. Handlers look at the receiver's window to know whether the key is theirs.
+// up by; the welcome window's Enter; F1). The main and statistics windows' keys that no control
+// uses are actions' shortcuts instead. Qt shows a key press to an application filter once for every
+// widget it travels through (the focused control, then its parents); the router passes it on once,
+// at the widget that first received it, to each handler in the order they were added, until one
+// takes it. Handlers look at the receiver's window to know whether the key is theirs.
 class KeyRouter : public QObject {
     Q_OBJECT
 public:
