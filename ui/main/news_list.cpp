@@ -27,8 +27,7 @@ NewsList::NewsList(QWidget* window) : QListWidget(window) {
         colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Button));
     setPalette(colours);
     for (int i = 0; i < kLines; ++i)
-        new QListWidgetItem(this);
-    fitLines(DesignLayout(), 1.0, true);
+        (new QListWidgetItem(this))->setSizeHint(QSize(0, lineHeight_));
 }
 
 void NewsList::showLines(const std::array<std::string, kLines>& lines) {

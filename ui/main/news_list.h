@@ -37,7 +37,7 @@ public:
     void selectLine(int index);
 
 private:
-    int lineHeight_ = 0; // set by fitLines
+    int lineHeight_ = 13;
 };
 
 } // namespace valdorin::ui

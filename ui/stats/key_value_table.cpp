@@ -77,7 +77,11 @@ void KeyValueTable::setRowText(int row, const QString& text) {
         if (shown->text(cell.column) == cell.text)
             continue;
         shown->setText(cell.column, cell.text);
-        shown->setData(cell.column, Qt::AccessibleTextRole, spoken(cell.text));
+        // Read as shown unless an indent or a mark is to be left out.
+        const QString speak = spoken(cell.text);
+        const QVariant read = speak == cell.text ? QVariant() : QVariant(speak);
+        if (shown->data(cell.column, Qt::AccessibleTextRole) != read)
+            shown->setData(cell.column, Qt::AccessibleTextRole, read);
     }
     if (newKey)
         fitColumns();
