@@ -125,8 +125,10 @@ void KeyValueTable::fitRowHeight() {
     if (h == rowHeight_)
         return;
     rowHeight_ = h;
+    // Every cell has its size: a new figure is not measured for the row's height.
     for (int r = 0; r < topLevelItemCount(); ++r)
-        topLevelItem(r)->setSizeHint(0, QSize(0, h));
+        for (int c = 0; c < columnCount(); ++c)
+            topLevelItem(r)->setSizeHint(c, QSize(0, h));
 }
 
 void KeyValueTable::measureFont() {
