@@ -89,6 +89,7 @@ private slots:
     void tablesShowAndReadTheirCells_data();
     void tablesShowAndReadTheirCells();
     void aCellCutShortShowsWholeAsItsHint();
+    void tablesFollowTheColoursOfTheDesktop();
     void escapeHidesEvenFromTheSlider();
     void sliderChangesPopularityOnce();
     void graphButtonsDrawTheSeries();
@@ -256,6 +257,26 @@ void WindowsTest::aCellCutShortShowsWholeAsItsHint() {
     QCOMPARE(hintOn(5, 1), longValue);
     QCOMPARE(hintOn(0, 1), boxHint);
     QToolTip::hideText();
+}
+
+// The tables take no input, yet draw their figures as enabled text, on the window's colour,
+// in whatever colours the desktop gives the window now.
+void WindowsTest::tablesFollowTheColoursOfTheDesktop() {
+    Setup t;
+    for (const QColor& ink : {QColor(200, 0, 0), QColor(0, 0, 160)}) {
+        QPalette colours = t.window.palette();
+        colours.setColor(QPalette::ButtonText, ink);
+        colours.setColor(QPalette::Button, ink.lighter(400));
+        t.window.setPalette(colours);
+        for (const char* name : {"tblf", "tblo", "tblp"}) {
+            const KeyValueTable* table = t.table(name);
+            QVERIFY(!table->isEnabled());
+            QCOMPARE(table->palette().color(QPalette::Disabled, QPalette::Text), ink);
+            const QWidget* area = table->viewport();
+            QCOMPARE(area->palette().color(QPalette::Disabled, area->backgroundRole()),
+                     ink.lighter(400));
+        }
+    }
 }
 
 void WindowsTest::escapeHidesEvenFromTheSlider() {

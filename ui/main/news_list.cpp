@@ -22,10 +22,7 @@ NewsList::NewsList(QWidget* window) : QListWidget(window) {
     setUniformItemSizes(true);
     setItemDelegate(new CutShortHint(false, this));
     // The lines lie on the window's colour, not on a text field's.
-    QPalette colours = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Button));
-    setPalette(colours);
+    viewport()->setBackgroundRole(QPalette::Button);
     for (int i = 0; i < kLines; ++i)
         (new QListWidgetItem(this))->setSizeHint(QSize(0, lineHeight_));
 }

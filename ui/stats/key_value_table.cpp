@@ -49,14 +49,8 @@ KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QTreeWidget(parent) {
     setWordWrap(false);
     setItemDelegate(new CutShortHint(true, this)); // elsewhere the group box's hint
     header()->setStretchLastSection(true);
-    // On the window's colour; the figures, though the table takes no input, in the colour of
-    // enabled text.
-    QPalette colours = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colours.setColor(group, QPalette::Base, colours.color(group, QPalette::Button));
-    colours.setColor(QPalette::Disabled, QPalette::Text,
-                     colours.color(QPalette::Active, QPalette::ButtonText));
-    setPalette(colours);
+    viewport()->setBackgroundRole(QPalette::Button); // on the window's colour
+    showFiguresLegibly();
     for (int r = 0; r < rows; ++r)
         new QTreeWidgetItem(this);
     measureFont();
@@ -145,9 +139,22 @@ void KeyValueTable::resizeEvent(QResizeEvent* event) {
     fitColumns();
 }
 
+void KeyValueTable::showFiguresLegibly() {
+    // The table takes no input, yet its figures are drawn in the colour of enabled text.
+    const QColor text = palette().color(QPalette::Active, QPalette::ButtonText);
+    if (palette().color(QPalette::Disabled, QPalette::Text) == text)
+        return;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Disabled, QPalette::Text, text);
+    setPalette(colours);
+}
+
 void KeyValueTable::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange)
         measureFont();
+    // A new palette or style (the desktop's colours changed): the figures follow it.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        showFiguresLegibly();
     QTreeWidget::changeEvent(event);
 }
 

@@ -33,6 +33,7 @@ protected:
 
 private:
     void measureFont();
+    void showFiguresLegibly();
     // The key column as wide as the widest key and a little room; the values take the rest.
     void fitColumns();
     // The row height for the rows in use at the current height and font.
