@@ -559,8 +559,8 @@ void MainWindowTest::textsCutShortShowWholeAsHints() {
     NewsList* news = t.window.newsList();
     const QString longNews = longText + longText;
     t.window.showNews({longNews.toStdString(), "Krátká zpráva", "", ""});
-    QCOMPARE(hintOn(news, news->lineRect(0).center()), longNews);
-    QCOMPARE(hintOn(news, news->lineRect(1).center()), QString());
+    QCOMPARE(hintOn(news->viewport(), news->lineRect(0).center()), longNews);
+    QCOMPARE(hintOn(news->viewport(), news->lineRect(1).center()), QString());
     QToolTip::hideText();
 }
 

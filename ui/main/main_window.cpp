@@ -79,14 +79,6 @@ void MainWindow::buildControls() {
     townStrip_->setToolTip(QString::fromUtf8("Město"));
     townStrip_->installEventFilter(this);
 
-    // Two labels that no operation uses; they lie hidden under the news list.
-    auto* hiddenNews0 = new QLabel(QStringLiteral("posta0"), this);
-    hiddenNews0->setObjectName(QStringLiteral("posta0"));
-    hiddenNews0->setGeometry(489, 5, 809, 20);
-    auto* hiddenNews1 = new QLabel(QStringLiteral("posta1"), this);
-    hiddenNews1->setObjectName(QStringLiteral("Label1"));
-    hiddenNews1->setGeometry(521, 29, 809, 20);
-
     toolBar_ = buildToolBar(this);
     connectToolBar();
 
@@ -336,7 +328,7 @@ void MainWindow::showStatus(int panel, const std::string& text) {
     if (panel < 0 || panel > 3 || statusShown_[panel] == text)
         return;
     statusShown_[panel] = text;
-    statusBar_->panel(panel)->showText(QString::fromStdString(text));
+    statusBar_->panel(panel)->setText(QString::fromStdString(text));
 }
 
 void MainWindow::showLotPicture(int col, int row, const std::string& file) {

@@ -134,6 +134,8 @@ void StatsWindow::buildTables() {
         table->setGeometry(s.tableGeometry);
         table->setFont(font());
         table->setEnabled(false);
+        // Named after its box: "Finance", "Obyvatelstvo a práce", "Popularita".
+        table->setAccessibleName(box->title());
         tables_[i] = table;
     }
 
@@ -265,7 +267,7 @@ void StatsWindow::showTexts(const StatisticsTexts* shown) {
             if (!shown || tablesOf(*shown)[t][r] != rows[t][r])
                 tables_[t]->setRowText(r, qs(rows[t][r]));
     if (!shown || shown->date != texts_.date)
-        dateLabel_->showText(qs(texts_.date));
+        dateLabel_->setText(qs(texts_.date));
 }
 
 void StatsWindow::refreshStatistics() {
