@@ -44,8 +44,6 @@ public:
     QSlider* savingsSlider() const { return savings_; }
     SavingsCaptions* savingsCaptions() const { return captions_; }
     QFrame* bar(int index) const { return bars_[index]; }
-    // A key press first received by receiver (see KeyRouter); never takes it.
-    bool handleKey(QWidget* receiver, QKeyEvent* event);
 
     // The factor by which the window's content is drawn (1: as designed).
     double contentScale() const { return layout_.scale(); }
