@@ -570,20 +570,22 @@ void ScreenTest::statisticsTextsReadWhole() {
         auto* table = w->findChild<KeyValueTable*>(QLatin1String(r.table));
         QVERIFY2(table, r.table);
         table->setRowText(r.row, QString::fromUtf8(r.text));
-        // A row cut short offers its whole text as a hint (a whole one leaves the hint to its
-        // box).
-        const QPoint at(table->width() / 2, r.row * table->rowHeight() + table->rowHeight() / 2);
-        QHelpEvent event(QEvent::ToolTip, at, table->mapToGlobal(at));
-        QApplication::sendEvent(table, &event);
-        const QString whole = table->key(r.row) + QStringLiteral("  ") + table->value(r.row);
-        QVERIFY2(!QToolTip::isVisible() || QToolTip::text() != whole,
-                 qPrintable(QStringLiteral("%1 row %2 \"%3\" cut in %4")
-                                .arg(r.table)
-                                .arg(r.row)
-                                .arg(QString::fromUtf8(r.text))
-                                .arg(table->width())));
+        // Each cell as wide as its text and the margins an item view keeps beside it.
+        const int margins =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int column = 0; column < 2; ++column) {
+            const QModelIndex cell = table->model()->index(r.row, column);
+            const int need =
+                table->fontMetrics().horizontalAdvance(cell.data().toString()) + margins;
+            const int room = table->visualRect(cell).width();
+            QVERIFY2(need <= room, qPrintable(QStringLiteral("%1 row %2 \"%3\": %4 for %5")
+                                                  .arg(r.table)
+                                                  .arg(r.row)
+                                                  .arg(QString::fromUtf8(r.text))
+                                                  .arg(room)
+                                                  .arg(need)));
+        }
     }
-    QToolTip::hideText();
     auto* date = w->findChild<QLabel*>(QStringLiteral("tbld"));
     date->setText(QString::fromUtf8("Přesné datum                   31. 12. 2008"));
     QVERIFY2(cutLabel(date).isEmpty(), qPrintable(cutLabel(date)));
