@@ -6,7 +6,8 @@
 # - STARTS starts (default 10) without a session bus address in Xvfb under openbox: each shows
 #   its welcome window (none hangs) and ends with exit status 0 on SIGTERM;
 # - a game in progress, with a dialog open, ends with status 0 on each of SIGTERM, SIGHUP and
-#   SIGINT, without a core and without writing a file.
+#   SIGINT, without a core and without writing a file;
+# - more SIGTERMs or SIGINTs during the ending that the first began still end with status 0.
 set -euo pipefail
 fail() {
   echo "FAIL: $*" >&2
@@ -88,6 +89,27 @@ if [ "${1:-}" = --session ]; then
     ended "$signal"
     [ -z "$(find "$work" -name '*.kdr' -o -name '.valdorin-*')" ] || fail "a file was written"
     echo "SIG$signal with a dialog open: status 0, no core, nothing written"
+  done
+
+  # The same signal again and again while the game ends (a second Ctrl+C, a repeated SIGTERM):
+  # one every few milliseconds after the first, until the game has ended.
+  for signal in TERM INT; do
+    for run in 1 2 3 4; do
+      start
+      welcome=$(wait_window "$welcome_title" 30) || fail "no welcome window"
+      xdotool windowactivate --sync "$welcome" key Return
+      wait_window "Valdorin Linux version" 30 > /dev/null || fail "no main window"
+      kill -"$signal" "$game"
+      for _ in $(seq 1 2000); do
+        # An ended game stays a zombie until waited for, and kill still reaches it.
+        state=$(cut -d' ' -f3 "/proc/$game/stat" 2> /dev/null || true)
+        [ -n "$state" ] && [ "$state" != Z ] || break
+        kill -"$signal" "$game" 2> /dev/null || break
+        sleep 0.002
+      done
+      ended "$signal and a burst of them (run $run)"
+    done
+    echo "SIG$signal and a burst of them while ending: status 0, four runs"
   done
   exit 0
 fi

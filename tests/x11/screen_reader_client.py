@@ -293,6 +293,60 @@ subprocess.run(["xdotool", "key", "Return"], check=True)  # OK
 wait_for("the lot demolished", lambda: lot.name == "Parcela 3, 2: zbořeniště")
 print("question announced as an alert; after OK:", lot.name)
 
+# --- The open dialog's fields, read piece by piece at every offset: each query answers (a
+# query that loops ends in the client's time limit) with a piece of the field's own text. ---
+BOUNDARIES = {
+    "char": pyatspi.TEXT_BOUNDARY_CHAR,
+    "word start": pyatspi.TEXT_BOUNDARY_WORD_START,
+    "word end": pyatspi.TEXT_BOUNDARY_WORD_END,
+    "sentence start": pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+    "sentence end": pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+    "line start": pyatspi.TEXT_BOUNDARY_LINE_START,
+    "line end": pyatspi.TEXT_BOUNDARY_LINE_END,
+}
+
+
+def read_every_piece(field):
+    text = field.queryText()
+    whole = text.getText(0, -1)
+    queries = {"at": text.getTextAtOffset, "before": text.getTextBeforeOffset,
+               "after": text.getTextAfterOffset}
+    for offset in range(-1, len(whole) + 2):
+        for bname, boundary in BOUNDARIES.items():
+            for qname, query in queries.items():
+                what = f"getText{qname.capitalize()}Offset({offset}, {bname}) on {whole!r}"
+                try:
+                    got, start, end = query(offset, boundary)
+                except GLib.Error as e:
+                    fail(f"{what} did not answer: {e}")
+                if (start, end) == (-1, -1) and got == "":
+                    continue
+                if not (0 <= start <= end <= len(whole)) or got != whole[start:end]:
+                    fail(f"{what} gave {got!r} at {start}..{end}")
+    return whole
+
+
+activate("Valdorin Linux version", "key", "ctrl+o")
+box = wait_for("the offer to save", lambda: alert("Otevřením uložené hry ztratíte"))
+do(find(box, "push button", "Ne") or find(box, "push button", "&Ne"), "Press")
+dialog = wait_for("the open dialog", lambda: window("Valdorin - Načetní uložené hry"))
+activate("Valdorin - Načetní uložené hry", "type", "--delay", "20", "hra jedna.kdr")
+fields = []
+
+
+def typed_name():
+    global fields
+    fields = [n for n in walk(dialog) if "Text" in pyatspi.listInterfaces(n)]
+    return any(f.queryText().getText(0, -1) == "hra jedna.kdr" for f in fields)
+
+
+wait_for("the typed name in a text field", typed_name)
+pyatspi.setTimeout(5000, 5000)
+read = [read_every_piece(f) for f in fields]
+print(f"open dialog: every piece of {len(read)} text fields answered: {read}")
+subprocess.run(["xdotool", "key", "Escape"], check=True)
+wait_for("the open dialog closed", lambda: window("Valdorin - Načetní uložené hry") is None)
+
 # --- Ctrl+Q with a building standing asks to save; "Ne" ends the game (the script checks that
 # it ends cleanly, with everything a screen reader has read so far). ---
 activate("Valdorin Linux version", "key", "ctrl+q")
