@@ -63,6 +63,44 @@ if [ "${1:-}" = --session ]; then
     game=$!
   }
 
+  # Where the platform cannot start on a working display, the start-up names the real reason:
+  # a platform that Qt does not have; the Wayland display, not the X one, where Wayland has no
+  # runtime folder.
+  status=0
+  (cd "$work" && QT_QPA_PLATFORM=nosuch "$build/valdorin" > /dev/null 2> "$work/err") || status=$?
+  { [ "$status" = 1 ] && grep -q "„nosuch“" "$work/err" && grep -q offscreen "$work/err" &&
+    ! grep -q displej "$work/err"; } ||
+    { cat "$work/err" >&2; fail "QT_QPA_PLATFORM=nosuch: status $status, not the unknown platform"; }
+  echo "unknown platform: $(grep Valdorin "$work/err")"
+  status=0
+  (cd "$work" && env -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland \
+    "$build/valdorin" > /dev/null 2> "$work/err") || status=$?
+  { [ "$status" = 1 ] && grep -q "displej Wayland" "$work/err" &&
+    grep -q "XDG_RUNTIME_DIR" "$work/err" && ! grep -qF "„$DISPLAY“" "$work/err"; } ||
+    { cat "$work/err" >&2; fail "Wayland without XDG_RUNTIME_DIR: status $status, not its reason"; }
+  echo "Wayland without its runtime folder: $(grep Valdorin "$work/err")"
+
+  # An X server that publishes an accessibility bus that would have to be started
+  # ("autolaunch:"): the game takes nothing of it and runs no other program (libdbus would fork
+  # and run dbus-launch from a thread of Qt's).
+  if command -v strace > /dev/null; then
+    xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "autolaunch:"
+    (cd "$work" && exec env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 strace -f -qq -e trace=execve -e signal=none \
+      -o "$work/trace" "$build/valdorin" > "$work/log" 2>&1) &
+    game=$! # strace, which ends as the game does
+    wait_window "$welcome_title" 30 > /dev/null || fail "AT_SPI_BUS autolaunch: no welcome window"
+    sleep 1 # the accessibility bridge connects once the window is there
+    kill -TERM "$(pgrep -P "$game" | head -1)"
+    ended "TERM (AT_SPI_BUS autolaunch:)"
+    xprop -root -remove AT_SPI_BUS
+    others=$(grep execve "$work/trace" | tail -n +2 || true)
+    [ -z "$others" ] || fail "with AT_SPI_BUS=autolaunch: the game ran: $others"
+    echo "AT_SPI_BUS autolaunch: nothing started, status 0"
+  else
+    echo "SKIP: strace is not installed: the published bus 'autolaunch:' is not checked"
+  fi
+
   for i in $(seq 1 "$starts"); do
     start
     wait_window "$welcome_title" 30 > /dev/null || {
