@@ -326,26 +326,31 @@ def read_every_piece(field):
     return whole
 
 
+def read_dialog_fields(title):
+    """Types a name into the dialog's name field (replacing what it proposes), reads every text
+    field of the dialog piece by piece, then closes it with Escape."""
+    dialog = wait_for(f"the dialog {title!r}", lambda: window(title))
+    activate(title, "key", "ctrl+a", "type", "--delay", "20", "hra jedna.kdr")
+    fields = []
+
+    def typed_name():
+        fields[:] = [n for n in walk(dialog) if "Text" in pyatspi.listInterfaces(n)]
+        return any(f.queryText().getText(0, -1) == "hra jedna.kdr" for f in fields)
+
+    wait_for("the typed name in a text field", typed_name)
+    pyatspi.setTimeout(5000, 5000)
+    read = [read_every_piece(f) for f in fields]
+    print(f"{title}: every piece of {len(read)} text fields answered: {read}")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_for("the dialog closed", lambda: window(title) is None)
+
+
 activate("Valdorin Linux version", "key", "ctrl+o")
 box = wait_for("the offer to save", lambda: alert("Otevřením uložené hry ztratíte"))
 do(find(box, "push button", "Ne") or find(box, "push button", "&Ne"), "Press")
-dialog = wait_for("the open dialog", lambda: window("Valdorin - Načetní uložené hry"))
-activate("Valdorin - Načetní uložené hry", "type", "--delay", "20", "hra jedna.kdr")
-fields = []
-
-
-def typed_name():
-    global fields
-    fields = [n for n in walk(dialog) if "Text" in pyatspi.listInterfaces(n)]
-    return any(f.queryText().getText(0, -1) == "hra jedna.kdr" for f in fields)
-
-
-wait_for("the typed name in a text field", typed_name)
-pyatspi.setTimeout(5000, 5000)
-read = [read_every_piece(f) for f in fields]
-print(f"open dialog: every piece of {len(read)} text fields answered: {read}")
-subprocess.run(["xdotool", "key", "Escape"], check=True)
-wait_for("the open dialog closed", lambda: window("Valdorin - Načetní uložené hry") is None)
+read_dialog_fields("Valdorin - Načetní uložené hry")
+activate("Valdorin Linux version", "key", "ctrl+s")
+read_dialog_fields("Valdorin - Uložení hry")
 
 # --- Ctrl+Q with a building standing asks to save; "Ne" ends the game (the script checks that
 # it ends cleanly, with everything a screen reader has read so far). ---
