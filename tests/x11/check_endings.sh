@@ -85,8 +85,10 @@ if [ "${1:-}" = --session ]; then
   # and run dbus-launch from a thread of Qt's).
   if command -v strace > /dev/null; then
     xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "autolaunch:"
+    # LeakSanitizer cannot run under ptrace: a sanitizer build leaves its leak check out here.
     (cd "$work" && exec env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
-      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 strace -f -qq -e trace=execve -e signal=none \
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      strace -f -qq -e trace=execve -e signal=none \
       -o "$work/trace" "$build/valdorin" > "$work/log" 2>&1) &
     game=$! # strace, which ends as the game does
     wait_window "$welcome_title" 30 > /dev/null || fail "AT_SPI_BUS autolaunch: no welcome window"
