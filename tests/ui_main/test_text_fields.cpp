@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -169,6 +170,13 @@ void TextFieldTest::everyQueryOnEveryFieldOfTheFileDialogs() {
                 field->text(QAccessible::Value) != edit->text())
                 faults << QStringLiteral("%1: not an editable text of its value")
                               .arg(edit->objectName());
+            // Named by the label in front of it ("Název souboru:"), as Qt names it.
+            for (const QLabel* label : dialog->findChildren<QLabel*>())
+                if (label->buddy() == edit &&
+                    field->text(QAccessible::Name) != QString(label->text()).remove(u'&'))
+                    faults << QStringLiteral("%1: named '%2', not by its label '%3'")
+                                  .arg(edit->objectName(), field->text(QAccessible::Name),
+                                       label->text());
             const QString whole = text->text(0, text->characterCount());
             const int length = int(whole.size());
             for (QAccessible::TextBoundaryType type : kTypes)

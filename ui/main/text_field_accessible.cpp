@@ -2,7 +2,6 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTextBoundaryFinder>
 #include <QValidator>
@@ -74,9 +73,10 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return shown();
+        // The name, as for any widget, is the label in front of it ("Název souboru:").
         QString s = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && s.isEmpty())
-            s = labelText();
+            s = edit()->placeholderText();
         return s;
     }
     void setText(QAccessible::Text t, const QString& text) override {
@@ -194,16 +194,6 @@ private:
         *start = p.start;
         *end = p.end;
         return p.text;
-    }
-    // The name that the label in front of the field gives it ("Název souboru:").
-    QString labelText() const {
-        QWidget* parent = edit()->parentWidget();
-        if (!parent)
-            return {};
-        for (const QLabel* label : parent->findChildren<QLabel*>())
-            if (label->buddy() == edit())
-                return QString(label->text()).remove(u'&');
-        return edit()->placeholderText();
     }
 };
 
