@@ -93,7 +93,8 @@ if [ "${1:-}" = --session ]; then
     game=$! # strace, which ends as the game does
     wait_window "$welcome_title" 30 > /dev/null || fail "AT_SPI_BUS autolaunch: no welcome window"
     sleep 1 # the accessibility bridge connects once the window is there
-    kill -TERM "$(pgrep -P "$game" | head -1)"
+    # The game's own pid leads the trace's first line, the game's start.
+    kill -TERM "$(awk 'NR == 1 { print $1 }' "$work/trace")"
     ended "TERM (AT_SPI_BUS autolaunch:)"
     xprop -root -remove AT_SPI_BUS
     others=$(grep execve "$work/trace" | tail -n +2 || true)
