@@ -84,10 +84,11 @@ std::string startFailureText(const QString& fatal) {
     if (text.empty())
         text = noDisplayText();
     text = "Valdorin: " + text;
-    const qsizetype listed = fatal.indexOf(QLatin1String("Available platform plugins are: "));
+    const QLatin1String available("Available platform plugins are: ");
+    const qsizetype listed = fatal.indexOf(available);
     if (unknownPlatform && listed >= 0)
         text += "Platformy, které Qt má: " +
-                fatal.mid(listed + 32).section(QLatin1Char('.'), 0, 0).toStdString() +
+                fatal.mid(listed + available.size()).section(QLatin1Char('.'), 0, 0).toStdString() +
                 ".\nZrušte proměnnou QT_QPA_PLATFORM, nebo v ní uveďte jednu z nich.\n";
     else
         text += "Hra potřebuje grafické prostředí (X11 nebo Wayland): spusťte ji v něm.\n";
