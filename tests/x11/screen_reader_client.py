@@ -306,23 +306,49 @@ BOUNDARIES = {
 }
 
 
+GRANULARITIES = {
+    "char": pyatspi.TEXT_GRANULARITY_CHAR,
+    "word": pyatspi.TEXT_GRANULARITY_WORD,
+    "sentence": pyatspi.TEXT_GRANULARITY_SENTENCE,
+    "line": pyatspi.TEXT_GRANULARITY_LINE,
+}
+
+
+def answered(what, ask, newer):
+    """What a text query answers; one that runs into the time limit fails the check. A newer
+    query (getStringAtOffset), which Qt 6.4's bridge refuses as unknown, may be refused."""
+    try:
+        return ask()
+    except GLib.Error as e:
+        if newer and "Did not receive a reply" not in str(e):
+            return None
+        fail(f"{what} did not answer: {e}")
+
+
 def read_every_piece(field):
     text = field.queryText()
     whole = text.getText(0, -1)
-    queries = {"at": text.getTextAtOffset, "before": text.getTextBeforeOffset,
-               "after": text.getTextAfterOffset}
+    queries = {}
+    for bname, boundary in BOUNDARIES.items():
+        queries[f"getTextAtOffset(…, {bname})"] = lambda o, b=boundary: text.getTextAtOffset(o, b)
+        queries[f"getTextBeforeOffset(…, {bname})"] = \
+            lambda o, b=boundary: text.getTextBeforeOffset(o, b)
+        queries[f"getTextAfterOffset(…, {bname})"] = \
+            lambda o, b=boundary: text.getTextAfterOffset(o, b)
+    for gname, granularity in GRANULARITIES.items():
+        queries[f"getStringAtOffset(…, {gname})"] = \
+            lambda o, g=granularity: text.getStringAtOffset(o, g)
     for offset in range(-1, len(whole) + 2):
-        for bname, boundary in BOUNDARIES.items():
-            for qname, query in queries.items():
-                what = f"getText{qname.capitalize()}Offset({offset}, {bname}) on {whole!r}"
-                try:
-                    got, start, end = query(offset, boundary)
-                except GLib.Error as e:
-                    fail(f"{what} did not answer: {e}")
-                if (start, end) == (-1, -1) and got == "":
-                    continue
-                if not (0 <= start <= end <= len(whole)) or got != whole[start:end]:
-                    fail(f"{what} gave {got!r} at {start}..{end}")
+        for name, query in queries.items():
+            what = f"{name} at {offset} on {whole!r}"
+            reply = answered(what, lambda: query(offset), name.startswith("getString"))
+            if reply is None:
+                continue
+            got, start, end = reply
+            if (start, end) == (-1, -1) and got == "":
+                continue
+            if not (0 <= start <= end <= len(whole)) or got != whole[start:end]:
+                fail(f"{what} gave {got!r} at {start}..{end}")
     return whole
 
 
