@@ -27,7 +27,13 @@ if [ "${1:-}" = --session ]; then
   openbox --sm-disable > /dev/null 2>&1 &
   wm=$!
   game=
-  trap 'kill $game $wm 2> /dev/null || true; wait 2> /dev/null || true' EXIT
+  # A game that hangs cannot act on SIGTERM: it is killed outright rather than left spinning.
+  end_game() {
+    [ -n "$game" ] && kill "$game" 2> /dev/null || return 0
+    sleep 1
+    kill -9 "$game" 2> /dev/null || true
+  }
+  trap 'end_game; kill $wm 2> /dev/null || true; wait 2> /dev/null || true' EXIT
   for _ in $(seq 1 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
     sleep 0.1
