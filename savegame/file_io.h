@@ -41,6 +41,11 @@ std::optional<std::string> readPrefix(const std::string& path, size_t limit,
 // The reason for an errno value, in Czech.
 std::string reasonOf(int error);
 
+#ifdef _WIN32
+// The reason for a Windows error code (GetLastError), in Czech.
+std::string reasonOfWindows(unsigned long error);
+#endif
+
 // How long an empty, unlocked temporary file must have stood untouched to be taken for one
 // that a save killed between creating and locking it left behind.
 inline constexpr std::chrono::seconds kAbandonedAge{10};
