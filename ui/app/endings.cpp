@@ -61,6 +61,9 @@ Endings::Endings(MainWindow& main) : QObject(&main), main_(main) {
     });
 }
 
+// The signals' handlers and pipe outlive it (see the constructor).
+Endings::~Endings() = default;
+
 bool Endings::sessionEnding(bool mayAsk) {
     if (!mayAsk) {
         // No one to ask: the session ends and the game with it, unsaved.

@@ -16,6 +16,7 @@ class MainWindow;
 class Endings : public QObject {
 public:
     explicit Endings(MainWindow& main);
+    ~Endings() override;
 
     // The session manager's request before the desktop session ends; mayAsk: whether it lets
     // the program ask the player. False when the player wants the session to go on.
