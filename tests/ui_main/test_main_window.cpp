@@ -184,7 +184,6 @@ private slots:
     void townStripPressChangesNothing();
     void pauseTogglesTimerAndSpeedControlsTogether();
     void newGameWhilePausedRunsAtTheSpeedSet();
-    void minimisedFastSpeedsRunSeveralTicksToAWakeUp();
     void speedLabelAndPeriod_data();
     void speedLabelAndPeriod();
     void newsListKeepsFourLines();
@@ -954,34 +953,6 @@ void MainWindowTest::newGameWhilePausedRunsAtTheSpeedSet() {
     QCOMPARE(t.window.tickTimer()->interval(), 125);
     QCOMPARE(t.window.speedBar()->value(), 5);
     QVERIFY(t.window.speedBar()->isEnabled());
-}
-
-// Minimised, the fast speeds wake at most 10 times a second, the top speed every 104 ms for 13
-// ticks: the days go by as fast. Shown again, one tick each 8 ms; a slow speed keeps its period
-// throughout.
-void MainWindowTest::minimisedFastSpeedsRunSeveralTicksToAWakeUp() {
-    Table t;
-    t.window.show();
-    t.window.speedBar()->setValue(8);
-    QCOMPARE(t.window.tickTimer()->interval(), 8);
-    t.window.showMinimized();
-    QCOMPARE(t.window.tickTimer()->interval(), 104);
-    QVERIFY(t.window.tickTimer()->isActive());
-    const int32_t day = t.s.day;
-    QTRY_VERIFY(t.s.day > day);
-    QCOMPARE((t.s.day - day) % 13, 0);
-    t.window.speedBar()->setValue(2);
-    QCOMPARE(t.window.tickTimer()->interval(), 512);
-    t.window.speedBar()->setValue(5);
-    QCOMPARE(t.window.tickTimer()->interval(), 125);
-    t.window.speedBar()->setValue(6);
-    QCOMPARE(t.window.tickTimer()->interval(), 128); // two ticks of 64
-    t.window.speedBar()->setValue(7);
-    QCOMPARE(t.window.tickTimer()->interval(), 108); // four ticks of 27
-    t.window.speedBar()->setValue(8);
-    t.window.showNormal();
-    QCOMPARE(t.window.tickTimer()->interval(), 8);
-    QVERIFY(t.window.tickTimer()->isActive());
 }
 
 void MainWindowTest::speedLabelAndPeriod_data() {

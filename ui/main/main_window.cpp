@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "frame_pacer.h"
 #include "key_commands.h"
 #include "keyboard_play.h"
 #include "lot_menu.h"
@@ -8,7 +7,6 @@
 #include "news_list.h"
 #include "picture_problems.h"
 #include "speed_bar_style.h"
-#include "tick_timer.h"
 
 #include "ui/fit/screen_fit.h"
 #include "ui/help/help_topics.h"
@@ -131,7 +129,10 @@ void MainWindow::buildControls() {
         [this](Lot lot) { session_->demolish(lot); });
     nameMainWindowControls(*this);
 
-    ticks_ = new TickTimer(*this, [this] { session_->tick(); });
+    ticks_ = new QTimer(this);
+    ticks_->setObjectName(QStringLiteral("beh"));
+    ticks_->setTimerType(Qt::PreciseTimer);
+    connect(ticks_, &QTimer::timeout, this, [this] { session_->tick(); });
 
     // Last, so that the pictures decoded on another thread meanwhile are ready.
     showStoredPictures();
@@ -146,9 +147,6 @@ void MainWindow::buildControls() {
         setScreen(screen);
         move(screen->availableGeometry().center() - QPoint(40, 30));
     }
-    // The status bar and the news change with every tick: one paint per display frame.
-    pacer_ = new FramePacer(this);
-    pacer_->pace(this);
 }
 
 void MainWindow::connectToolBar() {
@@ -175,7 +173,7 @@ void MainWindow::setSession(Session& session) {
     for (int i = 0; i < 4; ++i)
         showStatus(i, game.statusTexts()[i]);
     showSpeedControls(game.speedControlsEnabled(), game.speedText());
-    ticks_->setPeriod(game.timerPeriod());
+    ticks_->setInterval(game.timerPeriod());
 }
 
 MainWindow::~MainWindow() {
@@ -191,10 +189,6 @@ void MainWindow::showStoredPictures() {
     showStrip(grassStrip_, grass_.design);
     toolBar_.showIcons();
     lotMenu_->showIcons();
-}
-
-QTimer* MainWindow::tickTimer() const {
-    return ticks_->timer();
 }
 
 QMenu* MainWindow::lotMenu() const {
@@ -325,7 +319,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The program ends with this window: no more ticks. (A window still without its controls
     // is closed by an ending signal early in the start-up.)
     if (ticks_)
-        ticks_->timer()->stop();
+        ticks_->stop();
     if (lotMenu_)
         lotMenu_->close();
     emit closed();
@@ -353,6 +347,13 @@ void MainWindow::showLotPicture(int col, int row, const std::string& file) {
     image->setPicture(file, pixmap);
     // The picture comes last when a lot changes: its tag and hint are set by now.
     describeLot(col, row);
+    if (!problem.ok())
+        pictureProblems_->report(file, problem);
+}
+
+void MainWindow::checkLotPicture(const std::string& file) {
+    BitmapProblem problem;
+    pictures_.picture(file, &problem);
     if (!problem.ok())
         pictureProblems_->report(file, problem);
 }

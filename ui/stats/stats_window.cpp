@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace valdorin::ui {
 
@@ -261,6 +262,11 @@ void StatsWindow::refreshStatistics() {
     // are from one tick to the next).
     StatisticsTexts shown = texts_;
     refreshStatisticsTexts(texts_, session_.state());
+    showTexts(&shown);
+}
+
+void StatsWindow::showStatisticsTexts(const StatisticsTexts& texts) {
+    const StatisticsTexts shown = std::exchange(texts_, texts);
     showTexts(&shown);
 }
 
