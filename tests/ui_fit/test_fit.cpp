@@ -7,7 +7,6 @@
 #include "ui/fit/design_layout.h"
 #include "ui/fit/elided_label.h"
 #include "ui/fit/screen_fit.h"
-#include "ui/fit/text_line.h"
 #include "ui/main/main_window.h"
 #include "ui/main/windows_view.h"
 
@@ -59,8 +58,6 @@ private slots:
     void designChangesAndNaturalSizesFollowTheScale();
     void textsSqueezeIntoTheirRoom_data();
     void textsSqueezeIntoTheirRoom();
-    void aTextLineDrawsAsThePainterDoes_data();
-    void aTextLineDrawsAsThePainterDoes();
     void labelsThatFitDrawAsAPlainLabel();
     void doubledFileNames_data();
     void doubledFileNames();
@@ -279,80 +276,6 @@ void FitTest::textsSqueezeIntoTheirRoom() {
     } else {
         QCOMPARE(shown, squeezed);
     }
-}
-
-void FitTest::aTextLineDrawsAsThePainterDoes_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QRectF>("rect");
-    QTest::addColumn<int>("flags");
-    const int left = Qt::AlignLeft | Qt::AlignVCenter;
-    QTest::newRow("panel") << "Peníze: 1234,5 mil. Kč" << QRectF(4, 1, 290, 21) << left;
-    QTest::newRow("label forced left to right")
-        << "Datum: 3 / 1992   (12. týden roku)" << QRectF(4, 1, 290, 21)
-        << (left | Qt::TextForceLeftToRight);
-    QTest::newRow("kerned pairs, half-pixel centre")
-        << "AVATAR To Vo Ty Yo Přesné" << QRectF(2, 3, 296, 16) << left;
-    QTest::newRow("trailing spaces, right") << "Popularita: 45% ( 23 ) " << QRectF(0, 0, 300, 20)
-                                            << int(Qt::AlignRight | Qt::AlignVCenter);
-    QTest::newRow("centred at fractions") << "Šetřit, kde se dá" << QRectF(0.5, 2.25, 151, 13)
-                                          << int(Qt::AlignHCenter | Qt::AlignTop);
-    QTest::newRow("bottom") << "Důchodci" << QRectF(3, 0, 100, 24) << int(Qt::AlignBottom);
-    QTest::newRow("too wide: cut at the edge")
-        << "Přesné datum                   16. 3. 1992" << QRectF(1, 1, 120, 13) << left;
-    QTest::newRow("too low: cut at the edge") << "Ženy" << QRectF(3, 4, 60, 9) << left;
-    QTest::newRow("too wide, not cut") << "Vandalismus a krádeže" << QRectF(3, 4, 40, 9)
-                                       << int(Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
-    QTest::newRow("leading spaces, numbers alone")
-        << "   -12345 tis. Kč  98 %" << QRectF(2, 1, 290, 21) << left;
-    QTest::newRow("a glyph of another font") << "Zisk ✓ 12" << QRectF(2, 1, 290, 21) << left;
-}
-
-void FitTest::aTextLineDrawsAsThePainterDoes() {
-    QFETCH(QString, text);
-    QFETCH(QRectF, rect);
-    QFETCH(int, flags);
-    for (const char* family : {"DejaVu Sans", "DejaVu Sans Condensed"})
-        for (int pixels : {8, 11, 16})
-            // Shaped whole, and word by word: twice, the second time from the words kept.
-            for (const bool reuseWords : {false, true, true}) {
-                QFont font{QString::fromLatin1(family)};
-                font.setPixelSize(pixels);
-                const TextLine line(text, font, reuseWords);
-                // Measured as the font's metrics measure it, so that "does it fit" has one
-                // answer, and every character where the painter's layout places it.
-                QCOMPARE(line.advance(), QFontMetricsF(font).horizontalAdvance(text));
-                QTextLayout layout(text, font);
-                layout.beginLayout();
-                const QTextLine laidOut = layout.createLine();
-                layout.endLayout();
-                for (int i = 0; i <= text.size(); ++i)
-                    QCOMPARE(line.xOf(i), laidOut.cursorToX(i));
-                // Whole, and only a part repainted (as a partial repaint clips the painter):
-                // the words out of the part are left out, the pixels in it are the same.
-                for (const QRect& part : {QRect(), QRect(9, 0, 3, 30), QRect(40, 0, 31, 30)}) {
-                    QImage drawn[2];
-                    for (int i = 0; i < 2; ++i) {
-                        drawn[i] = QImage(320, 30, QImage::Format_RGB32);
-                        drawn[i].fill(QColor(239, 239, 239));
-                        QPainter p(&drawn[i]);
-                        p.translate(7, 3); // as inside a window
-                        if (!part.isNull())
-                            p.setClipRect(part);
-                        p.setFont(font);
-                        p.setPen(QColor(20, 30, 40));
-                        if (i == 0)
-                            p.drawText(rect, flags, text);
-                        else
-                            line.draw(p, rect, flags, part);
-                    }
-                    QVERIFY2(drawn[0] == drawn[1],
-                             qPrintable(QStringLiteral("%1 %2 px%3 %4")
-                                            .arg(family)
-                                            .arg(pixels)
-                                            .arg(reuseWords ? " by words" : "")
-                                            .arg(part.x())));
-                }
-            }
 }
 
 void FitTest::labelsThatFitDrawAsAPlainLabel() {

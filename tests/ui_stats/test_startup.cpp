@@ -8,6 +8,7 @@
 #include "ui/main/news_list.h"
 #include "ui/stats/key_value_table.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -120,6 +122,33 @@ QList<WId> stackingOrder() {
     return ids;
 }
 
+// Whether the widget lies whole under a control of its window stacked above it (or above one
+// of its parents): shown, yet nobody can see it.
+bool liesUnderAnotherControl(const QWidget* widget) {
+    for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        bool above = false;
+        for (const QObject* sibling : w->parentWidget()->children()) {
+            const auto* other = qobject_cast<const QWidget*>(sibling);
+            if (other == w)
+                above = true;
+            else if (above && other && !other->isWindow() && other->isVisible() &&
+                     other->geometry().contains(w->geometry()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The accessible objects a screen reader finds in a window, as it walks them from the window.
+void walkAccessible(QAccessibleInterface* node, QList<QAccessibleInterface*>& found,
+                    int depth = 0) {
+    if (!node || depth > 20)
+        return;
+    found << node;
+    for (int i = 0; i < node->childCount(); ++i)
+        walkAccessible(node->child(i), found, depth + 1);
+}
+
 bool underWindowManager() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -186,6 +215,7 @@ private slots:
     void f1InTheWelcomeWindowOpensTheHelpAboveIt();
     void aBoxWhileTheGameIsMinimisedAsksForAttention();
     void everyWindowBelongsToTheMainWindow();
+    void aScreenReaderFindsOnlyWhatIsShownByItsShownName();
     void applicationNameIconAndDesktopEntry();
     void qtOwnTextsAreCzech();
     void statisticsWindowTakesTheKeyboard();
@@ -630,6 +660,9 @@ void StartupTest::fAndEscapeShowAndHideTheStatistics() {
     QCOMPARE(p.state().day, 0);            // ... that keeps the day
     QTest::keyClick(&p.main(), Qt::Key_F); // already open: no tick
     QCOMPARE(p.state().money, 1000007);
+    // Typed into the statistics window, which has the keyboard then.
+    p.s.stats->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.s.stats));
     p.s.stats->savingsSlider()->setFocus();
     QTest::keyClick(p.s.stats->savingsSlider(), Qt::Key_Escape);
     QVERIFY(p.s.stats->isHidden());
@@ -675,6 +708,47 @@ void StartupTest::f1FromTheNewsList() {
     QCOMPARE(p.s.help->window()->topic(), QStringLiteral("posta"));
     QTest::keyClick(&p.main(), Qt::Key_F1);
     QCOMPARE(p.s.help->window()->topic(), QStringLiteral("seznam temat"));
+}
+
+// Nothing a player cannot see is offered to a screen reader, and nothing is named after its
+// name in the code: an object whose name is a widget's objectName is a label or button that
+// shows that very text, or was given that name for a screen reader ("Konec").
+void StartupTest::aScreenReaderFindsOnlyWhatIsShownByItsShownName() {
+    Program p;
+    QSet<QString> objectNames;
+    for (const QWidget* w : QApplication::allWidgets())
+        if (!w->objectName().isEmpty())
+            objectNames << w->objectName();
+    const auto check = [&](QWidget* window) {
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QList<QAccessibleInterface*> found;
+        walkAccessible(QAccessible::queryAccessibleInterface(window), found);
+        QVERIFY(found.size() > 1);
+        for (QAccessibleInterface* node : found) {
+            if (node->state().invisible)
+                continue;
+            const QString name = node->text(QAccessible::Name);
+            const QString where = window->objectName() + QStringLiteral(": ") + name;
+            auto* widget = qobject_cast<QWidget*>(node->object());
+            if (!widget)
+                continue; // an item of a list or table, named by its text
+            QVERIFY2(widget->isVisible() && !liesUnderAnotherControl(widget),
+                     qPrintable(where + QStringLiteral(" (") + widget->objectName() +
+                                QStringLiteral(") cannot be seen")));
+            if (!objectNames.contains(name))
+                continue;
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            const auto* button = qobject_cast<const QAbstractButton*>(widget);
+            QVERIFY2((label && label->text() == name) || (button && button->text() == name) ||
+                         widget->accessibleName() == name,
+                     qPrintable(where + QStringLiteral(" is named after an objectName")));
+        }
+    };
+    check(p.s.welcome);
+    p.s.welcome->close();
+    check(&p.main());
+    QTest::keyClick(&p.main(), Qt::Key_F);
+    check(p.s.stats);
 }
 
 void StartupTest::f1WhileABoxWaitsOpensTheHelpAboveIt() {
@@ -822,6 +896,8 @@ void StartupTest::everyWindowBelongsToTheMainWindow() {
     const HelpWindow* help = p.s.help->window();
     QVERIFY(help && help->isVisible());
     QCOMPARE(owner(help), main);
+    p.s.stats->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.s.stats));
     QTest::keyClick(p.s.stats->savingsSlider(), Qt::Key_Escape);
     QVERIFY(p.s.stats->isHidden());
     QVERIFY(help->isVisible());

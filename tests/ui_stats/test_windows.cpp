@@ -11,6 +11,8 @@
 #include "ui/stats/stats_window.h"
 #include "ui/welcome/welcome_window.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -66,7 +68,6 @@ struct Setup {
     ui::KeyRouter keys;
 
     Setup() {
-        routeKeys(keys, window);
         view.stats = &window;
         dice.push(std::vector<int32_t>(kLotCount, 0));
         session.newGame();
@@ -84,13 +85,18 @@ private slots:
     void statsWindowFrame();
     void showingRunsOneTickThatKeepsTheDay();
     void tablesSplitAtTheFirstEqualsSign();
-    void cellsAreCutAsQtElides();
+    void tablesShowAndReadTheirCells_data();
+    void tablesShowAndReadTheirCells();
+    void aCellCutShortShowsWholeAsItsHint();
+    void tablesFollowTheColoursOfTheDesktop();
     void escapeHidesEvenFromTheSlider();
+    void escapeWithAnyKeysHeldHidesFromAnyControl();
     void sliderChangesPopularityOnce();
     void graphButtonsDrawTheSeries();
     void graphBarsTellTheirValueOnHover_data();
     void graphBarsTellTheirValueOnHover();
     void welcomeClosesOnceInEveryWay();
+    void enterOnAnyWelcomeControlStartsTheGame();
     void loadButtonClosesThenAsksForLoad();
     void titlePictureDecodedAhead_data();
     void titlePictureDecodedAhead();
@@ -166,30 +172,111 @@ void WindowsTest::tablesSplitAtTheFirstEqualsSign() {
     QCOMPARE(table.value(0), QStringLiteral("b=c"));
 }
 
-// The cells skip measuring the texts that cannot reach their edge; what they show must stay
-// what Qt's elision gives, at every width around a text's own.
-void WindowsTest::cellsAreCutAsQtElides() {
-    for (const bool bold : {false, true}) {
-        QFont font(QStringLiteral("DejaVu Sans Condensed"));
-        font.setPixelSize(11);
-        font.setBold(bold);
-        const QFontMetrics fm(font);
-        const char* const texts[] = {"",
-                                     "0",
-                                     "Hotovost",
-                                     "1 234 567 tis. Kč",
-                                     "Popularita u důchodců",
-                                     "WWWWWWWW",
-                                     "  » mužů",
-                                     "Přesné datum                   11. 2. 1993"};
-        for (const char* t : texts) {
-            const QString text = QString::fromUtf8(t);
-            const int own = fm.horizontalAdvance(text);
-            const int widest = int(text.size()) * fm.maxWidth();
-            for (int width : {-4, 0, 1, 5, own / 2, own - 1, own, own + 1, widest - 1, widest})
-                QVERIFY2(valdorin::ui::fitToWidth(fm, text, width) ==
-                             fm.elidedText(text, Qt::ElideRight, width),
-                         qPrintable(QStringLiteral("%1 at %2").arg(text).arg(width)));
+void WindowsTest::tablesShowAndReadTheirCells_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("shown");  // key, value
+    QTest::addColumn<QStringList>("spoken"); // key, value
+    const auto u = [](const char* s) { return QString::fromUtf8(s); };
+    QTest::newRow("finance") << "tblf" << 1 << "Finance"
+                             << QStringList{"Splátky", u("nejste zadlužen")}
+                             << QStringList{"Splátky", u("nejste zadlužen")};
+    QTest::newRow("population") << "tblo" << 1 << u("Obyvatelstvo a práce")
+                                << QStringList{"Obydlenost", u("žádná")}
+                                << QStringList{"Obydlenost", u("žádná")};
+    // The indent and the mark before it are shown, not read out.
+    QTest::newRow("indented") << "tblp" << 2 << "Popularita" << QStringList{u("  » mužů"), "0"}
+                              << QStringList{u("mužů"), "0"};
+    QTest::newRow("heading") << "tblp" << 1 << "Popularita" << QStringList{"Popularita u ", ""}
+                             << QStringList{"Popularita u", ""};
+}
+
+// Each row's key in the left column and its value in the right, as a player sees them and as a
+// screen reader reads them: the table named after its box, its cells and nothing else.
+void WindowsTest::tablesShowAndReadTheirCells() {
+    QFETCH(QString, table);
+    QFETCH(int, row);
+    QFETCH(QString, box);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, spoken);
+    Setup t;
+    t.session.showStatistics();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    KeyValueTable* view = t.table(table.toLatin1().constData());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(iface && iface->tableInterface());
+    QCOMPARE(iface->text(QAccessible::Name), box);
+    QAccessibleTableInterface* cells = iface->tableInterface();
+    QCOMPARE(cells->rowCount(), view->rowCount());
+    QCOMPARE(cells->columnCount(), 2);
+    // The header it does not show is not read either; every row in use is.
+    int readable = 0;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        QVERIFY(child->role() != QAccessible::ColumnHeader);
+        ++readable;
+    }
+    QVERIFY(readable >= 2 * view->rowsInUse());
+    for (int column = 0; column < 2; ++column) {
+        QCOMPARE(view->topLevelItem(row)->text(column), shown[column]);
+        QCOMPARE(cells->cellAt(row, column)->text(QAccessible::Name), spoken[column]);
+    }
+    // A new figure shows, and is read, at once.
+    t.s.money = -950;
+    t.window.refreshStatistics();
+    QCOMPARE(t.table("tblf")->topLevelItem(1)->text(1), QStringLiteral("10 tis. Kč"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(t.table("tblf"))
+                 ->tableInterface()
+                 ->cellAt(1, 1)
+                 ->text(QAccessible::Name),
+             QStringLiteral("10 tis. Kč"));
+}
+
+void WindowsTest::aCellCutShortShowsWholeAsItsHint() {
+    Setup t;
+    t.session.showStatistics();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    KeyValueTable* table = t.table("tblf");
+    const QString longValue = QString::fromUtf8("123456789 tis. Kč, ").repeated(4);
+    table->setRowText(5, QStringLiteral("Dluh=") + longValue);
+    const auto hintOn = [&](int row, int column) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(the last hint stays)");
+        QWidget* area = table->viewport();
+        const QModelIndex index = table->model()->index(row, column);
+        const QPoint at = table->visualRect(index).center();
+        QHelpEvent event(QEvent::ToolTip, at, area->mapToGlobal(at));
+        QApplication::sendEvent(area, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    // Whole, a cell shows the hint of its box.
+    const QString boxHint = QString::fromUtf8("Statistiky vašeho předměstí co do finační stránky");
+    QCOMPARE(hintOn(5, 0), boxHint);
+    QCOMPARE(hintOn(5, 1), longValue);
+    QCOMPARE(hintOn(0, 1), boxHint);
+    QToolTip::hideText();
+}
+
+// The tables take no input, yet draw their figures as enabled text, on the window's colour,
+// in whatever colours the desktop gives the window now.
+void WindowsTest::tablesFollowTheColoursOfTheDesktop() {
+    Setup t;
+    for (const QColor& ink : {QColor(200, 0, 0), QColor(0, 0, 160)}) {
+        QPalette colours = t.window.palette();
+        colours.setColor(QPalette::ButtonText, ink);
+        colours.setColor(QPalette::Button, ink.lighter(400));
+        t.window.setPalette(colours);
+        for (const char* name : {"tblf", "tblo", "tblp"}) {
+            const KeyValueTable* table = t.table(name);
+            QVERIFY(!table->isEnabled());
+            QCOMPARE(table->palette().color(QPalette::Disabled, QPalette::Text), ink);
+            const QWidget* area = table->viewport();
+            QCOMPARE(area->palette().color(QPalette::Disabled, area->backgroundRole()),
+                     ink.lighter(400));
         }
     }
 }
@@ -197,7 +284,8 @@ void WindowsTest::cellsAreCutAsQtElides() {
 void WindowsTest::escapeHidesEvenFromTheSlider() {
     Setup t;
     t.session.showStatistics();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    t.window.activateWindow(); // keys are typed into the window that has the keyboard
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
     QSlider* slider = t.window.savingsSlider();
     slider->setFocus();
     // Other keys reach the slider: Right moves it by three positions.
@@ -211,8 +299,50 @@ void WindowsTest::escapeHidesEvenFromTheSlider() {
     t.s.dailyBalance = 100; // the tick of the next opening shows in the money
     t.session.showStatistics();
     QCOMPARE(t.s.money, money + 25); // savings level +3 takes three quarters
+    t.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
     QTest::keyClick(&t.window, Qt::Key_Escape);
     QVERIFY(t.window.isHidden());
+}
+
+// Escape closes the window whatever keys are held with it and whichever control has the focus;
+// other keys leave it open, and the main window's keys typed here do nothing.
+void WindowsTest::escapeWithAnyKeysHeldHidesFromAnyControl() {
+    const Qt::KeyboardModifiers helds[] = {
+        Qt::NoModifier,      Qt::ShiftModifier,
+        Qt::ControlModifier, Qt::AltModifier,
+        Qt::MetaModifier,    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier,
+        Qt::KeypadModifier,
+    };
+    const struct {
+        int key;
+        Qt::KeyboardModifiers held;
+    } others[] = {{Qt::Key_Pause, {}},
+                  {Qt::Key_N, Qt::ControlModifier},
+                  {Qt::Key_F, {}},
+                  {Qt::Key_Return, {}},
+                  {Qt::Key_A, {}}};
+    for (const char* focus : {"uspor", "G2obyv", ""}) {
+        for (const Qt::KeyboardModifiers held : helds) {
+            Setup t;
+            t.session.showStatistics();
+            t.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&t.window));
+            QWidget* control = *focus ? t.window.findChild<QWidget*>(focus) : &t.window;
+            QVERIFY2(control, focus);
+            control->setFocus();
+            const bool paused = t.session.paused();
+            for (const auto& other : others)
+                QTest::keyClick(control, static_cast<Qt::Key>(other.key), other.held);
+            QVERIFY2(t.window.isVisible(), focus);
+            QCOMPARE(t.session.paused(), paused);
+            QTest::keyClick(control, Qt::Key_Escape, held);
+            QVERIFY2(
+                t.window.isHidden(),
+                qPrintable(
+                    QStringLiteral("%1 with %2").arg(QString::fromLatin1(focus)).arg(int(held))));
+        }
+    }
 }
 
 void WindowsTest::sliderChangesPopularityOnce() {
@@ -365,6 +495,46 @@ void WindowsTest::graphBarsTellTheirValueOnHover() {
     QTest::mouseClick(t.window.findChild<QPushButton*>("G3pop"), Qt::LeftButton);
     QCOMPARE(hover(barMiddle), QString::fromUtf8("1995: popularita −5"));
     QToolTip::hideText();
+}
+
+// Enter, with any keys held, starts the game whichever control has the focus (the load button
+// too: Enter is no click of a button here), and the press still reaches that control.
+void WindowsTest::enterOnAnyWelcomeControlStartsTheGame() {
+    struct PressCounter : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            presses += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+    } enters[] = {{Qt::Key_Return, {}},
+                  {Qt::Key_Enter, Qt::KeypadModifier},
+                  {Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (const char* focus : {"hraj", "pload", ""}) {
+        for (const auto& enter : enters) {
+            ui::WelcomeWindow w;
+            ui::KeyRouter keys;
+            routeKeys(keys, w);
+            QSignalSpy closed(&w, &ui::WelcomeWindow::closed);
+            QSignalSpy load(&w, &ui::WelcomeWindow::loadRequested);
+            w.show();
+            QWidget* control = *focus ? w.findChild<QWidget*>(focus) : &w;
+            QVERIFY2(control, focus);
+            control->setFocus();
+            PressCounter counter;
+            control->installEventFilter(&counter);
+            QTest::keyClick(control, enter.key, enter.held);
+            QVERIFY2(w.isHidden(), focus);
+            QCOMPARE(closed.count(), 1);
+            QCOMPARE(load.count(), 0);
+            const int modifierPresses = int(enter.held.testFlag(Qt::ControlModifier)) +
+                                        int(enter.held.testFlag(Qt::ShiftModifier));
+            QCOMPARE(counter.presses, modifierPresses + 1);
+        }
+    }
 }
 
 void WindowsTest::welcomeClosesOnceInEveryWay() {

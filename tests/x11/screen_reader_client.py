@@ -66,6 +66,7 @@ ROLES = {
     "scroll bar": pyatspi.ROLE_SCROLL_BAR,
     "slider": pyatspi.ROLE_SLIDER,
     "status bar": pyatspi.ROLE_STATUS_BAR,
+    "tree": pyatspi.ROLE_TREE,
 }
 
 
@@ -289,9 +290,20 @@ if notices[-1:] != [news[0].name] or not news[0].name.startswith("Vítejte v Val
     fail(f"the newest message {news[0].name!r} was not notified; notifications: {notices}")
 print("newest message notified:", notices[-1][:40], "…")
 stats = wait_for("the statistics window", lambda: window("Valdorin - Statistiky"))
-finance = find(stats, "list", "Finance")
-if finance is None or not finance[0].name.startswith("Hotovost: "):
-    fail("the finance table is not read as labelled values")
+finance = find(stats, "tree", "Finance")
+if finance is None:
+    fail("no finance table")
+cells = finance.queryTable()
+# Its cells, read row by row: the key, then its value; the headers it does not show are not
+# shown to a screen reader either.
+shown = [c for c in finance if c is not None and c.getState().contains(pyatspi.STATE_SHOWING)]
+if (cells.nRows, cells.nColumns, len(shown)) != (6, 2, 12):
+    fail(f"the finance table has {cells.nRows} rows, {cells.nColumns} columns and "
+         f"{len(shown)} children showing")
+money = (cells.getAccessibleAt(0, 0).name, cells.getAccessibleAt(0, 1).name)
+if money[0] != "Hotovost" or not money[1].endswith(" tis. Kč"):
+    fail(f"the finance table's first row reads {money}")
+print("finance table:", money)
 money_button = find(stats, "check box", "Peníze") or find(stats, "push button", "Peníze")
 if money_button is None:
     fail("no graph button 'Peníze'")

@@ -163,7 +163,6 @@ void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
 
 void createStatisticsWindow(Startup& s) {
     s.stats = new StatsWindow(*s.session, s.main.get());
-    routeKeys(s, s.stats);
     StatsWindow* stats = s.stats;
     s.windows->attachStatistics(
         stats, [stats] { stats->refreshStatistics(); },

@@ -1,12 +1,9 @@
 #include "elided_label.h"
 
-#include "text_line.h"
-
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
-#include <QStyleOption>
 #include <QToolTip>
 
 namespace valdorin::ui {
@@ -57,22 +54,11 @@ QRect ElidedLabel::textRoom() const {
     return room;
 }
 
-void ElidedLabel::remember(int room, bool elided) const {
-    measuredText_ = text();
-    measuredRoom_ = room;
-    elided_ = elided;
-}
-
 bool ElidedLabel::elided() const {
-    const int room = textRoom().width();
-    if (room != measuredRoom_ || text() != measuredText_)
-        remember(room, fontMetrics().horizontalAdvance(text()) > room);
-    return elided_;
+    return fontMetrics().horizontalAdvance(text()) > textRoom().width();
 }
 
 bool ElidedLabel::event(QEvent* event) {
-    if (event->type() == QEvent::FontChange)
-        measuredRoom_ = -1;
     if (event->type() == QEvent::ToolTip && elided()) {
         const auto* help = static_cast<QHelpEvent*>(event);
         QToolTip::showText(help->globalPos(), text(), this, rect());
@@ -81,85 +67,17 @@ bool ElidedLabel::event(QEvent* event) {
     return QLabel::event(event);
 }
 
-bool ElidedLabel::drawsPlainLine(const QString& shown) const {
-    // Fusion draws a label's text in the palette's colour of its foreground role, enabled or
-    // not; other styles and style sheets may draw it their own way, and QLabel asks them.
-    const bool plain = textFormat() == Qt::PlainText ||
-                       (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
-    return plain && !shown.isEmpty() && !wordWrap() && (!buddy() || !shown.contains(u'&')) &&
-           !shown.isRightToLeft() && TextLine::drawsAsOneLine(shown) &&
-           !testAttribute(Qt::WA_StyleSheet) &&
-           style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
-}
-
-void ElidedLabel::showText(const QString& text) {
-    if (text == this->text())
-        return;
-    // Known only for a text painted from the left on one line, and followed by another such.
-    // (Compared with the text on the screen: what changed since is repainted already.)
-    std::optional<std::pair<int, int>> columns;
-    if (updatesEnabled() && isVisible() && drawsPlainLine(text) &&
-        (QStyle::visualAlignment(Qt::LeftToRight, alignment()) & Qt::AlignLeft))
-        columns = painted_.changes(text, textRoom(), QFont(font(), this));
-    if (!columns) {
-        setText(text);
-        return;
-    }
-    // QLabel repaints all its contents for a new text: here only the part that changes.
-    setAttribute(Qt::WA_UpdatesDisabled);
-    setText(text);
-    setAttribute(Qt::WA_UpdatesDisabled, false);
-    QRect part = contentsRect();
-    part.setLeft(std::max(part.left(), columns->first));
-    part.setRight(std::min(part.right(), columns->second));
-    if (!part.isEmpty())
-        update(part);
-}
-
 void ElidedLabel::paintEvent(QPaintEvent* event) {
-    const QRect room = textRoom();
-    if (drawsPlainLine()) {
-        QPainter p(this);
-        // A new text repaints the label inside its frame (QLabel asks for no more): the frame
-        // need not be drawn again.
-        if (!contentsRect().contains(event->region().boundingRect()))
-            drawFrame(&p);
-        // Measured as it is drawn, shaped once: at every tick the text is most often new.
-        const std::shared_ptr<const TextLine> line = painted_.lineFor(text(), p.font());
-        remember(room.width(), qRound(line->advance()) > room.width());
-        if (!elided_) {
-            QStyleOption option;
-            option.initFrom(this);
-            p.setPen(QPen(option.palette.brush(foregroundRole()), p.pen().widthF()));
-            const int flags = int(QStyle::visualAlignment(Qt::LeftToRight, alignment()));
-            line->draw(p, room, flags | Qt::TextForceLeftToRight, event->region().boundingRect());
-            if (flags & Qt::AlignLeft)
-                painted_.painted(line, room);
-            else
-                painted_.forget();
-            return;
-        }
-        painted_.forget();
-        paintSqueezed(p, room);
-        // A new text thought to fit repainted only its changed part; cut, it changes all over.
-        if (!(QRegion(contentsRect()) - event->region()).isEmpty())
-            update();
-        return;
-    }
-    painted_.forget();
     if (!elided()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter p(this);
     drawFrame(&p);
-    paintSqueezed(p, room);
-}
-
-void ElidedLabel::paintSqueezed(QPainter& p, const QRect& room) {
-    const QString shown = squeezeToWidth(fontMetrics(), text(), room.width());
-    style()->drawItemText(&p, room, int(QStyle::visualAlignment(layoutDirection(), alignment())),
-                          palette(), isEnabled(), shown, foregroundRole());
+    const QString shown = squeezeToWidth(fontMetrics(), text(), textRoom().width());
+    style()->drawItemText(&p, textRoom(),
+                          int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
+                          isEnabled(), shown, foregroundRole());
 }
 
 } // namespace valdorin::ui

@@ -2,7 +2,6 @@
 
 #include "keyboard_play.h"
 #include "main_window.h"
-#include "news_accessible.h"
 #include "news_list.h"
 
 #include "model/building_facts.h"
@@ -78,8 +77,6 @@ public:
 QAccessibleInterface* mainWindowFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("valdorin::ui::NewsNotice"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    if (className == QLatin1String("valdorin::ui::NewsList"))
-        return newsListAccessible(static_cast<NewsList*>(object));
     if (className == QLatin1String("valdorin::ui::LotImage"))
         return new LotAccessible(static_cast<LotImage*>(object));
     // The game's three windows are windows to a screen reader, not anonymous panels.

@@ -39,14 +39,10 @@ Modifiers modifiersOf(Qt::KeyboardModifiers held) {
 }
 
 // A strip's label scales its picture only where the two differ in size: a scaling label keeps
-// a 32-bit copy of the picture even at the same size, which would undo its compact form. To
-// scale, it is given a 32-bit copy of it (see scalable).
+// a scaled copy of the picture even at the same size.
 void showStrip(QLabel* strip, const QPixmap& picture) {
-    const bool scaled = picture.deviceIndependentSize() != QSizeF(strip->size());
-    strip->setScaledContents(scaled);
-    if (scaled)
-        strip->setPixmap(QPixmap::fromImage(scalable(picture.toImage())));
-    else if (strip->pixmap().cacheKey() != picture.cacheKey())
+    strip->setScaledContents(picture.deviceIndependentSize() != QSizeF(strip->size()));
+    if (strip->pixmap().cacheKey() != picture.cacheKey())
         strip->setPixmap(picture);
 }
 
@@ -83,14 +79,6 @@ void MainWindow::buildControls() {
     townStrip_->setToolTip(QString::fromUtf8("Město"));
     townStrip_->installEventFilter(this);
 
-    // Two labels that no operation uses; they lie hidden under the news list.
-    auto* hiddenNews0 = new QLabel(QStringLiteral("posta0"), this);
-    hiddenNews0->setObjectName(QStringLiteral("posta0"));
-    hiddenNews0->setGeometry(489, 5, 809, 20);
-    auto* hiddenNews1 = new QLabel(QStringLiteral("posta1"), this);
-    hiddenNews1->setObjectName(QStringLiteral("Label1"));
-    hiddenNews1->setGeometry(521, 29, 809, 20);
-
     toolBar_ = buildToolBar(this);
     connectToolBar();
 
@@ -123,6 +111,10 @@ void MainWindow::buildControls() {
     statusBar_->setGeometry(0, 935, 1298, 25);
     connect(statusBar_, &StatusBar::clicked, this, [this] { session_->showStatistics(); });
     keyboard_ = new KeyboardPlay(this);
+    addKeyActions(this, [this](KeyCommand command) {
+        if (session_)
+            session_->perform(command);
+    });
 
     lotMenu_ = new LotMenu(
         this, [this](Lot lot, Building building) { chooseBuilding(lot, building); },
@@ -290,8 +282,9 @@ bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Delete && lotMenu_->deletePressed(receiver))
         return true;
-    // Every key press of this window passes the game's keys first, then the keys of playing
-    // without a mouse, then goes on to the control.
+    // Every key press of this window passes the game's keys that it sees first (the others are
+    // its actions' shortcuts), then the keys of playing without a mouse, then goes on to the
+    // control.
     if (receiver->window() == this) {
         if (const auto command = keyCommand(event->key(), modifiersOf(event->modifiers())))
             session_->perform(*command);
@@ -335,7 +328,7 @@ void MainWindow::showStatus(int panel, const std::string& text) {
     if (panel < 0 || panel > 3 || statusShown_[panel] == text)
         return;
     statusShown_[panel] = text;
-    statusBar_->panel(panel)->showText(QString::fromStdString(text));
+    statusBar_->panel(panel)->setText(QString::fromStdString(text));
 }
 
 void MainWindow::showLotPicture(int col, int row, const std::string& file) {

@@ -7,8 +7,6 @@ class QSlider;
 
 namespace valdorin::ui {
 
-class KeyValueTable;
-
 // One bar of the statistics graph; a screen reader reads its year and value as its name.
 class GraphBar : public QFrame {
     Q_OBJECT
@@ -16,14 +14,11 @@ public:
     using QFrame::QFrame;
 };
 
-// What a screen reader finds in the statistics window: the tables as lists of labelled values
-// ("Splátky: nejste zadlužen"), the graph bars as pictures named by their year and value, the
-// savings slider described by the caption of its position. Qt builds the accessible objects
-// only while a screen reader is active.
+// What a screen reader finds in the statistics window besides Qt's own (the tables are Qt's):
+// the graph bars as pictures named by their year and value, the savings slider described by
+// the caption of its position. Qt builds the accessible objects only while a screen reader is
+// active.
 void installStatisticsAccessibility();
-
-// A row of table has a new text: a screen reader that is active hears of it.
-void notifyRowChanged(KeyValueTable* table, int row);
 
 // The caption under the slider's position, as its description.
 void describeSavings(QSlider& slider);

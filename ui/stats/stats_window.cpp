@@ -10,7 +10,9 @@
 #include "model/building_facts.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/help/help_topics.h"
+#include "ui/keys/held_keys.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -60,6 +62,15 @@ StatsWindow::StatsWindow(Session& session, QWidget* parent)
       session_(session), texts_(initialStatisticsTexts()) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Valdorin - Statistiky"));
+    // Escape closes the window whichever control has the focus; none of them takes it.
+    auto* closeKey = new QAction(this);
+    closeKey->setObjectName(QStringLiteral("Escape"));
+    closeKey->setShortcuts(keySequencesHolding(Qt::Key_Escape, {}));
+    connect(closeKey, &QAction::triggered, this, [this] {
+        if (isVisible())
+            close();
+    });
+    addAction(closeKey);
     setProperty("helpKeyword", QLatin1String(kHelpStatistics));
     // A narrow face at 11 pixels, so that the long Czech row texts fit their columns.
     QFont narrow(QStringLiteral("DejaVu Sans Condensed"));
@@ -123,6 +134,8 @@ void StatsWindow::buildTables() {
         table->setGeometry(s.tableGeometry);
         table->setFont(font());
         table->setEnabled(false);
+        // Named after its box: "Finance", "Obyvatelstvo a práce", "Popularita".
+        table->setAccessibleName(box->title());
         tables_[i] = table;
     }
 
@@ -254,7 +267,7 @@ void StatsWindow::showTexts(const StatisticsTexts* shown) {
             if (!shown || tablesOf(*shown)[t][r] != rows[t][r])
                 tables_[t]->setRowText(r, qs(rows[t][r]));
     if (!shown || shown->date != texts_.date)
-        dateLabel_->showText(qs(texts_.date));
+        dateLabel_->setText(qs(texts_.date));
 }
 
 void StatsWindow::refreshStatistics() {
@@ -345,13 +358,6 @@ void StatsWindow::showEvent(QShowEvent* event) {
         placed_ = true;
         placeOnScreen();
     }
-}
-
-bool StatsWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
-    // Escape closes the window whichever control has the focus.
-    if (receiver->window() == this && event->key() == Qt::Key_Escape && isVisible())
-        close();
-    return false; // the key goes on to the control
 }
 
 } // namespace valdorin::ui

@@ -41,8 +41,6 @@ public:
     KeyValueTable* table(int index) const { return tables_[index]; }
     QSlider* savingsSlider() const { return savings_; }
     QFrame* bar(int index) const { return bars_[index]; }
-    // A key press first received by receiver (see KeyRouter); never takes it.
-    bool handleKey(QWidget* receiver, QKeyEvent* event);
 
     // The factor by which the window's content is drawn (1: as designed).
     double contentScale() const { return layout_.scale(); }
