@@ -269,11 +269,33 @@ bool isTemporaryName(std::string_view name) {
     return true;
 }
 
+std::function<std::chrono::system_clock::time_point()>& cleanUpClock() {
+    static std::function<std::chrono::system_clock::time_point()> clock;
+    return clock;
+}
+
+// Whether a file of these times has stood untouched for kAbandonedAge. A time of 0 (a file
+// system that keeps none) or in the future (another machine's clock) tells nothing: no.
+bool leftAlone(const struct stat& st) {
+    const auto now = cleanUpClock() ? cleanUpClock()() : std::chrono::system_clock::now();
+    for (const timespec& t : {st.st_mtim, st.st_ctim}) {
+        if (t.tv_sec <= 0)
+            return false;
+        const auto at = std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
+        if (now - at < kAbandonedAge)
+            return false;
+    }
+    return true;
+}
+
 // A save killed in the moment between naming its complete file and renaming it leaves that
-// file behind, and so does one killed while writing a named file. The next save in the folder
-// removes such files: those whose lock is free and that hold data. A save still running holds
-// its lock from before its first byte until the rename, so a free lock on an empty file may be
-// one just created and not yet locked: that file is left alone.
+// file behind, and so does one killed while writing a named file, or between creating it and
+// locking it (an empty file). The next save in the folder removes such files: those whose lock
+// is free and that hold data, or that are empty and have stood untouched for kAbandonedAge. A
+// save still running holds its lock from before its first byte until the rename, and takes
+// far less than that age from creating its file to locking it.
 void removeAbandoned(int folder) {
     DIR* dir = ::fdopendir(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
@@ -286,7 +308,8 @@ void removeAbandoned(int folder) {
         struct stat opened = {};
         struct stat named = {};
         if (file.fd < 0 || ::flock(file.fd, LOCK_EX | LOCK_NB) != 0 ||
-            ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size == 0)
+            ::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            (opened.st_size == 0 && !leftAlone(opened)))
             continue;
         if (::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_ino == opened.st_ino && named.st_dev == opened.st_dev)
@@ -417,6 +440,10 @@ std::optional<std::string> readPrefix(const std::string& path, size_t limit,
         std::this_thread::sleep_for(*unsettled);
     }
     return std::nullopt;
+}
+
+void setCleanUpClock(std::function<std::chrono::system_clock::time_point()> clock) {
+    cleanUpClock() = std::move(clock);
 }
 
 } // namespace valdorin::savefile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -23,7 +24,8 @@ enum class TempFile {
 // permissions; a symbolic link to one stays and the file it points to is replaced. Anything
 // else (a folder, a device, a pipe, a link that leads nowhere) and a write-protected file are
 // refused and left untouched. A temporary file that an earlier save, killed at the wrong
-// moment, left in the folder is removed.
+// moment, left in the folder is removed; an empty one only once it has stood untouched for
+// kAbandonedAge, since a save running beside this one may have just created it.
 std::optional<std::string> writeAtomically(const std::string& path,
                                            std::span<const std::uint8_t> data,
                                            TempFile temp = TempFile::Unnamed);
@@ -43,6 +45,12 @@ std::string reasonOf(int error);
 // The reason for a Windows error code (GetLastError), in Czech.
 std::string reasonOfWindows(unsigned long error);
 #endif
+
+// How long an empty, unlocked temporary file must have stood untouched to be taken for one
+// that a save killed between creating and locking it left behind.
+inline constexpr std::chrono::seconds kAbandonedAge{10};
+// The clock by which that age is told; an empty one is the system clock. For tests.
+void setCleanUpClock(std::function<std::chrono::system_clock::time_point()> clock);
 
 // The temporary file names that a save may leave for a moment beside its target.
 inline constexpr const char* kTempPrefix = ".valdorin-";

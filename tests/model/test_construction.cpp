@@ -215,6 +215,41 @@ TEST(Construction, WinQuestionComesAfterEveryBuildThatFillsTheGrid) {
     EXPECT_EQ(b.game.news()[0], "---Nová hra---");
 }
 
+// The build of the last lot that also brings the early election: each ending that the player
+// chooses is acted on, the election's first, then the win question's, which the rest of the
+// build asks on the game current then.
+TEST(Construction, EveryEndingOfOneBuildIsActedOn) {
+    const struct Case {
+        const char* what;
+        Answer election, win;
+        int closes;
+        bool winAsked, newGame;
+    } cases[] = {
+        {"quit, then no to going on", Answer::No, Answer::No, 1, true, true},
+        {"quit, then going on", Answer::No, Answer::Yes, 1, true, false},
+        {"a new game, on which nothing is won", Answer::Yes, Answer::Yes, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build b;
+        b.placeAllButTheLast("a11");
+        b.s.popularity[popOverall] = -100;
+        // The low-popularity warning, the election, then the win question or the offer to save
+        // before a new game (declined), and the same offer after the win question.
+        b.view.answers = {Answer::Ok, c.election, c.election == Answer::Yes ? Answer::No : c.win,
+                          Answer::No};
+        b.dice.push(std::vector<int32_t>(kLotCount, 0));
+        Session(b.game).build({12, 8}, *buildingOfCode("a11"));
+        int winAsked = 0;
+        for (const auto& d : b.view.dialogs)
+            winAsked += d.text.rfind("Blahopřeji, ze zelené louky", 0) == 0;
+        EXPECT_EQ(winAsked, c.winAsked ? 1 : 0);
+        EXPECT_EQ(b.view.closeRequests, c.closes);
+        EXPECT_EQ(b.game.news()[0] == "---Nová hra---", c.newGame);
+        EXPECT_EQ(b.game.countEmptyLots(), c.newGame ? kLotCount : 0);
+    }
+}
+
 TEST(Construction, ExpensiveBuildsSaturateInsteadOfWrapping) {
     Build b;
     b.s.money = INT32_MIN + 1000;

@@ -241,8 +241,10 @@ TEST(Economy, EarlyElectionAnswers) {
     yes.s.popularity[popOverall] = -16;
     yes.s.speedLevel = 8; // the election asks at any speed
     yes.view.answers = {Answer::Yes};
+    yes.view.statsVisible = true;
     yes.dice.push(std::vector<int32_t>(kLotCount, 0));
     yesSession.tick();
+    EXPECT_EQ(yes.view.statsRefreshes, 1); // the open statistics show the new game
     EXPECT_EQ(yes.s.popularity[popOverall], 0);
     EXPECT_FALSE(yes.game.paused());
     EXPECT_TRUE(yes.game.timerRunning());
@@ -252,8 +254,10 @@ TEST(Economy, EarlyElectionAnswers) {
     Session noSession(no.game);
     no.s.popularity[popOverall] = -16;
     no.view.answers = {Answer::Ok, Answer::No}; // the low-popularity warning comes first
+    no.view.statsVisible = true;
     noSession.tick();
     EXPECT_EQ(no.view.closeRequests, 1);
+    EXPECT_EQ(no.view.statsRefreshes, 1);
 
     Fixture closed; // closing the question leaves the game paused
     Session closedSession(closed.game);

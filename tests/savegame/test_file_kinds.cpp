@@ -349,6 +349,47 @@ TEST(AtomicWrite, TheNextSaveRemovesWhatAKilledSaveLeft) {
     ::close(running);
 }
 
+// Where the file system has no unnamed files, a save killed between creating its named file and
+// locking it leaves an empty file. The next save removes it once it has certainly been left:
+// unlocked and untouched for kAbandonedAge by the clean-up's clock, never sooner.
+TEST(AtomicWrite, AnEmptyTemporaryFileGoesOnlyOnceCertainlyLeft) {
+    using std::chrono::seconds;
+    const struct {
+        const char* what;
+        seconds later; // the clean-up's clock against the file's times
+        bool locked;
+        bool removed;
+    } cases[] = {
+        {"just created", seconds(0), false, false},
+        {"a moment short of the age", savefile::kAbandonedAge - seconds(1), false, false},
+        {"left for the age", savefile::kAbandonedAge + seconds(1), false, true},
+        {"left for an hour", seconds(3600), false, true},
+        {"old but locked by a running save", seconds(3600), true, false},
+        {"from a clock ahead of this one", -seconds(3600), false, false},
+    };
+    const Bytes record(26'864, 0x11);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const InFolder here(dir.path);
+        const char* const left = ".valdorin-emptyempty00.tmp";
+        writeBytes(left, {});
+        const int holder = ::open(left, O_RDONLY);
+        ASSERT_GE(holder, 0);
+        if (c.locked) {
+            ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        }
+        const auto now = std::chrono::system_clock::now();
+        savefile::setCleanUpClock([&] { return now + c.later; });
+        const auto error = savefile::writeAtomically("game.kdr", record, savefile::TempFile::Named);
+        savefile::setCleanUpClock({});
+        ::close(holder);
+        EXPECT_EQ(error, std::nullopt);
+        EXPECT_EQ(readBytes("game.kdr"), record);
+        EXPECT_EQ(listing().count(left), c.removed ? 0u : 1u);
+    }
+}
+
 // Two games saving into one folder on the named path: neither's clean-up may take the other's
 // file, whatever the interleaving. VALDORIN_SAVE_STRESS sets the saves per game
 // (tools/stress-saves.sh runs thousands).

@@ -3,6 +3,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_game.h"
 #include "ui/app/endings.h"
+#include "ui/app/session_bus.h"
 #include "ui/app/startup.h"
 #include "ui/main/news_list.h"
 #include "ui/stats/key_value_table.h"
@@ -196,6 +197,8 @@ private slots:
     void aPlayerQuickerThanTheFirstFrameStartsTheGame_data();
     void aPlayerQuickerThanTheFirstFrameStartsTheGame();
     void anEndingBeforeTheRestOfTheStartUp();
+    void onlyABusAlreadyRunningIsTakenFromTheXServer_data();
+    void onlyABusAlreadyRunningIsTakenFromTheXServer();
     void closingTheWelcomeStartsTheFirstGame_data();
     void closingTheWelcomeStartsTheFirstGame();
     void loadButtonWithTheDialogCancelledKeepsTheNewGame();
@@ -335,6 +338,39 @@ void StartupTest::anEndingBeforeTheRestOfTheStartUp() {
         QVERIFY(p.dialogs.shown.empty());
         QVERIFY(p.dialogs.requests.empty());
     }
+}
+
+void StartupTest::onlyABusAlreadyRunningIsTakenFromTheXServer_data() {
+    QTest::addColumn<QString>("published");
+    QTest::addColumn<QString>("taken");
+    const auto row = [](const char* tag, const char* published, const char* taken) {
+        QTest::newRow(tag) << QString::fromLatin1(published) << QString::fromLatin1(taken);
+    };
+    row("a socket's path", "unix:path=/run/user/1000/at-spi/bus_0,guid=1a2b",
+        "unix:path=/run/user/1000/at-spi/bus_0,guid=1a2b");
+    row("an abstract socket", "unix:abstract=/tmp/dbus-x,guid=3c",
+        "unix:abstract=/tmp/dbus-x,guid=3c");
+    row("the key after the guid", "unix:guid=3c,path=/tmp/bus", "unix:guid=3c,path=/tmp/bus");
+    row("autolaunch", "autolaunch:", "");
+    row("autolaunch with a scope", "autolaunch:scope=*user", "");
+    row("autolaunch after a socket", "unix:path=/tmp/bus;autolaunch:", "unix:path=/tmp/bus");
+    row("autolaunch before a socket", "autolaunch:;unix:abstract=/tmp/b", "unix:abstract=/tmp/b");
+    row("a folder to make a socket in", "unix:tmpdir=/tmp", "");
+    row("a path and a runtime folder", "unix:path=/tmp/bus,runtime=yes", "");
+    row("a unix address naming no socket", "unix:", "");
+    row("systemd's activation", "systemd:", "");
+    row("a look-up in launchd", "launchd:env=DBUS_LAUNCHD_SESSION_BUS_SOCKET", "");
+    row("a transport named like unix", "unixexec:path=/bin/sh", "");
+    row("nothing", "", "");
+    row("only separators", ";;", "");
+}
+
+// The X server's AT_SPI_BUS property is taken only where it names a bus that is already
+// running: anything else would have libdbus start one, forking beside Qt's threads.
+void StartupTest::onlyABusAlreadyRunningIsTakenFromTheXServer() {
+    QFETCH(QString, published);
+    QFETCH(QString, taken);
+    QCOMPARE(QString::fromStdString(connectableBusAddress(published.toStdString())), taken);
 }
 
 void StartupTest::closingTheWelcomeStartsTheFirstGame_data() {

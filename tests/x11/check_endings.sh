@@ -6,7 +6,8 @@
 # - STARTS starts (default 10) without a session bus address in Xvfb under openbox: each shows
 #   its welcome window (none hangs) and ends with exit status 0 on SIGTERM;
 # - a game in progress, with a dialog open, ends with status 0 on each of SIGTERM, SIGHUP and
-#   SIGINT, without a core and without writing a file.
+#   SIGINT, without a core and without writing a file;
+# - more SIGTERMs or SIGINTs during the ending that the first began still end with status 0.
 set -euo pipefail
 fail() {
   echo "FAIL: $*" >&2
@@ -26,7 +27,13 @@ if [ "${1:-}" = --session ]; then
   openbox --sm-disable > /dev/null 2>&1 &
   wm=$!
   game=
-  trap 'kill $game $wm 2> /dev/null || true; wait 2> /dev/null || true' EXIT
+  # A game that hangs cannot act on SIGTERM: it is killed outright rather than left spinning.
+  end_game() {
+    [ -n "$game" ] && kill "$game" 2> /dev/null || return 0
+    sleep 1
+    kill -9 "$game" 2> /dev/null || true
+  }
+  trap 'end_game; kill $wm 2> /dev/null || true; wait 2> /dev/null || true' EXIT
   for _ in $(seq 1 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
     sleep 0.1
@@ -62,6 +69,47 @@ if [ "${1:-}" = --session ]; then
     game=$!
   }
 
+  # Where the platform cannot start on a working display, the start-up names the real reason:
+  # a platform that Qt does not have; the Wayland display, not the X one, where Wayland has no
+  # runtime folder.
+  status=0
+  (cd "$work" && QT_QPA_PLATFORM=nosuch "$build/valdorin" > /dev/null 2> "$work/err") || status=$?
+  { [ "$status" = 1 ] && grep -q "„nosuch“" "$work/err" && grep -q offscreen "$work/err" &&
+    ! grep -q displej "$work/err"; } ||
+    { cat "$work/err" >&2; fail "QT_QPA_PLATFORM=nosuch: status $status, not the unknown platform"; }
+  echo "unknown platform: $(grep Valdorin "$work/err")"
+  status=0
+  (cd "$work" && env -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland \
+    "$build/valdorin" > /dev/null 2> "$work/err") || status=$?
+  { [ "$status" = 1 ] && grep -q "displej Wayland" "$work/err" &&
+    grep -q "XDG_RUNTIME_DIR" "$work/err" && ! grep -qF "„$DISPLAY“" "$work/err"; } ||
+    { cat "$work/err" >&2; fail "Wayland without XDG_RUNTIME_DIR: status $status, not its reason"; }
+  echo "Wayland without its runtime folder: $(grep Valdorin "$work/err")"
+
+  # An X server that publishes an accessibility bus that would have to be started
+  # ("autolaunch:"): the game takes nothing of it and runs no other program (libdbus would fork
+  # and run dbus-launch from a thread of Qt's).
+  if command -v strace > /dev/null; then
+    xprop -root -f AT_SPI_BUS 8s -set AT_SPI_BUS "autolaunch:"
+    # LeakSanitizer cannot run under ptrace: a sanitizer build leaves its leak check out here.
+    (cd "$work" && exec env -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      strace -f -qq -e trace=execve -e signal=none \
+      -o "$work/trace" "$build/valdorin" > "$work/log" 2>&1) &
+    game=$! # strace, which ends as the game does
+    wait_window "$welcome_title" 30 > /dev/null || fail "AT_SPI_BUS autolaunch: no welcome window"
+    sleep 1 # the accessibility bridge connects once the window is there
+    # The game's own pid leads the trace's first line, the game's start.
+    kill -TERM "$(awk 'NR == 1 { print $1 }' "$work/trace")"
+    ended "TERM (AT_SPI_BUS autolaunch:)"
+    xprop -root -remove AT_SPI_BUS
+    others=$(grep execve "$work/trace" | tail -n +2 || true)
+    [ -z "$others" ] || fail "with AT_SPI_BUS=autolaunch: the game ran: $others"
+    echo "AT_SPI_BUS autolaunch: nothing started, status 0"
+  else
+    echo "SKIP: strace is not installed: the published bus 'autolaunch:' is not checked"
+  fi
+
   for i in $(seq 1 "$starts"); do
     start
     wait_window "$welcome_title" 30 > /dev/null || {
@@ -88,6 +136,27 @@ if [ "${1:-}" = --session ]; then
     ended "$signal"
     [ -z "$(find "$work" -name '*.kdr' -o -name '.valdorin-*')" ] || fail "a file was written"
     echo "SIG$signal with a dialog open: status 0, no core, nothing written"
+  done
+
+  # The same signal again and again while the game ends (a second Ctrl+C, a repeated SIGTERM):
+  # one every few milliseconds after the first, until the game has ended.
+  for signal in TERM INT; do
+    for run in 1 2 3 4; do
+      start
+      welcome=$(wait_window "$welcome_title" 30) || fail "no welcome window"
+      xdotool windowactivate --sync "$welcome" key Return
+      wait_window "Valdorin Linux version" 30 > /dev/null || fail "no main window"
+      kill -"$signal" "$game"
+      for _ in $(seq 1 2000); do
+        # An ended game stays a zombie until waited for, and kill still reaches it.
+        state=$(cut -d' ' -f3 "/proc/$game/stat" 2> /dev/null || true)
+        [ -n "$state" ] && [ "$state" != Z ] || break
+        kill -"$signal" "$game" 2> /dev/null || break
+        sleep 0.002
+      done
+      ended "$signal and a burst of them (run $run)"
+    done
+    echo "SIG$signal and a burst of them while ending: status 0, four runs"
   done
   exit 0
 fi

@@ -11,7 +11,13 @@ if [ "${1:-}" = --session ]; then
   build=$2 root=$3 python=$4
   export SHOTS=$5 GRAB=$build/tests/x11/grab_screen
   game=
-  trap 'kill $game 2> /dev/null || true; kill %1 %2 2> /dev/null || true; wait 2> /dev/null || true' EXIT
+  # A game that hangs cannot act on SIGTERM: it is killed outright rather than left spinning.
+  end_game() {
+    [ -n "$game" ] && kill "$game" 2> /dev/null || return 0
+    sleep 1
+    kill -9 "$game" 2> /dev/null || true
+  }
+  trap 'end_game; kill %1 %2 2> /dev/null || true; wait 2> /dev/null || true' EXIT
   /usr/libexec/at-spi-bus-launcher --launch-immediately > /dev/null 2>&1 &
   openbox --sm-disable > /dev/null 2>&1 &
   for _ in $(seq 1 100); do

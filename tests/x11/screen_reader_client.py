@@ -329,6 +329,91 @@ subprocess.run(["xdotool", "key", "Return"], check=True)  # OK
 wait_for("the lot demolished", lambda: lot.name == "Parcela 3, 2: zbořeniště")
 print("question announced as an alert; after OK:", lot.name)
 
+# --- The open dialog's fields, read piece by piece at every offset: each query answers (a
+# query that loops ends in the client's time limit) with a piece of the field's own text. ---
+BOUNDARIES = {
+    "char": pyatspi.TEXT_BOUNDARY_CHAR,
+    "word start": pyatspi.TEXT_BOUNDARY_WORD_START,
+    "word end": pyatspi.TEXT_BOUNDARY_WORD_END,
+    "sentence start": pyatspi.TEXT_BOUNDARY_SENTENCE_START,
+    "sentence end": pyatspi.TEXT_BOUNDARY_SENTENCE_END,
+    "line start": pyatspi.TEXT_BOUNDARY_LINE_START,
+    "line end": pyatspi.TEXT_BOUNDARY_LINE_END,
+}
+
+
+GRANULARITIES = {
+    "char": pyatspi.TEXT_GRANULARITY_CHAR,
+    "word": pyatspi.TEXT_GRANULARITY_WORD,
+    "sentence": pyatspi.TEXT_GRANULARITY_SENTENCE,
+    "line": pyatspi.TEXT_GRANULARITY_LINE,
+}
+
+
+def answered(what, ask, newer):
+    """What a text query answers; one that runs into the time limit fails the check. A newer
+    query (getStringAtOffset), which Qt 6.4's bridge refuses as unknown, may be refused."""
+    try:
+        return ask()
+    except GLib.Error as e:
+        if newer and "Did not receive a reply" not in str(e):
+            return None
+        fail(f"{what} did not answer: {e}")
+
+
+def read_every_piece(field):
+    text = field.queryText()
+    whole = text.getText(0, -1)
+    queries = {}
+    for bname, boundary in BOUNDARIES.items():
+        queries[f"getTextAtOffset(…, {bname})"] = lambda o, b=boundary: text.getTextAtOffset(o, b)
+        queries[f"getTextBeforeOffset(…, {bname})"] = \
+            lambda o, b=boundary: text.getTextBeforeOffset(o, b)
+        queries[f"getTextAfterOffset(…, {bname})"] = \
+            lambda o, b=boundary: text.getTextAfterOffset(o, b)
+    for gname, granularity in GRANULARITIES.items():
+        queries[f"getStringAtOffset(…, {gname})"] = \
+            lambda o, g=granularity: text.getStringAtOffset(o, g)
+    for offset in range(-1, len(whole) + 2):
+        for name, query in queries.items():
+            what = f"{name} at {offset} on {whole!r}"
+            reply = answered(what, lambda: query(offset), name.startswith("getString"))
+            if reply is None:
+                continue
+            got, start, end = reply
+            if (start, end) == (-1, -1) and got == "":
+                continue
+            if not (0 <= start <= end <= len(whole)) or got != whole[start:end]:
+                fail(f"{what} gave {got!r} at {start}..{end}")
+    return whole
+
+
+def read_dialog_fields(title):
+    """Types a name into the dialog's name field (replacing what it proposes), reads every text
+    field of the dialog piece by piece, then closes it with Escape."""
+    dialog = wait_for(f"the dialog {title!r}", lambda: window(title))
+    activate(title, "key", "ctrl+a", "type", "--delay", "20", "hra jedna.kdr")
+    fields = []
+
+    def typed_name():
+        fields[:] = [n for n in walk(dialog) if "Text" in pyatspi.listInterfaces(n)]
+        return any(f.queryText().getText(0, -1) == "hra jedna.kdr" for f in fields)
+
+    wait_for("the typed name in a text field", typed_name)
+    pyatspi.setTimeout(5000, 5000)
+    read = [read_every_piece(f) for f in fields]
+    print(f"{title}: every piece of {len(read)} text fields answered: {read}")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_for("the dialog closed", lambda: window(title) is None)
+
+
+activate("Valdorin Linux version", "key", "ctrl+o")
+box = wait_for("the offer to save", lambda: alert("Otevřením uložené hry ztratíte"))
+do(find(box, "push button", "Ne") or find(box, "push button", "&Ne"), "Press")
+read_dialog_fields("Valdorin - Načetní uložené hry")
+activate("Valdorin Linux version", "key", "ctrl+s")
+read_dialog_fields("Valdorin - Uložení hry")
+
 # --- Ctrl+Q with a building standing asks to save; "Ne" ends the game (the script checks that
 # it ends cleanly, with everything a screen reader has read so far). ---
 activate("Valdorin Linux version", "key", "ctrl+q")

@@ -35,32 +35,34 @@ Endings::Endings(MainWindow& main) : QObject(&main), main_(main) {
     // Qt's own answer to the session manager would close the windows itself, asking nothing.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, this,
                      [this](QSessionManager& manager) { commitData(manager); });
-    if (signalPipe[0] >= 0 || ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return; // one program, one set of handlers; without a pipe the signals keep their end
-    signals_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    QObject::connect(signals_, &QSocketNotifier::activated, this, [this] {
+    // The pipe and the handlers stay for the rest of the process, past the main window: a
+    // signal that follows the first while the program is still ending (a second Ctrl+C, a
+    // session manager's repeated SIGTERM) then only writes a byte that no one reads, and the
+    // program ends as the first one began, with status 0.
+    static const bool handled = [] {
+        if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false; // without a pipe the signals keep their end
+        struct sigaction action = {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signal : kEndingSignals)
+            ::sigaction(signal, &action, nullptr);
+        return true;
+    }();
+    if (!handled)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    QObject::connect(notifier, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
         while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
         }
         endNow();
     });
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int signal : kEndingSignals)
-        ::sigaction(signal, &action, nullptr);
 }
 
-Endings::~Endings() {
-    if (!signals_)
-        return;
-    for (const int signal : kEndingSignals)
-        ::signal(signal, SIG_DFL);
-    ::close(signalPipe[0]);
-    ::close(signalPipe[1]);
-    signalPipe[0] = signalPipe[1] = -1;
-}
+// The signals' handlers and pipe outlive it (see the constructor).
+Endings::~Endings() = default;
 
 bool Endings::sessionEnding(bool mayAsk) {
     if (!mayAsk) {

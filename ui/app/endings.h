@@ -3,7 +3,6 @@
 #include <QObject>
 
 class QSessionManager;
-class QSocketNotifier;
 
 namespace valdorin::ui {
 
@@ -12,7 +11,8 @@ class MainWindow;
 // The ways the program ends other than the player closing the main window. The desktop
 // session ending asks first, as closing the main window does: the offer to save a game in
 // progress, whose Cancel keeps the session (and the game) going. SIGTERM, SIGHUP and SIGINT
-// end the program at once through the same close, asking nothing and writing nothing.
+// end the program at once through the same close, asking nothing and writing nothing; signals
+// that follow the first, even once this is gone, change nothing of that end.
 class Endings : public QObject {
 public:
     explicit Endings(MainWindow& main);
@@ -28,7 +28,6 @@ private:
     void commitData(QSessionManager& manager);
 
     MainWindow& main_;
-    QSocketNotifier* signals_ = nullptr;
 };
 
 } // namespace valdorin::ui

@@ -1,5 +1,6 @@
 #include "session_bus.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -70,12 +71,44 @@ std::string publishedAccessibilityBus(std::shared_ptr<void>& heldConnection) {
 
 } // namespace
 
+std::string connectableBusAddress(std::string_view published) {
+    std::string kept;
+    while (!published.empty()) {
+        const size_t end = std::min(published.find(';'), published.size());
+        const std::string_view entry = published.substr(0, end);
+        published.remove_prefix(std::min(end + 1, published.size()));
+        constexpr std::string_view kUnix = "unix:";
+        if (!entry.starts_with(kUnix))
+            continue; // autolaunch:, launchd:, systemd: … start or look up a bus
+        // A socket named by path or abstract name; the other unix keys (dir, tmpdir, runtime)
+        // only say where a bus might be made.
+        bool named = false, other = false;
+        std::string_view keys = entry.substr(kUnix.size());
+        while (!keys.empty()) {
+            const size_t comma = std::min(keys.find(','), keys.size());
+            const std::string_view key = keys.substr(0, keys.substr(0, comma).find('='));
+            if (key == "path" || key == "abstract")
+                named = true;
+            else if (key != "guid")
+                other = true;
+            keys.remove_prefix(std::min(comma + 1, keys.size()));
+        }
+        if (!named || other)
+            continue;
+        if (!kept.empty())
+            kept.push_back(';');
+        kept.append(entry);
+    }
+    return kept;
+}
+
 std::shared_ptr<void> keepSessionBusFromForking() {
     std::shared_ptr<void> heldConnection;
     if (isSet("DBUS_SESSION_BUS_ADDRESS") || userBusExists())
         return heldConnection;
     if (!isSet("AT_SPI_BUS_ADDRESS")) {
-        const std::string address = publishedAccessibilityBus(heldConnection);
+        const std::string address =
+            connectableBusAddress(publishedAccessibilityBus(heldConnection));
         if (!address.empty())
             ::setenv("AT_SPI_BUS_ADDRESS", address.c_str(), 1);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace valdorin::ui {
 
@@ -17,5 +19,10 @@ namespace valdorin::ui {
 // resets itself (Xvfb does, by default), and the application's connection would then wait for
 // the reset, some 15 ms.
 [[nodiscard]] std::shared_ptr<void> keepSessionBusFromForking();
+
+// Of a published D-Bus address list, the entries that connect to a bus already running, a unix
+// socket named by path or abstract name; empty if none. The others would start one: libdbus
+// forks dbus-launch for "autolaunch:", the very fork that keepSessionBusFromForking avoids.
+std::string connectableBusAddress(std::string_view published);
 
 } // namespace valdorin::ui

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "text_field_accessible.h"
+
 #include "ui/fit/screen_fit.h"
 #include "ui/fit/title_buttons.h"
 
@@ -177,6 +179,7 @@ Answer QtDialogProvider::message(QWidget* parent, DialogType type, const QString
 }
 
 std::optional<QString> QtDialogProvider::file(QWidget* parent, const FileDialogRequest& request) {
+    installTextFieldAccessible(); // its name field, as a screen reader reads it
     QFileDialog dialog(parent, request.title, request.start, request.filter);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
