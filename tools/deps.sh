@@ -17,7 +17,7 @@ test=(
   xvfb xauth x11-utils openbox xdotool
   sway grim wtype jq libwayland-dev libxkbcommon-dev
   dbus at-spi2-core python3-pyatspi
-  desktop-file-utils appstream shared-mime-info dpkg-dev file
+  desktop-file-utils appstream shared-mime-info dpkg-dev file lintian man-db
 )
 fuzz=(clang libclang-rt-dev)
 
@@ -46,9 +46,9 @@ if [ "$(id -u)" != 0 ]; then
     cat >&2 << EOF
 These Debian packages are missing: ${missing[*]}
 Installing them needs root, and sudo is not installed. Either install them as root:
-    su -c 'apt-get update && apt-get install ${missing[*]}'
-or install sudo once as root (su -c 'apt-get install sudo'), add yourself to the sudo group
-(su -c 'adduser $(id -un) sudo'), log in again and run this command again.
+    su -c 'apt-get update && apt-get install -y ${missing[*]}'
+or install sudo once as root (su -c 'apt-get install -y sudo'), add yourself to the sudo group
+(su -c '/usr/sbin/usermod -aG sudo $(id -un)'), log in again and run this command again.
 EOF
     exit 1
   fi

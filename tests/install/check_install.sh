@@ -12,7 +12,7 @@ else
   cmake --install "$1" --prefix "$prefix" > /dev/null
 fi
 share=$prefix/share
-id=cz.valdorin.Valdorin
+id=cz.valdorin.valdorin
 
 # Installed from the Debian package: what a player's desktop needs came with it (Qt's Wayland
 # plugin, Qt's Czech texts, the fonts).
@@ -23,7 +23,7 @@ if [ "$1" = --installed ] &&
     echo "$depends" | grep -qE "(^|, )$p( |,|$)" || fail "the package does not depend on $p"
   done
 fi
-[ -x "$prefix/bin/valdorin" ] || fail "no launcher bin/valdorin"
+[ -x "$prefix/games/valdorin" ] || fail "no launcher games/valdorin"
 [ -x "$prefix/libexec/valdorin/valdorin" ] || fail "no game binary"
 # Every lot picture of the sources is installed, with its @2x twin.
 pictures=$(find "$(dirname "$0")/../../assets/budovy" -name '*.bmp' | wc -l)
@@ -38,8 +38,18 @@ for f in b0 b1 b10 a11 a73; do
     fail "budovy/$f@2x.png is not a 200 x 200 picture"
 done
 desktop-file-validate "$share/applications/$id.desktop" || fail "desktop entry"
+# Clean means not even a pedantic note.
 appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" > /tmp/appstream.$$ 2>&1 ||
   { cat /tmp/appstream.$$; fail "metainfo"; }
+if grep -qE '^[EWIP]: ' /tmp/appstream.$$; then cat /tmp/appstream.$$; fail "metainfo notes"; fi
+rm -f /tmp/appstream.$$
+# The manual page and the Debian documentation files.
+man --warnings -l "$prefix/share/man/man6/valdorin.6.gz" > /dev/null 2> /tmp/man.$$ &&
+  [ ! -s /tmp/man.$$ ] || { cat /tmp/man.$$; fail "manual page"; }
+rm -f /tmp/man.$$
+for f in copyright changelog.gz; do
+  [ -s "$share/doc/valdorin/$f" ] || fail "no doc/valdorin/$f"
+done
 mime=$share/mime/packages/$id.xml
 grep -q 'glob pattern="\*.kdr"' "$mime" || fail "no *.kdr glob in the MIME definition"
 # The MIME database built from our definition must map a saved game to our type.
@@ -59,7 +69,7 @@ done
 # Start the game as the desktop entry says, in a real X server, and look at its windows.
 exec_line=$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")
 [ "$exec_line" = valdorin ] || fail "unexpected Exec=$exec_line"
-export PATH="$prefix/bin:$PATH" HOME=${HOME:-/root}
+export PATH="$prefix/games:$PATH" HOME=${HOME:-/root}
 # launch SCALE OUT: starts the game at a device scale, records its windows in OUT, checks that the
 # welcome window is on screen and that no picture error came up.
 launch() {

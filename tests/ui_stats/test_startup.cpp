@@ -524,7 +524,7 @@ void StartupTest::applicationNameIconAndDesktopEntry() {
     // Task bars group the windows by their class (the application name) and find the desktop
     // entry's name and icon by it; the windows carry the icon for those that read it there.
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Valdorin"));
-    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("cz.valdorin.Valdorin"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("cz.valdorin.valdorin"));
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
     for (int size : {16, 32, 48, 256})
         QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));

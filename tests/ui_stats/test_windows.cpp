@@ -525,6 +525,9 @@ void WindowsTest::helpTableOfBuildingsIsTheCatalogue() {
     // The topic list leads to the table.
     help.showTopic(QString::fromUtf8(ui::kHelpMain));
     QVERIFY(help.browser()->toHtml().contains(QStringLiteral("budovy.html")));
+    // and tells the number of buildings the table has.
+    QVERIFY(
+        help.browser()->toPlainText().contains(QStringLiteral("jednu z %1 budov").arg(row - 2)));
 }
 
 QTEST_MAIN(WindowsTest)

@@ -123,7 +123,7 @@ void setUpApplication(Startup& s) {
     // The class of every window (WM_CLASS "Valdorin") and the desktop entry, by which task bars
     // and docks find the game's name and icon; the icon also for those that read the window's.
     QApplication::setApplicationName(QStringLiteral("Valdorin"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("cz.valdorin.Valdorin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.valdorin.valdorin"));
     // The whole game is Czech, whatever the desktop's language.
     installQtCzech();
     installAccessibleRoles();

@@ -61,10 +61,14 @@ public:
 
     QVariant loadResource(int type, const QUrl& name) override {
         const QVariant page = QTextBrowser::loadResource(type, name);
-        if (type != QTextDocument::HtmlResource || name.fileName() != QLatin1String("budovy.html"))
+        if (type != QTextDocument::HtmlResource)
             return page;
         QString html = QString::fromUtf8(page.toByteArray());
-        return html.replace(QStringLiteral("<!-- tabulka budov -->"), buildingTable());
+        if (name.fileName() == QLatin1String("budovy.html"))
+            return html.replace(QStringLiteral("<!-- tabulka budov -->"), buildingTable());
+        // The topics tell how many buildings there are, as the catalogue has them.
+        return html.replace(QStringLiteral("<!-- počet budov -->"),
+                            QString::number(buildingTableRows().size()));
     }
 };
 
