@@ -28,17 +28,22 @@
 //
 // Each child reports, for each step, ticks per second, its CPU share, the X server's CPU share
 // over the same stretch (utime + stime of the server's /proc/PID/stat: what the program makes
-// the server draw counts with it), CPU time and paint events per tick and wake-ups per second;
+// the server draw counts with it; the kernel counts it in clock ticks, 10 ms, so over 5 s it
+// moves in steps of 0.2 %: lengthen --seconds for finer figures), CPU time and widgets' paint
+// events per tick, and wake-ups per second (the process's voluntary context switches);
 // the time from its start (taken by the parent just before starting it) to its first painted
 // frame (the welcome window's, for the game) with the event loop thread's CPU time until then,
 // and its peak memory (VmHWM) with what the memory at the end is made of (pages of files:
 // libraries, fonts, the program; anonymous: the heap; shared with the X server: the windows'
 // backing stores). The parent prints, per style, each figure for the game and the bare program
 // with the median and range over the runs, the ratio game / bare of each pair of runs (median
-// and range), the load average before and after, and the targets beside them; the exit status
-// says only whether the measurement itself worked. --phases 1 traces each step of every run
-// (time, CPU, memory), the start-up's steps and each window's first paint among them, to
-// standard error.
+// and range), the load average before and after, and the targets beside them. The exit status
+// says only whether the measurement itself worked, never whether a target held: 1 when a run
+// did not go as planned (no figures, fewer than 100 lots built, the main window still exposed
+// while minimised or on the other workspace, the X server's CPU unreadable), 77 when a tool is
+// missing; the test ui_bench.runs plays one short run of each. --phases 1 traces each step of
+// every run (time, CPU, memory), the start-up's steps and each window's first paint among them,
+// to standard error.
 //
 // For an instruction count of one child under callgrind, e.g.
 //   valgrind --tool=callgrind --instr-atstart=no valdorin_ui_bench --child game --start 0
@@ -380,7 +385,13 @@ int runGame(int argc, char** argv, const Options& o) {
     std::vector<Step> steps = {
         {"suburb",
          [&] {
-             s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"))->click();
+             auto* play = s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"));
+             if (!play) {
+                 std::fprintf(stderr, "the welcome window has no button \"hraj\"\n");
+                 QCoreApplication::exit(1);
+                 return;
+             }
+             play->click();
              s.session->showStatistics(); // F
              bench::buildSuburb(*s.session);
              // The speed scroll bar as the player drags it; the session's command if it is not
@@ -472,8 +483,21 @@ bool parse(const std::string& line, const std::string& key, double& value) {
     return true;
 }
 
-// Runs a program (found on PATH) with its output to /dev/null; its process id, or -1.
-// A descriptor without close-on-exec is inherited.
+// The non-empty words of a list, e.g. "fusion,windows" or $PATH.
+std::vector<std::string> split(const std::string& list, char separator) {
+    std::vector<std::string> words;
+    size_t from = 0;
+    while (from <= list.size()) {
+        const size_t comma = std::min(list.find(separator, from), list.size());
+        if (comma > from)
+            words.push_back(list.substr(from, comma - from));
+        from = comma + 1;
+    }
+    return words;
+}
+
+// Runs a program (found on PATH) with its output to /dev/null; its process id, or -1. A
+// descriptor without close-on-exec is inherited.
 pid_t spawnQuiet(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args)
@@ -543,6 +567,14 @@ struct OwnDisplay {
         stop(server);
     }
 };
+
+bool onPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    for (const std::string& dir : split(path ? path : "", ':'))
+        if (access((dir + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
 
 // The process that serves $DISPLAY: an X server whose arguments name the display's number.
 long findXServer() {
@@ -718,16 +750,22 @@ bool printTable(const std::string& style, const std::vector<std::string>& games,
     return ok;
 }
 
-std::vector<std::string> split(const std::string& list) {
-    std::vector<std::string> words;
-    size_t from = 0;
-    while (from <= list.size()) {
-        const size_t comma = std::min(list.find(',', from), list.size());
-        if (comma > from)
-            words.push_back(list.substr(from, comma - from));
-        from = comma + 1;
-    }
-    return words;
+// Why a child's figures measure something other than they say; empty when they are sound.
+std::string measurementFailure(const char* who, const std::string& out) {
+    double v = 0;
+    if (!parse(out, "first_frame_ms", v))
+        return "no figures";
+    const std::string step = *who == 'g' ? "developed" : "run";
+    if (xServerPid > 0 && (!parse(out, step + "_xcpu", v) || v < 0))
+        return "the X server's CPU could not be read";
+    if (*who != 'g')
+        return {};
+    if (!parse(out, "lots", v) || v < 100)
+        return "the developed suburb was not built";
+    for (const char* key : {"minimised_exposed", "hidden_exposed"})
+        if (!parse(out, key, v) || v != 0)
+            return std::string(key) + ": the main window was still on the screen";
+    return {};
 }
 
 } // namespace
@@ -771,6 +809,11 @@ int main(int argc, char** argv) {
         return runBare(argc, argv, o);
 
     std::unique_ptr<OwnDisplay> own;
+    for (const char* tool : {"Xvfb", "openbox", "xprop", "xdotool"})
+        if ((display == "own" || *tool == 'x') && !onPath(tool)) {
+            std::fprintf(stderr, "%s is not installed (tools/deps.sh test installs it)\n", tool);
+            return 77;
+        }
     if (display == "own") {
         own = std::make_unique<OwnDisplay>();
         if (!own->start())
@@ -790,7 +833,7 @@ int main(int argc, char** argv) {
                                "' --xserver-pid " + std::to_string(xServerPid) +
                                (tracePhases ? " --phases 1" : "");
     bool allOk = true;
-    for (const std::string& style : split(styles)) {
+    for (const std::string& style : split(styles, ',')) {
         const std::string loadBefore = loadAverage();
         // Alternating runs, and medians: other work on the machine moves single runs a lot.
         std::vector<std::string> games;
@@ -799,9 +842,10 @@ int main(int argc, char** argv) {
             for (const char* who : {"game", "bare"}) {
                 const std::string out = runChild(self, std::string("--child ") + who + " " +
                                                            common + " -style '" + style + "'");
-                double firstFrame = 0;
-                if (!parse(out, "first_frame_ms", firstFrame)) {
-                    std::fprintf(stderr, "the %s's measurement failed:\n%s", who, out.c_str());
+                const std::string failure = measurementFailure(who, out);
+                if (!failure.empty()) {
+                    std::fprintf(stderr, "the %s's measurement failed: %s\n%s", who,
+                                 failure.c_str(), out.c_str());
                     return 1;
                 }
                 std::printf("%s", out.c_str());
