@@ -385,13 +385,11 @@ int runGame(int argc, char** argv, const Options& o) {
     std::vector<Step> steps = {
         {"suburb",
          [&] {
-             auto* play = s.welcome->findChild<QPushButton*>(QStringLiteral("hraj"));
-             if (!play) {
-                 std::fprintf(stderr, "the welcome window has no button \"hraj\"\n");
-                 QCoreApplication::exit(1);
-                 return;
-             }
-             play->click();
+             // "Nová hra"; closing the welcome window starts a new game as well.
+             if (auto* play = s.welcome->findChild<QPushButton*>(QStringLiteral("hraj")))
+                 play->click();
+             else
+                 s.welcome->close();
              s.session->showStatistics(); // F
              bench::buildSuburb(*s.session);
              // The speed scroll bar as the player drags it; the session's command if it is not
