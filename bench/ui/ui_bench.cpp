@@ -823,7 +823,8 @@ int main(int argc, char** argv) {
     }
     if (xServerPid <= 0)
         std::fprintf(stderr, "the X server's process was not found: its CPU is not counted\n");
-    std::printf("display %s, X server process %ld\n", std::getenv("DISPLAY"), xServerPid);
+    std::printf("display %s, X server process %ld, Qt %s, %ld processors\n", std::getenv("DISPLAY"),
+                xServerPid, qVersion(), sysconf(_SC_NPROCESSORS_ONLN));
 
     const std::string self = argv[0];
     const std::string common = "--seconds " + std::to_string(o.seconds) + " --warmup " +
