@@ -35,9 +35,8 @@ inline void buildSuburb(Session& session) {
 
 // The suburb grown to 103 lots: every lot but one (so the game is not won), the gaps filled in
 // turn with seven cheaper types, so that events, pictures and hints vary as in a town a player
-// has built up. Its debt is paid off within a few hundred days, and popularity stays far from
-// the early elections.
-constexpr int kDevelopedLots = kLotCount - 1;
+// has built up. Its debt is paid off within a thousand days, and popularity stays far from the
+// early elections.
 inline void buildDevelopment(Session& session) {
     // Flats, market, petrol station, cemetery, warehouse, disco, park.
     constexpr Building kTypes[] = {{0, 1}, {2, 0}, {5, 3}, {1, 7}, {6, 0}, {3, 4}, {3, 0}};
