@@ -38,10 +38,17 @@ for f in b0 b1 b10 a11 a73; do
     fail "budovy/$f@2x.png is not a 200 x 200 picture"
 done
 desktop-file-validate "$share/applications/$id.desktop" || fail "desktop entry"
-# Clean means not even a pedantic note.
-appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml" > /tmp/appstream.$$ 2>&1 ||
-  { cat /tmp/appstream.$$; fail "metainfo"; }
-if grep -qE '^[EWIP]: ' /tmp/appstream.$$; then cat /tmp/appstream.$$; fail "metainfo notes"; fi
+# Clean means not even a pedantic note, with one exception: the project has no web site, and
+# AppStream 1.0 (Debian 13) warns that the metainfo names none. That note alone is let through,
+# and only while the build was given no address (VALDORIN_HOMEPAGE).
+metainfo=$share/metainfo/$id.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" > /tmp/appstream.$$ 2>&1 || true
+allowed='^$'
+grep -q '<url type="homepage">' "$metainfo" || allowed='^W: [^ ]*: url-homepage-missing$'
+if grep -E '^[EWIP]: ' /tmp/appstream.$$ | grep -qvE "$allowed"; then
+  cat /tmp/appstream.$$
+  fail "metainfo"
+fi
 rm -f /tmp/appstream.$$
 # The manual page and the Debian documentation files.
 man --warnings -l "$prefix/share/man/man6/valdorin.6.gz" > /dev/null 2> /tmp/man.$$ &&
