@@ -14,6 +14,7 @@
 #include "ui/main/windows_view.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -165,6 +166,7 @@ private slots:
     void windowAndControlsAtTheirPlaces();
     void menuFollowsTheCatalogue();
     void buildingItemShowsItsFactsOnHover();
+    void itemChosenWithTheKeysShowsItsFacts();
     void menuMarksOnlyTheCheckedItems();
     void speedThumbIsSmallAndShowsThePosition();
     void textsCutShortShowWholeAsHints();
@@ -409,6 +411,65 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
         QToolTip::hideText();
         sub->close();
     }
+}
+
+// The item chosen with the arrow keys shows what the pointer's rest would, beside the menu
+// level with the item, as a tool tip that a screen reader reads; the hint goes with the menu.
+void MainWindowTest::itemChosenWithTheKeysShowsItsFacts() {
+    Table t;
+    QMenu* top = t.window.lotMenu();
+    QWidget* tip = nullptr;
+    const auto shownTip = [&tip] {
+        tip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
+                tip = w;
+        return tip;
+    };
+    top->popup(QPoint(10, 10));
+    QVERIFY(QTest::qWaitForWindowExposed(top));
+    const struct {
+        Qt::Key key;
+        int category, item; // item -1: the category's own entry in the lot menu
+    } steps[] = {
+        {Qt::Key_Down, 0, -1}, {Qt::Key_Down, 1, -1}, {Qt::Key_Right, 1, 0},
+        {Qt::Key_Down, 1, 1},  {Qt::Key_Up, 1, 0},    {Qt::Key_Left, 1, -1},
+    };
+    for (const auto& step : steps) {
+        QMenu* menu = step.item < 0 ? top : top->actions()[step.category]->menu();
+        // Keys go to the open menu that is last, which a key may have just opened.
+        QVERIFY(QApplication::activePopupWidget());
+        QTest::keyPress(QApplication::activePopupWidget(), step.key);
+        QTest::keyRelease(QApplication::activePopupWidget(), step.key);
+        QTRY_VERIFY(menu->isVisible());
+        QAction* chosen = step.item < 0 ? top->actions()[step.category]
+                                        : t.window.buildingAction(step.category, step.item);
+        QCOMPARE(menu->activeAction(), chosen);
+        QVERIFY2(shownTip(), qPrintable(chosen->text()));
+        QCOMPARE(QToolTip::text(), chosen->toolTip());
+        const QRect item = menu->actionGeometry(chosen);
+        QCOMPARE(tip->frameGeometry().top(), menu->mapToGlobal(item.topLeft()).y());
+        const auto text = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4")
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height());
+        };
+        // Beside the menu where the screen has room for it on one side.
+        const QRect screen = menu->screen()->availableGeometry();
+        const QRect hint = tip->frameGeometry(), box = menu->frameGeometry();
+        if (screen.right() - box.right() >= hint.width() ||
+            box.left() - screen.left() >= hint.width())
+            QVERIFY2(!hint.intersects(box), qPrintable(chosen->text() + ": " + text(hint) +
+                                                       " over the menu " + text(box)));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(tip);
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::ToolTip);
+        QCOMPARE(read->text(QAccessible::Name), chosen->toolTip());
+    }
+    top->close();
+    QTRY_VERIFY(!shownTip());
 }
 
 // Only a checked building item shows a mark; the others are drawn as items that cannot be

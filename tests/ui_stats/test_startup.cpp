@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -120,6 +121,40 @@ bool underWindowManager() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+// What xprop tells of a window's properties.
+QString xprop(const QWidget* window, const QStringList& properties) {
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                QStringList{QStringLiteral("-id"), QString::number(window->winId())} + properties);
+    xprop.waitForFinished(5000);
+    return QString::fromLatin1(xprop.readAllStandardOutput());
+}
+
+// Whether the window asks the desktop for the player's attention (the EWMH state or the
+// ICCCM urgency bit).
+bool asksForAttention(const QWidget* window) {
+    const QString props =
+        xprop(window, {QStringLiteral("_NET_WM_STATE"), QStringLiteral("WM_HINTS")});
+    return props.contains(QStringLiteral("_NET_WM_STATE_DEMANDS_ATTENTION")) ||
+           props.contains(QStringLiteral("urgent"), Qt::CaseInsensitive);
+}
+
+// Whether upper stands above lower in the window manager's stacking.
+bool stacksAbove(const QWidget* upper, const QWidget* lower) {
+    const QList<WId> order = stackingOrder();
+    return order.indexOf(lower->winId()) >= 0 &&
+           order.indexOf(upper->winId()) > order.indexOf(lower->winId());
+}
+
+// Answers a box with its first button when it goes out of scope, whatever failed before.
+struct AnswerOnLeaving {
+    QWidget* box;
+    ~AnswerOnLeaving() {
+        if (auto* b = qobject_cast<QMessageBox*>(box); b && !b->buttons().isEmpty())
+            b->buttons().front()->click();
+    }
+};
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -141,6 +176,9 @@ private slots:
     void aMinimisedGameSetsNothingAndCatchesUpWhenShown();
     void loadingMovesTheSliderWithoutASecondEffect();
     void f1FromTheNewsList();
+    void f1WhileABoxWaitsOpensTheHelpAboveIt();
+    void f1InTheWelcomeWindowOpensTheHelpAboveIt();
+    void aBoxWhileTheGameIsMinimisedAsksForAttention();
     void everyWindowBelongsToTheMainWindow();
     void applicationNameIconAndDesktopEntry();
     void qtOwnTextsAreCzech();
@@ -491,6 +529,123 @@ void StartupTest::f1FromTheNewsList() {
     QCOMPARE(p.s.help->window()->topic(), QStringLiteral("posta"));
     QTest::keyClick(&p.main(), Qt::Key_F1);
     QCOMPARE(p.s.help->window()->topic(), QStringLiteral("seznam temat"));
+}
+
+void StartupTest::f1WhileABoxWaitsOpensTheHelpAboveIt() {
+    Program p;
+    p.s.welcome->close();
+    p.main().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &p.main());
+    const QWindow* mainWindow = p.main().windowHandle();
+    bool checked = false;
+    onModalDialog([&](QWidget* box) {
+        const AnswerOnLeaving answer{box};
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+        // A box is answered, neither minimised nor maximised.
+        if (underWindowManager()) {
+            const QString actions = xprop(box, {QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+            QVERIFY2(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")) &&
+                         !actions.contains(QStringLiteral("MINIMIZE")) &&
+                         !actions.contains(QStringLiteral("MAXIMIZE")),
+                     qPrintable(actions));
+        }
+        QTest::keyClick(box, Qt::Key_F1);
+        HelpWindow* help = p.s.help->window();
+        QVERIFY(help && help->isVisible());
+        // The box's own window: not blocked by it, and kept above it by the desktop.
+        QCOMPARE(help->windowHandle()->transientParent(), box->windowHandle());
+        QTRY_COMPARE(QApplication::activeWindow(), help);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == help);
+        if (underWindowManager())
+            QTRY_VERIFY(stacksAbove(help, box));
+        // Centred over the main window (which, at 1308 × 968, leaves it room on the screen).
+        const QPoint off = help->frameGeometry().center() - p.main().frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+        // Escape closes it, and the box that still waits has the keyboard again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(help->isHidden());
+        QVERIFY(box->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+        // Open once more, then answer the box: the help stays, now over the main window.
+        QTest::keyClick(box, Qt::Key_F1);
+        QTRY_COMPARE(QApplication::activeWindow(), help);
+        checked = true;
+    });
+    QtDialogProvider boxes;
+    QCOMPARE(
+        boxes.message(&p.main(), DialogType::Information, QStringLiteral("Čeká se"), Buttons::Ok),
+        Answer::Ok);
+    QVERIFY(checked);
+    const HelpWindow* help = p.s.help->window();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->windowHandle()->transientParent(), mainWindow);
+}
+
+void StartupTest::f1InTheWelcomeWindowOpensTheHelpAboveIt() {
+    Program p;
+    WelcomeWindow* welcome = p.s.welcome;
+    welcome->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), welcome);
+    auto* newGame = welcome->findChild<QPushButton*>("hraj");
+    QTest::keyClick(newGame, Qt::Key_F1);
+    HelpWindow* help = p.s.help->window();
+    QVERIFY(help && help->isVisible());
+    // The welcome window stays on top of the game's windows: the help, its own, stands above it.
+    QCOMPARE(help->windowHandle()->transientParent(), welcome->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), help);
+    if (underWindowManager())
+        QTRY_VERIFY(stacksAbove(help, welcome));
+    QTest::keyClick(help->browser(), Qt::Key_Escape);
+    QVERIFY(help->isHidden());
+    QTRY_COMPARE(QApplication::activeWindow(), welcome);
+    // Open again, then start the game: the help stays, over the main window.
+    QTest::keyClick(newGame, Qt::Key_F1);
+    QVERIFY(help->isVisible());
+    QTest::mouseClick(newGame, Qt::LeftButton);
+    QVERIFY(welcome->isHidden());
+    QCOMPARE(p.main().newsList()->line(0), kNewGame);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowHandle()->transientParent(), p.main().windowHandle());
+}
+
+void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
+    if (!underWindowManager())
+        QSKIP("only a window manager minimises and restores windows");
+    Program p;
+    p.s.welcome->close();
+    p.main().activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &p.main());
+    // Framed and placed again with its frame, the window is settled.
+    QTRY_VERIFY(p.main().frameGeometry() != p.main().geometry());
+    QTest::qWait(300);
+    // The player minimises the game with the title bar's button.
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("windowminimize"), QString::number(p.main().winId())});
+    QTRY_VERIFY(xprop(&p.main(), {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
+    QTRY_VERIFY(!p.main().windowHandle()->isActive());
+    QVERIFY(!asksForAttention(&p.main()));
+    bool checked = false;
+    onModalDialog([&](QWidget* box) {
+        const AnswerOnLeaving answer{box};
+        QTRY_VERIFY(asksForAttention(&p.main()));
+        // It waits minimised with the game, not over whatever the player does now.
+        QTRY_VERIFY(xprop(box, {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
+        QTRY_VERIFY(QApplication::activeWindow() != box);
+        // The player restores the game as a task bar does.
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowactivate"), QString::number(p.main().winId())});
+        QTRY_VERIFY(!p.main().isMinimized());
+        QTRY_VERIFY(stacksAbove(box, &p.main()));
+        QTRY_COMPARE(QApplication::activeWindow(), box);
+        checked = true;
+    });
+    QtDialogProvider boxes;
+    boxes.message(&p.main(), DialogType::Warning, QStringLiteral("Nízká popularita"), Buttons::Ok);
+    QVERIFY(checked);
+    // Answered, the game has the keyboard and asks for nothing more.
+    QTRY_COMPARE(QApplication::activeWindow(), &p.main());
+    QTRY_VERIFY(!asksForAttention(&p.main()));
 }
 
 void StartupTest::everyWindowBelongsToTheMainWindow() {

@@ -95,6 +95,7 @@ private slots:
     void titlePictureDecodedAhead_data();
     void titlePictureDecodedAhead();
     void f1OpensTheTopicOfTheFocusedControl();
+    void helpOpensCentredOverTheGameInsideTheScreen();
     void helpTableOfBuildingsIsTheCatalogue();
 };
 
@@ -260,6 +261,9 @@ void WindowsTest::graphButtonsDrawTheSeries() {
     QTest::mouseClick(people, Qt::LeftButton);
     QVERIFY(people->isChecked());
     QVERIFY(!money->isChecked());
+    // Only the chosen button points at the graph.
+    QVERIFY(!people->icon().isNull());
+    QVERIFY(money->icon().isNull());
     QVERIFY(!xAxis->isVisible());
     QCOMPARE(t.window.bar(15)->geometry(), QRect(610, 24, 20, 300));
     QCOMPARE(t.window.bar(15)->palette().color(QPalette::Window), QColor(0, 0, 128));
@@ -438,6 +442,46 @@ void WindowsTest::titlePictureDecodedAhead() {
     QCOMPARE(once.take(), title);
     QVERIFY(once.take().isNull());
     ui::PictureAhead untaken(QStringLiteral(":/welcome/title.jpg"));
+}
+
+// Each opening puts the help in the middle of the game's window, moved inside the screen where
+// the middle is too near its edge.
+void WindowsTest::helpOpensCentredOverTheGameInsideTheScreen() {
+    ui::HelpKey help;
+    Setup t;
+    routeKeys(t.keys, help);
+    QWidget main;
+    main.show();
+    enum Place { Centred, AtBottomRight, AtTopLeft };
+    const struct {
+        QRect game;
+        Place place;
+    } cases[] = {
+        {{0, 0, 1308, 968}, Centred},
+        {{1700, 1000, 200, 150}, AtBottomRight},
+        {{100, 100, 80, 60}, AtTopLeft},
+    };
+    const QRect area = main.screen()->availableGeometry();
+    for (const auto& c : cases) {
+        main.setGeometry(c.game);
+        QTest::keyClick(&main, Qt::Key_F1);
+        QVERIFY(help.window()->isVisible());
+        const QRect shown = help.window()->frameGeometry();
+        QVERIFY(area.contains(shown));
+        switch (c.place) {
+        case Centred:
+            QVERIFY((shown.center() - main.frameGeometry().center()).manhattanLength() <= 2);
+            break;
+        case AtBottomRight:
+            QCOMPARE(shown.bottomRight(), area.bottomRight());
+            break;
+        case AtTopLeft:
+            QCOMPARE(shown.topLeft(), area.topLeft());
+            break;
+        }
+        QTest::keyClick(help.window()->browser(), Qt::Key_Escape);
+        QVERIFY(help.window()->isHidden());
+    }
 }
 
 void WindowsTest::f1OpensTheTopicOfTheFocusedControl() {

@@ -8,7 +8,8 @@
 # dialog and Escape cancels it; Ctrl+Q asks whether to save and ends the game. At 1366 × 768
 # also Alt+click and Del in the lot menu pull down, Ctrl+Shift+C brings a cash bonus, F1 the
 # help, Ctrl+O the open dialog, I the welcome window with a new game, and Ctrl+N a new game.
-# Every window must lie inside the output.
+# Every window must lie inside the output, and before the first game the main window behind the
+# welcome window shows none of a game.
 # With SHOTS_DIR, saves wayland-welcome-1366x768.png, wayland-statistics-1366x768.png,
 # wayland-save-1366x768.png and wayland-main-window-scale2.png (the top-left part of the
 # window) there.
@@ -274,6 +275,16 @@ if [ "${1:-}" = --round ]; then
     [ "$(window "$welcome" | jq -r .type)" = floating_con ] ||
       fail "the welcome window is tiled beside the main window instead of above it"
     inside "$welcome"
+    # Before a game has started the main window, tiled at its full size, shows none of a game:
+    # its status bar's corner and the lots beside the welcome window look the same (blank).
+    if [ "$scale" = 1 ]; then
+      read -r x y w h < <(client "$main")
+      sleep 1 # the windows' first paint
+      grab "$((x + 2)),$((y + h - 22)) 150x18" "$work/status-corner.png"
+      grab "$((x + 2)),$((y + h / 2)) 150x18" "$work/lots-edge.png"
+      cmp -s "$work/status-corner.png" "$work/lots-edge.png" ||
+        fail "the main window shows a game behind the welcome window before any game started"
+    fi
     if [ "$scale" = 1 ] && [ -n "$shots" ]; then
       sleep 1 # the windows' first paint
       grim "$shots/wayland-welcome-1366x768.png"

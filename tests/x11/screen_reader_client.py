@@ -59,6 +59,7 @@ ROLES = {
     "alert": pyatspi.ROLE_ALERT,
     "check box": pyatspi.ROLE_CHECK_BOX,
     "frame": pyatspi.ROLE_FRAME,
+    "tool tip": pyatspi.ROLE_TOOL_TIP,
     "list": pyatspi.ROLE_LIST,
     "notification": pyatspi.ROLE_NOTIFICATION,
     "push button": pyatspi.ROLE_PUSH_BUTTON,
@@ -214,6 +215,29 @@ time.sleep(0.3)
 subprocess.run(["xdotool", "key", "b"], check=True)
 wait_for("the apartment house", lambda: other.name == "Parcela 4, 2: Bytový dům")
 print("built from the menu:", other.name)
+
+# The building chosen in the menu with the arrows tells its cost and effects at once, as a tool
+# tip that the reader finds showing: the next category, then its first building.
+def shown_hint():
+    a = app()
+    for node in walk(a) if a is not None else []:
+        if has_role(node, "tool tip") and node.getState().contains(pyatspi.STATE_SHOWING) \
+                and "Cena " in node.name:
+            return node.name
+    return None
+
+
+free = grid[(5, 2)]
+if not free.queryComponent().grabFocus():
+    fail("the free lot does not take the keyboard")
+wait_for("the free lot focused", lambda: free.getState().contains(pyatspi.STATE_FOCUSED))
+subprocess.run(["xdotool", "key", "Menu"], check=True)
+time.sleep(0.5)
+subprocess.run(["xdotool", "key", "Down", "Right"], check=True)
+hint = wait_for("the chosen building's hint", shown_hint)
+print("hint of the building chosen with the arrows:", hint.replace("\n", " / "))
+subprocess.run(["xdotool", "key", "Escape", "Escape"], check=True)
+wait_for("the hint gone with the menu", lambda: shown_hint() is None)
 
 # With SHOTS set, the README's picture of the lot cursor: the top left of the main window, the
 # frame on the lot just built from its menu.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
+class QAction;
 class QMenu;
 class QStyle;
 
@@ -13,7 +15,7 @@ QStyle* checkedOnlyMenuStyle();
 
 // Shows the hint of a menu's item beside the menu, level with the item, instead of under the
 // pointer, where it would cover the items below. On the right of the menu where the screen has
-// room, otherwise on its left.
+// room, otherwise on its left. The item chosen with the keyboard shows its hint at once.
 class HintsBesideMenu : public QObject {
 public:
     explicit HintsBesideMenu(QMenu* menu);
@@ -22,6 +24,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // False when the action has no hint of its own.
+    bool showHint(QAction* action, QPoint globalPos);
+
     QMenu* menu_;
 };
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
 #include <algorithm>
 #include <functional>
 
@@ -160,6 +161,10 @@ void StatsWindow::buildGraph() {
     // A screen reader may toggle a button down without a click. (A click that puts a button
     // down then draws the same graph twice.)
     connect(graphButtons_, &QButtonGroup::idToggled, this, [this](int id, bool down) {
+        // Beside its sunken look, which some styles make faint, the chosen button points at
+        // its graph.
+        graphButtons_->button(id)->setIcon(down ? style()->standardIcon(QStyle::SP_ArrowRight)
+                                                : QIcon());
         if (down)
             showGraph(id);
     });

@@ -1,7 +1,7 @@
 #include "welcome_window.h"
 
-#include "title_buttons.h"
 #include "ui/fit/screen_fit.h"
+#include "ui/fit/title_buttons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,6 +54,30 @@ QPixmap titlePictureDoubled() {
         picture.setDevicePixelRatio(2);
     return picture;
 }
+
+// Covers the main window until the first game starts. A compositor that places every window
+// itself may tile the main window at its full size behind the welcome window, which would show
+// a game's window without a game (no money, an empty suburb) where a window manager shows only
+// the tiny window that the welcome window covers.
+class StartCover : public QWidget {
+public:
+    explicit StartCover(QWidget* window) : QWidget(window) {
+        setAutoFillBackground(true);
+        setGeometry(window->rect());
+        window->installEventFilter(this);
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        else if (event->type() == QEvent::ChildAdded)
+            raise(); // above the controls made after it
+        return false;
+    }
+};
 
 } // namespace
 
@@ -129,6 +153,9 @@ WelcomeWindow::WelcomeWindow(QWidget* parent, std::unique_ptr<PictureAhead> titl
     // Everything above is placed as designed; from here on the layout scales it to the window.
     layout_.capture(this);
     frameWatch_ = new FrameWatch(this, [this] { placeOnScreen(); });
+    // Made with the start-up, the window's first closing starts the first game.
+    if (parent && !windowSystemPlacesWindows())
+        startCover_ = new StartCover(parent);
 }
 
 void WelcomeWindow::placeOnScreen() {
@@ -178,6 +205,7 @@ void WelcomeWindow::closeEvent(QCloseEvent* event) {
         return;
     // Hidden first, so that the questions of the new game are not covered by this window.
     hide();
+    delete startCover_;
     // The title picture goes at once: what closed() starts (the new game, the enlarged main
     // window) would otherwise take memory on top of it.
     releasePictures();

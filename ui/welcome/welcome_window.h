@@ -4,6 +4,7 @@
 #include "ui/fit/design_layout.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -68,6 +69,7 @@ private:
     QPushButton* newGameButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
     bool styleCacheDropped_ = false;
+    QPointer<QWidget> startCover_; // over the main window until the first game
 };
 
 } // namespace valdorin::ui
