@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
-        std::printf("%s (%zu bytes)\n", entry.path().filename().c_str(), bytes.size());
+        std::printf("%s (%zu bytes)\n", entry.path().filename().string().c_str(), bytes.size());
         std::fflush(stdout);
         LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
         ++count;

@@ -39,6 +39,11 @@ std::optional<std::string> readPrefix(const std::string& path, size_t limit,
 // The reason for an errno value, in Czech.
 std::string reasonOf(int error);
 
+#ifdef _WIN32
+// The reason for a Windows error code (GetLastError), in Czech.
+std::string reasonOfWindows(unsigned long error);
+#endif
+
 // The temporary file names that a save may leave for a moment beside its target.
 inline constexpr const char* kTempPrefix = ".valdorin-";
 inline constexpr const char* kTempSuffix = ".tmp";

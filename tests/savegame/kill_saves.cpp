@@ -4,8 +4,12 @@
 //     savegame_kill_saves SIM [KILLS] [SAVES] [SEED]
 //
 // SIM is valdorin-sim; each run saves the same game SAVES times over an earlier file.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,8 +23,10 @@
 #include <random>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<char>;
@@ -36,8 +42,70 @@ Bytes readAll(const fs::path& p) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Starts the driver in folder with script as its input; its output is not needed.
-pid_t start(const std::string& sim, const fs::path& folder, const fs::path& script) {
+// The driver started in folder with script as its input; its output is not needed.
+#ifdef _WIN32
+struct Child {
+    HANDLE process = nullptr;
+};
+
+Child start(const std::string& sim, const fs::path& folder, const fs::path& script) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    const HANDLE in = ::CreateFileW(script.wstring().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    &inherit, OPEN_EXISTING, 0, nullptr);
+    const HANDLE out =
+        ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+    std::wstring command = L"\"" + fs::path(sim).wstring() + L"\"";
+    PROCESS_INFORMATION info = {};
+    const BOOL started =
+        ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                         folder.wstring().c_str(), &startup, &info);
+    ::CloseHandle(in);
+    ::CloseHandle(out);
+    if (!started) {
+        std::cerr << "cannot start " << sim << " (error " << ::GetLastError() << ")\n";
+        std::exit(2);
+    }
+    ::CloseHandle(info.hThread);
+    return {info.hProcess};
+}
+
+// Waits for the end; true if the driver ended by itself with status 0.
+bool finishedWell(Child child) {
+    ::WaitForSingleObject(child.process, INFINITE);
+    DWORD code = 1;
+    ::GetExitCodeProcess(child.process, &code);
+    ::CloseHandle(child.process);
+    return code == 0;
+}
+
+// Ends the driver at once, as a kill from the task manager does; false if it had already ended.
+bool killNow(Child child) {
+    const bool running = ::WaitForSingleObject(child.process, 0) == WAIT_TIMEOUT;
+    if (running)
+        ::TerminateProcess(child.process, 137);
+    ::WaitForSingleObject(child.process, INFINITE);
+    ::CloseHandle(child.process);
+    return running;
+}
+
+fs::path makeRoot() {
+    const fs::path root = fs::absolute("kill-saves-" + std::to_string(::GetCurrentProcessId()));
+    fs::remove_all(root);
+    fs::create_directory(root);
+    return root;
+}
+#else
+struct Child {
+    pid_t pid = -1;
+};
+
+Child start(const std::string& sim, const fs::path& folder, const fs::path& script) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in = ::open(script.c_str(), O_RDONLY);
@@ -48,12 +116,41 @@ pid_t start(const std::string& sim, const fs::path& folder, const fs::path& scri
         ::execl(sim.c_str(), sim.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    return pid;
+    return {pid};
 }
+
+bool finishedWell(Child child) {
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool killNow(Child child) {
+    ::kill(child.pid, SIGKILL);
+    int status = 0;
+    ::waitpid(child.pid, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+fs::path makeRoot() {
+    char base[] = "kill-saves-XXXXXX";
+    if (!::mkdtemp(base)) {
+        std::perror("mkdtemp");
+        std::exit(2);
+    }
+    return fs::absolute(base);
+}
+#endif
 
 // A folder holding only the earlier saved game.
 void prepare(const fs::path& folder, const Bytes& earlier) {
-    fs::remove_all(folder);
+    // Windows lets a folder go only once no process has it as its current folder any more,
+    // which may be a moment after the process has ended.
+    std::error_code ec;
+    for (int attempt = 0; attempt < 200 && (fs::remove_all(folder, ec), ec); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (ec)
+        throw fs::filesystem_error("cannot remove", folder, ec);
     fs::create_directory(folder);
     std::ofstream(folder / kTarget, std::ios::binary).write(earlier.data(), earlier.size());
 }
@@ -72,12 +169,7 @@ int main(int argc, char** argv) {
         argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : std::random_device{}();
     std::mt19937 random(seed);
 
-    char base[] = "kill-saves-XXXXXX";
-    if (!::mkdtemp(base)) {
-        std::perror("mkdtemp");
-        return 2;
-    }
-    const fs::path root = fs::absolute(base);
+    const fs::path root = makeRoot();
     const fs::path script = root / "script.txt";
     {
         std::ofstream out(script);
@@ -94,14 +186,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) {
         prepare(folder, earlier);
         const auto begin = Clock::now();
-        int status = 0;
-        ::waitpid(start(sim, folder, script), &status, 0);
+        const bool well = finishedWell(start(sim, folder, script));
         times.push_back(Clock::now() - begin);
         saved = readAll(folder / kTarget);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || saved.size() != kRecordSize ||
-            saved == earlier) {
-            std::cerr << "the driver did not save (status " << status << ", " << saved.size()
-                      << " bytes)\n";
+        if (!well || saved.size() != kRecordSize || saved == earlier) {
+            std::cerr << "the driver did not save (" << (well ? "ended well" : "failed") << ", "
+                      << saved.size() << " bytes)\n";
             return 1;
         }
     }
@@ -122,12 +212,9 @@ int main(int argc, char** argv) {
         0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
     while (killed < kills && finished < 10 * kills) {
         prepare(folder, earlier);
-        const pid_t pid = start(sim, folder, script);
+        const Child child = start(sim, folder, script);
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFSIGNALED(status)) {
+        if (!killNow(child)) {
             ++finished; // the kill came too late: not counted
             continue;
         }
@@ -148,7 +235,7 @@ int main(int argc, char** argv) {
         leftovers += static_cast<int>(left.size());
         for (const std::string& name : left)
             std::cerr << "left behind by kill " << killed << ": " << name << '\n';
-        ::waitpid(start(sim, folder, script), &status, 0);
+        (void)finishedWell(start(sim, folder, script));
         kept += static_cast<int>(strays().size());
     }
     fs::remove_all(root);

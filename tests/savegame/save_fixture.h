@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,7 @@ inline void writeBytes(const std::filesystem::path& p, const Bytes& bytes) {
 // A fresh folder per test, removed afterwards.
 struct TempDir {
     std::filesystem::path path;
-    TempDir() {
-        std::string name = (std::filesystem::temp_directory_path() / "valdorin-save-XXXXXX");
-        if (!::mkdtemp(name.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = name;
-    }
+    TempDir() : path(makeScratchFolder("valdorin-save")) {}
     ~TempDir() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);

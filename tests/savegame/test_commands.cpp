@@ -5,7 +5,9 @@
 #include "model/pictures.h"
 
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 using namespace valdorin;
 using namespace valdorin::testing;
@@ -239,6 +241,8 @@ TEST(Save, FailuresKeepTheEarlierFileAndTheGame) {
     EXPECT_EQ(readBytes(earlier), earlierBytes);
 }
 
+// A file size limit exists only on POSIX systems.
+#ifndef _WIN32
 TEST(Save, WriteFailingHalfwayLeavesTheEarlierFileWhole) {
     SaveFixture f;
     f.place(2, 2, "a11");
@@ -268,6 +272,7 @@ TEST(Save, WriteFailingHalfwayLeavesTheEarlierFileWhole) {
     EXPECT_EQ(readBytes(target), f.recordOfGame());
     EXPECT_EQ(f.game.news()[0], "---Hra byla uložena.---");
 }
+#endif
 
 TEST(Save, CancelledDialogDoesNothingAndSavingChangesNothing) {
     SaveFixture f;

@@ -1,5 +1,7 @@
 #include "tools/sim/driver.h"
 
+#include "tests/support/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,11 +20,7 @@ struct SimRun {
 // A fresh folder for the files a script saves, removed afterwards.
 struct ScratchFolder {
     std::string path;
-    ScratchFolder() {
-        path = (std::filesystem::temp_directory_path() / "valdorin-sim-XXXXXX").string();
-        if (!::mkdtemp(path.data()))
-            throw std::runtime_error("mkdtemp failed");
-    }
+    ScratchFolder() : path(valdorin::testing::makeScratchFolder("valdorin-sim").string()) {}
     ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
@@ -110,7 +108,11 @@ TEST(Driver, QuotedPathsMayHoldSpacesAndQuotes) {
     EXPECT_NE(r.out.find("filedialog save: " + folder + "a \"b\" \\ c\\d.kdr\n"),
               std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(folder + "moje hra.kdr"), 26'864u);
+#ifndef _WIN32
+    // Windows allows neither quotes nor backslashes in a name: there the save is refused, and
+    // only the parsing is checked.
     EXPECT_EQ(std::filesystem::file_size(folder + "a \"b\" \\ c\\d.kdr"), 26'864u);
+#endif
 }
 
 TEST(Driver, BadQuotesAndNulBytesStopWithTheLineNumber) {

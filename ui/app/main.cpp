@@ -6,6 +6,11 @@
 #include "ui/app/startup.h"
 
 #include <QApplication>
+#ifdef _WIN32
+#include "ui/app/windows_fonts.h"
+
+#include <QDir>
+#endif
 
 int main(int argc, char** argv) {
     // Before any thread and anything that could reach for D-Bus (the accessibility bridge does
@@ -14,6 +19,12 @@ int main(int argc, char** argv) {
     valdorin::ui::guardDisplayOpening();
     QApplication app(argc, argv);
     valdorin::ui::displayOpened();
+#ifdef _WIN32
+    // The lot pictures are found beside the program (budovy\), wherever it was started from:
+    // a saved game opened in Explorer starts it in that game's folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    valdorin::ui::useShippedFonts();
+#endif
     busProbe.reset();
     valdorin::SystemRandom random;
     valdorin::ui::Startup startup;

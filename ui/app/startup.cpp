@@ -87,7 +87,12 @@ bool installQtCzech() {
     static QTranslator* translator = nullptr;
     if (translator)
         return true;
+#ifdef _WIN32
+    // Built into the program: a Windows player has no Qt of their own.
+    const QString folder = QStringLiteral(":/i18n");
+#else
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+#endif
     auto* loaded = new QTranslator(qApp);
     if (!loaded->load(QStringLiteral("qtbase_cs"), folder)) {
         delete loaded;

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace valdorin::ui {
 
@@ -39,6 +41,19 @@ BitmapProblem systemProblem(int error) {
 } // namespace
 
 BitmapProblem checkBitmap(const QString& path) {
+#ifdef _WIN32
+    // Qt opens the file by its UTF-16 name; anything but a file on a disk is refused first.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return problem(QFileInfo::exists(info.path()) ? "soubor neexistuje" : "složka neexistuje");
+    if (info.isDir())
+        return systemProblem(EISDIR);
+    if (!info.isFile())
+        return problem("soubor nelze otevřít pro čtení");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return problem("soubor nelze otevřít pro čtení");
+#else
     const QByteArray name = QFile::encodeName(path);
     struct stat st = {};
     if (::stat(name.constData(), &st) != 0) {
@@ -60,6 +75,7 @@ BitmapProblem checkBitmap(const QString& path) {
         ::close(fd);
         return problem("soubor nelze otevřít pro čtení");
     }
+#endif
     const int64_t size = file.size();
     // File header (14 bytes), then the size of the info header and at least its first fields.
     const QByteArray head = file.read(54);
