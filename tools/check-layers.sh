@@ -16,8 +16,8 @@ ui/fit     |                                                              | vald
 ui/keys    |                                                              | valdorin_ui_keys
 ui/help    | model                                                        | valdorin_ui_help
 ui/welcome | ui/fit                                                       | valdorin_ui_welcome
-ui/main    | ui/fit ui/help session savegame model                        | valdorin_ui_main
-ui/stats   | ui/fit ui/help session savegame model                        | valdorin_ui_stats
+ui/main    | ui/fit ui/help ui/keys session savegame model                | valdorin_ui_main
+ui/stats   | ui/fit ui/help ui/keys session savegame model                | valdorin_ui_stats
 ui/app     | ui/main ui/stats ui/welcome ui/help ui/keys ui/fit session savegame model | valdorin_ui_startup valdorin
 '
 # The folders that make no use of Qt: the rules run headless.

@@ -3,6 +3,7 @@
 // control can be seen and reached, nothing overlaps, and a press on a lot selects that lot.
 #include "model/building_facts.h"
 #include "model/statistics.h"
+#include "tests/support/frames.h"
 #include "tests/support/scripted_dialogs.h"
 #include "ui/app/startup.h"
 #include "ui/fit/design_layout.h"
@@ -173,6 +174,7 @@ private:
     }
     void enterOnTheWelcome() {
         QTest::keyClick(s_->welcome->findChild<QPushButton*>("hraj"), Qt::Key_Return);
+        QVERIFY(testing::framesDrawn(*s_->view));
     }
     // Every control lies inside the window's client area and the screen's available area, and
     // no two of them overlap.

@@ -16,10 +16,13 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -33,9 +36,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <cstring>
 #include <deque>
 #include <sys/fsuid.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace valdorin;
 using namespace valdorin::ui;
@@ -174,6 +179,7 @@ private slots:
     void keys();
     void shortcutsNamedInHintsGiveTheirCommands();
     void keyPassesOnToTheFocusedControl();
+    void keyRouterSeesEachPressOnce();
     void mousePresses_data();
     void mousePresses();
     void menuChoiceBuildsOnThePressedLot();
@@ -184,7 +190,6 @@ private slots:
     void townStripPressChangesNothing();
     void pauseTogglesTimerAndSpeedControlsTogether();
     void newGameWhilePausedRunsAtTheSpeedSet();
-    void minimisedFastSpeedsRunSeveralTicksToAWakeUp();
     void speedLabelAndPeriod_data();
     void speedLabelAndPeriod();
     void newsListKeepsFourLines();
@@ -206,7 +211,7 @@ private slots:
     void bitmapCheckAcceptsWhatQtWrites();
     void picturesDecodedOnceAndShared();
     void storedPictures();
-    void compactPicturesDrawTheSamePixels();
+    void picturesAreHeldInTheFormTheScreenDraws();
 
 private:
     void writePictures();
@@ -574,6 +579,7 @@ void MainWindowTest::keys_data() {
         Effect effect;
     } rows[] = {
         {"Ctrl+N", Qt::Key_N, ctrl, Effect::NewGame},
+        {"Ctrl+Meta+N", Qt::Key_N, ctrl | Qt::MetaModifier, Effect::NewGame},
         {"Ctrl+Shift+N", Qt::Key_N, ctrl | shift, Effect::NewGame},
         {"Ctrl+Alt+N", Qt::Key_N, ctrl | alt, Effect::NewGame},
         {"N", Qt::Key_N, none, Effect::Nothing},
@@ -584,6 +590,7 @@ void MainWindowTest::keys_data() {
         {"Ctrl+Shift+S", Qt::Key_S, ctrl | shift, Effect::Save},
         {"S", Qt::Key_S, none, Effect::Nothing},
         {"Ctrl+Q", Qt::Key_Q, ctrl, Effect::Close},
+        {"Ctrl+Alt+Shift+Q", Qt::Key_Q, ctrl | alt | shift, Effect::Close},
         {"Q", Qt::Key_Q, none, Effect::Nothing},
         {"Ctrl+Shift+C", Qt::Key_C, ctrl | shift, Effect::Bonus},
         {"Ctrl+Alt+Shift+C", Qt::Key_C, ctrl | alt | shift, Effect::Bonus},
@@ -591,9 +598,11 @@ void MainWindowTest::keys_data() {
         {"Shift+C", Qt::Key_C, shift, Effect::Nothing},
         {"Pause", Qt::Key_Pause, none, Effect::Pause},
         {"Shift+Pause", Qt::Key_Pause, shift, Effect::Pause},
+        {"Ctrl+Alt+Pause", Qt::Key_Pause, ctrl | alt, Effect::Pause},
         {"F", Qt::Key_F, none, Effect::Stats},
         {"Shift+F", Qt::Key_F, shift, Effect::Stats},
         {"Ctrl+F", Qt::Key_F, ctrl, Effect::Stats},
+        {"Ctrl+Alt+Shift+F", Qt::Key_F, ctrl | alt | shift, Effect::Stats},
         {"I", Qt::Key_I, none, Effect::Welcome},
         {"Alt+I", Qt::Key_I, alt, Effect::Welcome},
         {"Delete", Qt::Key_Delete, none, Effect::Nothing},
@@ -603,8 +612,13 @@ void MainWindowTest::keys_data() {
         {"A", Qt::Key_A, none, Effect::Nothing},
     };
     for (const auto& r : rows)
-        for (const char* target : {"window", "posta", "rychlostp"})
+        for (const char* target : {"window", "posta", "rychlostp", "pauza", "lot_6_4"}) {
+            // Enter and Delete on the lot under the cursor are the grid's own keys.
+            const bool gridKey = r.key == Qt::Key_Return || r.key == Qt::Key_Delete;
+            if (gridKey && std::strncmp(target, "lot", 3) == 0)
+                continue;
             QTest::addRow("%s on %s", r.name, target) << r.key << r.mods << r.effect;
+        }
 }
 
 void MainWindowTest::keys() {
@@ -690,25 +704,50 @@ void MainWindowTest::keys() {
     QCOMPARE(after.visible, expected.visible);
     QCOMPARE(after.moneyPanel, expected.moneyPanel); // shown at the next tick, not before
     QVERIFY(after == expected);
-    // Seen by the game first, then still delivered to the control that has the focus.
-    QCOMPARE(counter.presses, mods ? 1 + int(mods.testFlag(Qt::ShiftModifier)) +
-                                         int(mods.testFlag(Qt::ControlModifier)) +
-                                         int(mods.testFlag(Qt::AltModifier))
-                                   : 1);
+    // The keys of the window's actions (Ctrl with a letter, Pause: no control takes them) end
+    // at the action; every other key is seen by the game first, then still delivered to the
+    // control that has the focus. The modifier keys themselves always are.
+    const bool action = effect == Effect::NewGame || effect == Effect::Save ||
+                        effect == Effect::Load || effect == Effect::Close ||
+                        effect == Effect::Bonus || effect == Effect::Pause;
+    const int modifierPresses =
+        int(mods.testFlag(Qt::ShiftModifier)) + int(mods.testFlag(Qt::ControlModifier)) +
+        int(mods.testFlag(Qt::AltModifier)) + int(mods.testFlag(Qt::MetaModifier));
+    QCOMPARE(counter.presses, modifierPresses + (action ? 0 : 1));
 }
 
 void MainWindowTest::shortcutsNamedInHintsGiveTheirCommands() {
-    // The shortcut a hint names, pressed as written, gives the command of its row.
+    Table t;
+    // The shortcut a hint names, pressed as written, gives the command of its row: through the
+    // window's action, or as a key the window sees.
+    QList<QKeySequence> taken;
     for (const KeyCommandRow& row : keyCommands()) {
-        const QKeyCombination pressed = QKeySequence(QString::fromLatin1(row.shortcut))[0];
-        const Qt::KeyboardModifiers held = pressed.keyboardModifiers();
-        const Modifiers m{held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
-                          held.testFlag(Qt::AltModifier)};
-        QCOMPARE(keyCommand(pressed.key(), m), std::optional<KeyCommand>(row.command));
+        const QKeySequence named(QString::fromLatin1(row.shortcut));
+        if (row.path == KeyPath::Shortcut) {
+            const auto* action = t.window.findChild<QAction*>(QString::fromLatin1(row.shortcut));
+            QVERIFY2(action, row.shortcut);
+            QVERIFY2(t.window.actions().contains(action), row.shortcut);
+            QVERIFY2(action->shortcuts().contains(named), row.shortcut);
+            QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+            // Two actions with one shortcut would both stay silent.
+            for (const QKeySequence& sequence : action->shortcuts()) {
+                QVERIFY2(!taken.contains(sequence), qPrintable(sequence.toString()));
+                taken.push_back(sequence);
+            }
+            QCOMPARE(keyCommand(row.qtKey, {}), std::nullopt);
+        } else {
+            const Qt::KeyboardModifiers held = named[0].keyboardModifiers();
+            const Modifiers m{held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier),
+                              held.testFlag(Qt::AltModifier)};
+            QCOMPARE(keyCommand(named[0].key(), m), std::optional<KeyCommand>(row.command));
+        }
         if (row.hint)
             QVERIFY(commandHint(row.command)
                         .endsWith(QStringLiteral("(%1)").arg(QString::fromLatin1(row.shortcut))));
     }
+    // Ctrl+C alone is no command: the bonus wants Shift too.
+    QVERIFY(!taken.contains(QKeySequence(QStringLiteral("Ctrl+C"))));
+    QVERIFY(taken.contains(QKeySequence(QStringLiteral("Ctrl+Alt+Shift+C"))));
 }
 
 void MainWindowTest::keyPassesOnToTheFocusedControl() {
@@ -719,8 +758,7 @@ void MainWindowTest::keyPassesOnToTheFocusedControl() {
     news->selectLine(0);
     QTest::keyClick(news, Qt::Key_Down);
     QCOMPARE(news->currentLine(), 1);
-    // Pause reaches the scroll bar, which ignores it; it travels on to the window, and the game
-    // must still see it only once.
+    // Pause on any control of the window is one press of the window's action.
     QTest::keyClick(t.window.speedBar(), Qt::Key_Pause);
     QVERIFY(t.game.paused());
     QTest::keyClick(t.window.newsList(), Qt::Key_Pause);
@@ -729,11 +767,106 @@ void MainWindowTest::keyPassesOnToTheFocusedControl() {
     QTest::keyClick(&t.window, Qt::Key_Pause);
     QTest::keyClick(&t.window, Qt::Key_Pause);
     QVERIFY(!t.game.paused());
-    // Keys typed into another window of the program are not the main window's.
-    QWidget other;
-    other.show();
-    QTest::keyClick(&other, Qt::Key_Pause);
-    QVERIFY(!t.game.paused());
+    // Keys typed into another window of the program are not the main window's, not even in one
+    // that belongs to it (as the statistics window does).
+    for (const Qt::WindowType type : {Qt::Window, Qt::Tool}) {
+        QWidget other(type == Qt::Tool ? &t.window : nullptr, type);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::keyClick(&other, Qt::Key_Pause);
+        QTest::keyClick(&other, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(&other, Qt::Key_F);
+        QVERIFY(!t.game.paused());
+        QVERIFY(t.dialogs.requests.empty());
+        QVERIFY(!t.stats.isVisible());
+    }
+}
+
+// The router hands each press to its handlers once, at the widget that first had it, however far
+// it travels on to the parents; a press after a release is a new one, even one that carries the
+// same key and time (a press sent by a program) to a parent of the last receiver.
+void MainWindowTest::keyRouterSeesEachPressOnce() {
+    enum class Step { PressChild, PressParent, Release, PressChildWaitingForARelease };
+    // A control that keeps the keys it is given, so that its presses end there.
+    struct KeyTaker : QWidget {
+        using QWidget::QWidget;
+        void keyPressEvent(QKeyEvent* event) override { event->accept(); }
+    };
+    const struct {
+        const char* name;
+        bool childKeepsKeys;
+        std::vector<Step> steps;
+        int handled;
+    } cases[] = {
+        {"one press travelling to the parent", false, {Step::PressChild}, 1},
+        {"press kept by the child, then one on the parent",
+         true,
+         {Step::PressChild, Step::Release, Step::PressParent},
+         2},
+        {"press travelling to the parent, then one on the parent",
+         false,
+         {Step::PressChild, Step::Release, Step::PressParent},
+         2},
+        {"two presses on the child", false, {Step::PressChild, Step::Release, Step::PressChild}, 2},
+        {"a handler that waits while a key is released",
+         false,
+         {Step::PressChildWaitingForARelease},
+         1},
+        {"after a handler that waited, a new press on the parent",
+         true,
+         {Step::PressChildWaitingForARelease, Step::Release, Step::PressParent},
+         2},
+    };
+    for (const auto& c : cases) {
+        QWidget parent;
+        QWidget* child = c.childKeepsKeys ? new KeyTaker(&parent) : new QWidget(&parent);
+        KeyRouter keys;
+        std::vector<QWidget*> receivers;
+        bool wait = false;
+        const auto send = [](QWidget* to, QEvent::Type type) {
+            QKeyEvent event(type, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"));
+            event.setTimestamp(42);
+            QApplication::sendEvent(to, &event);
+        };
+        keys.add([&](QWidget* receiver, QKeyEvent*) {
+            receivers.push_back(receiver);
+            if (std::exchange(wait, false))
+                send(child, QEvent::KeyRelease); // as a dialog's key, released meanwhile
+            return false;
+        });
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Step::PressChild:
+                send(child, QEvent::KeyPress);
+                break;
+            case Step::PressParent:
+                send(&parent, QEvent::KeyPress);
+                break;
+            case Step::Release:
+                send(child, QEvent::KeyRelease);
+                break;
+            case Step::PressChildWaitingForARelease:
+                wait = true;
+                send(child, QEvent::KeyPress);
+                break;
+            }
+        }
+        QVERIFY2(int(receivers.size()) == c.handled, c.name);
+        QVERIFY2(receivers.front() == child, c.name);
+    }
+    // A handler that takes the press ends it: neither the next handler nor a widget sees it.
+    QWidget parent;
+    auto* child = new QWidget(&parent);
+    KeyCounter counter;
+    child->installEventFilter(&counter);
+    KeyRouter keys;
+    int later = 0;
+    keys.add([](QWidget*, QKeyEvent*) { return true; });
+    keys.add([&](QWidget*, QKeyEvent*) { return bool(++later); });
+    QTest::keyClick(child, Qt::Key_F);
+    QCOMPARE(later, 0);
+    QCOMPARE(counter.presses, 0);
 }
 
 void MainWindowTest::mousePresses_data() {
@@ -954,34 +1087,6 @@ void MainWindowTest::newGameWhilePausedRunsAtTheSpeedSet() {
     QCOMPARE(t.window.tickTimer()->interval(), 125);
     QCOMPARE(t.window.speedBar()->value(), 5);
     QVERIFY(t.window.speedBar()->isEnabled());
-}
-
-// Minimised, the fast speeds wake at most 10 times a second, the top speed every 104 ms for 13
-// ticks: the days go by as fast. Shown again, one tick each 8 ms; a slow speed keeps its period
-// throughout.
-void MainWindowTest::minimisedFastSpeedsRunSeveralTicksToAWakeUp() {
-    Table t;
-    t.window.show();
-    t.window.speedBar()->setValue(8);
-    QCOMPARE(t.window.tickTimer()->interval(), 8);
-    t.window.showMinimized();
-    QCOMPARE(t.window.tickTimer()->interval(), 104);
-    QVERIFY(t.window.tickTimer()->isActive());
-    const int32_t day = t.s.day;
-    QTRY_VERIFY(t.s.day > day);
-    QCOMPARE((t.s.day - day) % 13, 0);
-    t.window.speedBar()->setValue(2);
-    QCOMPARE(t.window.tickTimer()->interval(), 512);
-    t.window.speedBar()->setValue(5);
-    QCOMPARE(t.window.tickTimer()->interval(), 125);
-    t.window.speedBar()->setValue(6);
-    QCOMPARE(t.window.tickTimer()->interval(), 128); // two ticks of 64
-    t.window.speedBar()->setValue(7);
-    QCOMPARE(t.window.tickTimer()->interval(), 108); // four ticks of 27
-    t.window.speedBar()->setValue(8);
-    t.window.showNormal();
-    QCOMPARE(t.window.tickTimer()->interval(), 8);
-    QVERIFY(t.window.tickTimer()->isActive());
 }
 
 void MainWindowTest::speedLabelAndPeriod_data() {
@@ -1468,10 +1573,19 @@ void MainWindowTest::picturesDecodedOnceAndShared() {
 
 // The tool bar, the lot menu and the strips show the pictures stored with the window, the icons
 // with their @2x twins.
-// A picture held compactly draws, unscaled and smoothly scaled, exactly as Qt's own 32-bit form
-// of it, and takes less memory only where it loses nothing.
-void MainWindowTest::compactPicturesDrawTheSamePixels() {
-    QImage rgb(37, 23, QImage::Format_RGB32);
+// A picture is held in the form of the window's backing store (drawn as a plain copy, without a
+// conversion at every frame), or with its transparency, and draws, unscaled and smoothly
+// scaled, exactly as Qt's own form of it.
+void MainWindowTest::picturesAreHeldInTheFormTheScreenDraws() {
+    QWidget window;
+    window.resize(40, 30);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto* store = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    QVERIFY(store);
+    const QImage::Format screenForm = store->format();
+
+    QImage rgb(37, 23, QImage::Format_RGB888);
     for (int y = 0; y < rgb.height(); ++y)
         for (int x = 0; x < rgb.width(); ++x)
             rgb.setPixel(x, y, qRgb(x * 7 % 256, y * 11 % 256, (x * y) % 256));
@@ -1486,11 +1600,11 @@ void MainWindowTest::compactPicturesDrawTheSamePixels() {
     const struct {
         const char* name;
         QImage image;
-        int depth; // of the compact pixmap
-    } cases[] = {{"24-bit bitmap", rgb, 24},
-                 {"opaque with alpha channel", opaqueArgb, 24},
-                 {"transparent pixel", seeThrough, 32},
-                 {"palette", indexed, 8}};
+        bool transparent;
+    } cases[] = {{"24-bit bitmap", rgb, false},
+                 {"opaque with alpha channel", opaqueArgb, false},
+                 {"transparent pixel", seeThrough, true},
+                 {"palette", indexed, false}};
     const auto drawn = [](const QPixmap& pixmap, QSize size) {
         QImage canvas(size, QImage::Format_RGB32);
         canvas.fill(Qt::darkGreen);
@@ -1500,20 +1614,21 @@ void MainWindowTest::compactPicturesDrawTheSamePixels() {
         return canvas;
     };
     for (const auto& c : cases) {
-        const QPixmap usual = QPixmap::fromImage(c.image);
-        const QPixmap compact = compactPixmap(c.image);
-        QVERIFY2(compact.depth() == c.depth, c.name);
-        QVERIFY2(drawn(compact, c.image.size()) == drawn(usual, c.image.size()), c.name);
+        const QPixmap usual = QPixmap::fromImage(c.image.convertToFormat(QImage::Format_ARGB32));
+        const QPixmap held = screenPixmap(c.image);
+        QVERIFY2(held.hasAlpha() == c.transparent, c.name);
+        if (!c.transparent)
+            QVERIFY2(held.toImage().format() == screenForm, c.name);
+        QVERIFY2(drawn(held, c.image.size()) == drawn(usual, c.image.size()), c.name);
         for (const QSize size : {QSize(25, 16), QSize(60, 41), QSize(111, 69)}) {
             const QPixmap scaledUsual =
                 usual.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            const QPixmap scaledCompact = QPixmap::fromImage(
-                scalable(compact.toImage())
-                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            QVERIFY2(drawn(scaledCompact, size) == drawn(scaledUsual, size), c.name);
+            const QPixmap scaledHeld = QPixmap::fromImage(
+                held.toImage().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            QVERIFY2(drawn(scaledHeld, size) == drawn(scaledUsual, size), c.name);
         }
     }
-    QVERIFY(compactPixmap(QImage()).isNull());
+    QVERIFY(screenPixmap(QImage()).isNull());
 }
 
 void MainWindowTest::storedPictures() {

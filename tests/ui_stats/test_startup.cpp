@@ -1,4 +1,5 @@
 // The program's start-up with its three windows, run step by step without the event loop.
+#include "tests/support/frames.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/test_game.h"
 #include "ui/app/endings.h"
@@ -26,6 +27,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace valdorin;
 using namespace valdorin::ui;
@@ -173,7 +175,8 @@ private slots:
     void endOfTheDesktopSessionOffersToSave();
     void endOfTheDesktopSessionWithoutQuestions();
     void fAndEscapeShowAndHideTheStatistics();
-    void aMinimisedGameSetsNothingAndCatchesUpWhenShown();
+    void anUnseenGameSetsNothingAndIsRightWhenSeen_data();
+    void anUnseenGameSetsNothingAndIsRightWhenSeen();
     void loadingMovesTheSliderWithoutASecondEffect();
     void f1FromTheNewsList();
     void f1WhileABoxWaitsOpensTheHelpAboveIt();
@@ -190,6 +193,7 @@ void StartupTest::startUpShowsTheWelcomeOverATinyMainWindow() {
     Program p;
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Valdorin"));
     QCOMPARE(p.main().objectName(), QStringLiteral("Form1"));
+    QVERIFY(testing::framesDrawn(*p.s.view));
     // The statistics tick reported the welcome text on the news list, without a dialog.
     const auto initial = initialNews();
     QCOMPARE(newsLines(p.main()),
@@ -201,10 +205,11 @@ void StartupTest::startUpShowsTheWelcomeOverATinyMainWindow() {
     QCOMPARE(p.main().statusBar()->panel(0)->text(),
              QString::fromUtf8("Datum: 1 / 1993   (1. týden roku)"));
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 0 mil. Kč"));
+    // The tables wait, hidden, for the statistics window's first frame.
+    QVERIFY(p.s.stats->isHidden());
+    p.s.view->showNow();
     QCOMPARE(p.s.stats->findChild<KeyValueTable*>("tblf")->rowText(0),
              QString::fromUtf8("Hotovost=0 tis. Kč"));
-
-    QVERIFY(p.s.stats->isHidden());
     QVERIFY(p.s.welcome->isVisible());
     QVERIFY(p.main().isVisible());
     QCOMPARE(p.main().size(), QSize(80, 60));
@@ -232,6 +237,8 @@ void StartupTest::theWelcomeWindowShowsFirstAndTheRestFollowsItsFrame() {
     QCOMPARE(p.s.welcome->windowHandle()->transientParent(), p.main().windowHandle());
     // The same start as when every step runs at once: the same news, texts and state.
     Program atOnce(true);
+    QVERIFY(testing::framesDrawn(*p.s.view));
+    QVERIFY(testing::framesDrawn(*atOnce.s.view));
     QCOMPARE(newsLines(p.main()), newsLines(atOnce.main()));
     QCOMPARE(newsLines(p.main()).first(), kWelcomeNews);
     for (int panel = 0; panel < 2; ++panel)
@@ -247,6 +254,7 @@ void StartupTest::theWelcomeWindowShowsFirstAndTheRestFollowsItsFrame() {
     completeStartUp(p.s);
     QTest::mouseClick(p.s.welcome->findChild<QPushButton*>("hraj"), Qt::LeftButton);
     QCOMPARE(started, 1);
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(p.main().newsList()->line(0), kNewGame);
     QVERIFY(p.main().tickTimer()->isActive());
 }
@@ -272,6 +280,7 @@ void StartupTest::aPlayerQuickerThanTheFirstFrameStartsTheGame() {
     QCOMPARE(p.dialogs.requests.size(), size_t(load ? 1 : 0)); // the open dialog, cancelled
     QVERIFY(p.s.welcome->isHidden());
     QVERIFY(p.main().isVisible());
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(p.main().newsList()->line(0), kNewGame);
     QVERIFY(p.main().tickTimer()->isActive());
     // The first frame's turn, or its fallback a second later, runs nothing again.
@@ -319,14 +328,16 @@ void StartupTest::closingTheWelcomeStartsTheFirstGame() {
     QVERIFY(welcome->isHidden());
     QCOMPARE(p.main().frameGeometry().topLeft(), QPoint(0, 0));
     QCOMPARE(p.main().size(), ui::MainWindow::kDesignClient);
+    p.main().tickTimer()->stop(); // the ticks of this test only
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
     QCOMPARE(newsLines(p.main()).at(1), kWelcomeNews);
-    QVERIFY(p.main().tickTimer()->isActive());
     QCOMPARE(p.state().money, 1000000);
     QVERIFY(p.dialogs.shown.empty()); // nothing stood, so nothing was asked
     // The status bar shows the new game from its first tick on.
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 0 mil. Kč"));
     p.s.session->tick();
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(p.main().statusBar()->panel(1)->text(), QString::fromUtf8("Peníze: 1000 mil. Kč"));
     QVERIFY(p.s.stats->isHidden());
 }
@@ -341,6 +352,7 @@ void StartupTest::loadButtonWithTheDialogCancelledKeepsTheNewGame() {
     QVERIFY(p.s.welcome->isHidden());
     QCOMPARE(p.main().frameGeometry().topLeft(), QPoint(0, 0));
     QCOMPARE(p.main().size(), ui::MainWindow::kDesignClient);
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(newsLines(p.main()).first(), kNewGame);
     QCOMPARE(p.state().money, 1000000);
     QVERIFY(p.main().tickTimer()->isActive());
@@ -431,7 +443,7 @@ void StartupTest::endOfTheDesktopSessionWithoutQuestions() {
     QVERIFY(p.dialogs.requests.empty());
 }
 
-// What the windows show: the status bar, the news, every lot's picture and hint.
+// What the main window shows of a tick: the news, the status bar, every lot's picture and hint.
 QStringList shownState(Program& p) {
     QStringList shown = newsLines(p.main());
     for (int i = 0; i < 4; ++i)
@@ -441,37 +453,135 @@ QStringList shownState(Program& p) {
             const LotImage* lot = p.main().lot(col, row);
             shown << QString::fromStdString(lot->pictureFile()) << lot->toolTip();
         }
-    shown << p.main().speedLabel()->text();
     return shown;
 }
 
-// Minimised, the game runs on but sets no text and no picture; shown again, it shows exactly
-// what a game never minimised shows.
-void StartupTest::aMinimisedGameSetsNothingAndCatchesUpWhenShown() {
-    Program seen(true), minimised(true);
-    for (Program* p : {&seen, &minimised}) {
+// Out of sight (minimised, or hidden after it was shown), the game runs on but sets no text
+// and no picture; seen again, its first frame shows exactly what a game always seen shows.
+// How a window goes out of sight and comes back.
+enum class Unseen { Minimised, Hidden, OnAnotherDesktop, OnAnotherWorkspace };
+
+bool underSway() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+           !qEnvironmentVariableIsEmpty("SWAYSOCK");
+}
+
+// Moves a window to a desktop of the window manager's (xdotool asks it as a pager does).
+bool moveToDesktop(QWidget& window, int desktop) {
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("set_desktop_for_window"),
+                              QString::number(window.winId()), QString::number(desktop)}) == 0;
+}
+
+// Moves the window titled title to a workspace of sway's, once sway knows it by that title.
+bool moveToWorkspace(const QString& title, int workspace) {
+    const QString command =
+        QStringLiteral("[title=\"^%1$\"] move container to workspace %2").arg(title).arg(workspace);
+    return QTest::qWaitFor(
+        [&] {
+            QProcess swaymsg;
+            swaymsg.start(QStringLiteral("swaymsg"), {command});
+            return swaymsg.waitForFinished(5000) && swaymsg.exitCode() == 0;
+        },
+        10000);
+}
+
+void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen_data() {
+    QTest::addColumn<Unseen>("way");
+    QTest::newRow("minimised") << Unseen::Minimised;
+    QTest::newRow("hidden after shown") << Unseen::Hidden;
+    QTest::newRow("on another desktop") << Unseen::OnAnotherDesktop;
+    QTest::newRow("on another workspace") << Unseen::OnAnotherWorkspace;
+}
+
+void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen() {
+    QFETCH(Unseen, way);
+    if (way == Unseen::OnAnotherDesktop && !underWindowManager())
+        QSKIP("desktops are the window manager's (run under openbox)");
+    if (way == Unseen::OnAnotherWorkspace && !underSway())
+        QSKIP("workspaces are sway's (tests/wayland/check_workspace.sh)");
+    Program seen(true), unseen(true);
+    unseen.main().setWindowTitle(QStringLiteral("unseen"));
+    for (Program* p : {&seen, &unseen}) {
         p->s.welcome->close();
         p->main().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->main()));
         p->dialogs.answers = {Answer::Ok, Answer::Ok, Answer::Ok};
         p->s.session->press({2, 3}, Modifiers{false, true, false});
+        p->s.view->showNow();
     }
-    QCOMPARE(shownState(minimised), shownState(seen));
-    minimised.main().showMinimized();
-    QVERIFY(minimised.s.view->unseen());
-    const QStringList before = shownState(minimised);
-    for (Program* p : {&seen, &minimised}) {
+    QCOMPARE(shownState(unseen), shownState(seen));
+    if (way == Unseen::Minimised)
+        unseen.main().showMinimized();
+    else if (way == Unseen::Hidden)
+        unseen.main().hide();
+    else if (way == Unseen::OnAnotherDesktop)
+        QVERIFY(moveToDesktop(unseen.main(), 1));
+    else
+        QVERIFY(moveToWorkspace(QStringLiteral("unseen"), 2));
+    // A Wayland compositor tells Qt by sending no frame callback for the next paint (one sent
+    // before the move may still come and expose the window once more: let it settle).
+    for (int i = 0; i < (way == Unseen::OnAnotherWorkspace ? 2 : 1); ++i) {
+        if (i > 0)
+            QTest::qWait(500);
+        unseen.main().update();
+        QTRY_VERIFY_WITH_TIMEOUT(!unseen.s.view->mainFrames().seen(), 10000);
+    }
+    QVERIFY(seen.s.view->mainFrames().seen());
+    const QStringList before = shownState(unseen);
+    // (A dialog would bring the window up to date first: none opens here.)
+    const size_t dialogs = unseen.dialogs.shown.size();
+    for (Program* p : {&seen, &unseen}) {
         p->s.session->setSpeed(4);
-        p->s.session->press({4, 5}, Modifiers{false, false, true}); // nothing there to demolish
-        p->s.session->press({5, 5}, Modifiers{false, true, false});
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 300; ++i) // within the year: no New Year's report
             p->s.session->tick();
     }
-    QCOMPARE(minimised.state().day, seen.state().day);
-    QCOMPARE(shownState(minimised), before);
+    QCOMPARE(unseen.state().day, seen.state().day);
+    QCOMPARE(unseen.dialogs.shown.size(), dialogs);
+    // The seen game's frame comes; the unseen one's never does.
+    QTRY_VERIFY(!seen.s.view->mainFrames().pending());
+    QTest::qWait(3 * unseen.s.view->mainFrames().frameMs());
+    QVERIFY(unseen.s.view->mainFrames().pending());
+    QCOMPARE(shownState(unseen), before);
     QVERIFY(shownState(seen) != before);
-    minimised.main().showNormal();
-    QVERIFY(!minimised.s.view->unseen());
-    QCOMPARE(shownState(minimised), shownState(seen));
+    // Seen again: its first paint already shows the game as it is.
+    // Whatever control paints first (the window manager decides which can be seen) paints the
+    // game as it is: what the windows show then is what the game always seen shows.
+    struct FirstPaint : QObject {
+        std::function<QStringList()> shown;
+        std::optional<QStringList> first;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && !first)
+                first = shown();
+            return false;
+        }
+    } painted;
+    painted.shown = [&unseen] { return shownState(unseen); };
+    for (int i = 0; i < 4; ++i)
+        unseen.main().statusBar()->panel(i)->installEventFilter(&painted);
+    unseen.main().newsList()->installEventFilter(&painted);
+    for (int col = 0; col < kColumns; ++col)
+        for (int row = 1; row <= kRows; ++row)
+            unseen.main().lot(col, row)->installEventFilter(&painted);
+    if (way == Unseen::Minimised)
+        unseen.main().showNormal();
+    else if (way == Unseen::Hidden)
+        unseen.main().show();
+    else if (way == Unseen::OnAnotherDesktop)
+        QVERIFY(moveToDesktop(unseen.main(), 0));
+    else
+        QVERIFY(moveToWorkspace(QStringLiteral("unseen"), 1));
+    QVERIFY(QTest::qWaitForWindowExposed(&unseen.main()));
+    QVERIFY(!unseen.s.view->mainFrames().pending());
+    QCOMPARE(shownState(unseen), shownState(seen));
+    // (Qt 6.4 on sway may paint nothing on the way back until something changes: the widgets
+    // are right by then, as above.)
+    if (way != Unseen::OnAnotherWorkspace) {
+        QTRY_VERIFY(painted.first.has_value());
+        QCOMPARE(*painted.first, shownState(seen));
+    } else if (painted.first) {
+        QCOMPARE(*painted.first, shownState(seen));
+    }
 }
 
 void StartupTest::fAndEscapeShowAndHideTheStatistics() {
@@ -484,6 +594,9 @@ void StartupTest::fAndEscapeShowAndHideTheStatistics() {
     QCOMPARE(p.state().day, 0);            // ... that keeps the day
     QTest::keyClick(&p.main(), Qt::Key_F); // already open: no tick
     QCOMPARE(p.state().money, 1000007);
+    // Typed into the statistics window, which has the keyboard then.
+    p.s.stats->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.s.stats));
     p.s.stats->savingsSlider()->setFocus();
     QTest::keyClick(p.s.stats->savingsSlider(), Qt::Key_Escape);
     QVERIFY(p.s.stats->isHidden());
@@ -559,9 +672,15 @@ void StartupTest::f1WhileABoxWaitsOpensTheHelpAboveIt() {
         if (underWindowManager())
             QTRY_VERIFY(stacksAbove(help, box));
         // Centred over the main window (which, at 1308 × 968, leaves it room on the screen).
-        const QPoint off = help->frameGeometry().center() - p.main().frameGeometry().center();
-        QVERIFY2(off.manhattanLength() <= 4,
-                 qPrintable(QStringLiteral("%1, %2").arg(off.x()).arg(off.y())));
+        // The window manager tells the frame a moment after the window shows; under load
+        // openbox may frame the help before or after it takes the position the help asked for,
+        // which moves it by the frame's height at most.
+        const auto off = [&] {
+            return help->frameGeometry().center() - p.main().frameGeometry().center();
+        };
+        const int frameHeight = p.main().frameGeometry().height() - p.main().geometry().height();
+        QTRY_VERIFY2(off().manhattanLength() <= 4 + frameHeight,
+                     qPrintable(QStringLiteral("%1, %2").arg(off().x()).arg(off().y())));
         // Escape closes it, and the box that still waits has the keyboard again.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(help->isHidden());
@@ -604,6 +723,7 @@ void StartupTest::f1InTheWelcomeWindowOpensTheHelpAboveIt() {
     QVERIFY(help->isVisible());
     QTest::mouseClick(newGame, Qt::LeftButton);
     QVERIFY(welcome->isHidden());
+    QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(p.main().newsList()->line(0), kNewGame);
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowHandle()->transientParent(), p.main().windowHandle());
@@ -669,6 +789,8 @@ void StartupTest::everyWindowBelongsToTheMainWindow() {
     const HelpWindow* help = p.s.help->window();
     QVERIFY(help && help->isVisible());
     QCOMPARE(owner(help), main);
+    p.s.stats->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.s.stats));
     QTest::keyClick(p.s.stats->savingsSlider(), Qt::Key_Escape);
     QVERIFY(p.s.stats->isHidden());
     QVERIFY(help->isVisible());
@@ -759,6 +881,7 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
         report += std::to_string(++n);
         p.game->report(DialogType::Information, report);
         QVERIFY2(p.dialogs.shown.empty(), qPrintable(p.dialogs.texts().join('|')));
+        QVERIFY(testing::framesDrawn(*p.s.view));
         QCOMPARE(p.main().newsList()->line(0), QString::fromStdString(report));
         // Escape where the keyboard is closes it at once.
         QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget()
@@ -829,6 +952,7 @@ void StartupTest::pictureErrorAtStartUpIsAboveTheWelcome() {
     QVERIFY(s.welcome->isVisible());
     QTest::mouseClick(s.welcome->findChild<QPushButton*>("hraj"), Qt::LeftButton);
     QVERIFY(s.welcome->isHidden());
+    QVERIFY(testing::framesDrawn(*s.view));
     QCOMPARE(s.main->newsList()->line(0), kNewGame);
     QVERIFY(s.main->tickTimer()->isActive());
 }

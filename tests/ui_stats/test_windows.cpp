@@ -66,7 +66,6 @@ struct Setup {
     ui::KeyRouter keys;
 
     Setup() {
-        routeKeys(keys, window);
         view.stats = &window;
         dice.push(std::vector<int32_t>(kLotCount, 0));
         session.newGame();
@@ -86,11 +85,13 @@ private slots:
     void tablesSplitAtTheFirstEqualsSign();
     void cellsAreCutAsQtElides();
     void escapeHidesEvenFromTheSlider();
+    void escapeWithAnyKeysHeldHidesFromAnyControl();
     void sliderChangesPopularityOnce();
     void graphButtonsDrawTheSeries();
     void graphBarsTellTheirValueOnHover_data();
     void graphBarsTellTheirValueOnHover();
     void welcomeClosesOnceInEveryWay();
+    void enterOnAnyWelcomeControlStartsTheGame();
     void loadButtonClosesThenAsksForLoad();
     void titlePictureDecodedAhead_data();
     void titlePictureDecodedAhead();
@@ -197,7 +198,8 @@ void WindowsTest::cellsAreCutAsQtElides() {
 void WindowsTest::escapeHidesEvenFromTheSlider() {
     Setup t;
     t.session.showStatistics();
-    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    t.window.activateWindow(); // keys are typed into the window that has the keyboard
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
     QSlider* slider = t.window.savingsSlider();
     slider->setFocus();
     // Other keys reach the slider: Right moves it by three positions.
@@ -211,8 +213,50 @@ void WindowsTest::escapeHidesEvenFromTheSlider() {
     t.s.dailyBalance = 100; // the tick of the next opening shows in the money
     t.session.showStatistics();
     QCOMPARE(t.s.money, money + 25); // savings level +3 takes three quarters
+    t.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&t.window));
     QTest::keyClick(&t.window, Qt::Key_Escape);
     QVERIFY(t.window.isHidden());
+}
+
+// Escape closes the window whatever keys are held with it and whichever control has the focus;
+// other keys leave it open, and the main window's keys typed here do nothing.
+void WindowsTest::escapeWithAnyKeysHeldHidesFromAnyControl() {
+    const Qt::KeyboardModifiers helds[] = {
+        Qt::NoModifier,      Qt::ShiftModifier,
+        Qt::ControlModifier, Qt::AltModifier,
+        Qt::MetaModifier,    Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier,
+        Qt::KeypadModifier,
+    };
+    const struct {
+        int key;
+        Qt::KeyboardModifiers held;
+    } others[] = {{Qt::Key_Pause, {}},
+                  {Qt::Key_N, Qt::ControlModifier},
+                  {Qt::Key_F, {}},
+                  {Qt::Key_Return, {}},
+                  {Qt::Key_A, {}}};
+    for (const char* focus : {"uspor", "G2obyv", ""}) {
+        for (const Qt::KeyboardModifiers held : helds) {
+            Setup t;
+            t.session.showStatistics();
+            t.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&t.window));
+            QWidget* control = *focus ? t.window.findChild<QWidget*>(focus) : &t.window;
+            QVERIFY2(control, focus);
+            control->setFocus();
+            const bool paused = t.session.paused();
+            for (const auto& other : others)
+                QTest::keyClick(control, static_cast<Qt::Key>(other.key), other.held);
+            QVERIFY2(t.window.isVisible(), focus);
+            QCOMPARE(t.session.paused(), paused);
+            QTest::keyClick(control, Qt::Key_Escape, held);
+            QVERIFY2(
+                t.window.isHidden(),
+                qPrintable(
+                    QStringLiteral("%1 with %2").arg(QString::fromLatin1(focus)).arg(int(held))));
+        }
+    }
 }
 
 void WindowsTest::sliderChangesPopularityOnce() {
@@ -365,6 +409,46 @@ void WindowsTest::graphBarsTellTheirValueOnHover() {
     QTest::mouseClick(t.window.findChild<QPushButton*>("G3pop"), Qt::LeftButton);
     QCOMPARE(hover(barMiddle), QString::fromUtf8("1995: popularita −5"));
     QToolTip::hideText();
+}
+
+// Enter, with any keys held, starts the game whichever control has the focus (the load button
+// too: Enter is no click of a button here), and the press still reaches that control.
+void WindowsTest::enterOnAnyWelcomeControlStartsTheGame() {
+    struct PressCounter : QObject {
+        int presses = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            presses += event->type() == QEvent::KeyPress;
+            return false;
+        }
+    };
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+    } enters[] = {{Qt::Key_Return, {}},
+                  {Qt::Key_Enter, Qt::KeypadModifier},
+                  {Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier}};
+    for (const char* focus : {"hraj", "pload", ""}) {
+        for (const auto& enter : enters) {
+            ui::WelcomeWindow w;
+            ui::KeyRouter keys;
+            routeKeys(keys, w);
+            QSignalSpy closed(&w, &ui::WelcomeWindow::closed);
+            QSignalSpy load(&w, &ui::WelcomeWindow::loadRequested);
+            w.show();
+            QWidget* control = *focus ? w.findChild<QWidget*>(focus) : &w;
+            QVERIFY2(control, focus);
+            control->setFocus();
+            PressCounter counter;
+            control->installEventFilter(&counter);
+            QTest::keyClick(control, enter.key, enter.held);
+            QVERIFY2(w.isHidden(), focus);
+            QCOMPARE(closed.count(), 1);
+            QCOMPARE(load.count(), 0);
+            const int modifierPresses = int(enter.held.testFlag(Qt::ControlModifier)) +
+                                        int(enter.held.testFlag(Qt::ShiftModifier));
+            QCOMPARE(counter.presses, modifierPresses + 1);
+        }
+    }
 }
 
 void WindowsTest::welcomeClosesOnceInEveryWay() {

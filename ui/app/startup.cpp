@@ -154,7 +154,7 @@ void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
     else
         s.main = std::make_unique<MainWindow>();
     s.windows = new WindowsView(*s.main, dialogs);
-    s.view = new UnseenView(*s.windows, *s.main);
+    s.view = new FramedView(*s.windows, *s.main);
     s.session = makeGame ? std::make_unique<Session>(makeGame(*s.view, random))
                          : std::make_unique<Session>(*s.view, random);
     s.main->setSession(*s.session);
@@ -163,11 +163,12 @@ void createMainWindow(Startup& s, Random& random, DialogProvider* dialogs,
 
 void createStatisticsWindow(Startup& s) {
     s.stats = new StatsWindow(*s.session, s.main.get());
-    s.view->watchStatistics(*s.stats);
-    routeKeys(s, s.stats);
     StatsWindow* stats = s.stats;
     s.windows->attachStatistics(
         stats, [stats] { stats->refreshStatistics(); },
+        [stats](int level) { stats->showSavingsLevel(level); });
+    s.view->attachStatistics(
+        *stats, [stats](const StatisticsTexts& texts) { stats->showStatisticsTexts(texts); },
         [stats](int level) { stats->showSavingsLevel(level); });
     // The grid, and the statistics' first showing, whose tick fills the status bar, the news
     // list and the tables.

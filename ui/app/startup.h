@@ -2,8 +2,8 @@
 
 #include "ui/help/help.h"
 #include "ui/keys/key_router.h"
+#include "ui/main/framed_view.h"
 #include "ui/main/main_window.h"
-#include "ui/main/unseen_view.h"
 #include "ui/main/windows_view.h"
 #include "ui/stats/stats_window.h"
 #include "ui/welcome/welcome_window.h"
@@ -20,8 +20,8 @@ namespace valdorin::ui {
 struct Startup {
     std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> main;
-    WindowsView* windows = nullptr; // shows what the session tells in the three windows
-    UnseenView* view = nullptr;     // the session's View, in front of the windows'
+    WindowsView* windows = nullptr; // sets what the session tells on the three windows' widgets
+    FramedView* view = nullptr;     // the session's View: the windows' at their frames
 
     StatsWindow* stats = nullptr;
     WelcomeWindow* welcome = nullptr;

@@ -145,6 +145,9 @@ void placeOver(QWidget* help, const QWidget* owner) {
 HelpKey::HelpKey() = default;
 
 HelpKey::~HelpKey() {
+    // The help's own hiding, as it is destroyed, is no longer ours to follow.
+    if (window_)
+        window_->removeEventFilter(this);
     delete window_;
 }
 

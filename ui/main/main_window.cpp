@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "frame_pacer.h"
 #include "key_commands.h"
 #include "keyboard_play.h"
 #include "lot_menu.h"
@@ -8,7 +7,6 @@
 #include "news_list.h"
 #include "picture_problems.h"
 #include "speed_bar_style.h"
-#include "tick_timer.h"
 
 #include "ui/fit/screen_fit.h"
 #include "ui/help/help_topics.h"
@@ -41,14 +39,10 @@ Modifiers modifiersOf(Qt::KeyboardModifiers held) {
 }
 
 // A strip's label scales its picture only where the two differ in size: a scaling label keeps
-// a 32-bit copy of the picture even at the same size, which would undo its compact form. To
-// scale, it is given a 32-bit copy of it (see scalable).
+// a scaled copy of the picture even at the same size.
 void showStrip(QLabel* strip, const QPixmap& picture) {
-    const bool scaled = picture.deviceIndependentSize() != QSizeF(strip->size());
-    strip->setScaledContents(scaled);
-    if (scaled)
-        strip->setPixmap(QPixmap::fromImage(scalable(picture.toImage())));
-    else if (strip->pixmap().cacheKey() != picture.cacheKey())
+    strip->setScaledContents(picture.deviceIndependentSize() != QSizeF(strip->size()));
+    if (strip->pixmap().cacheKey() != picture.cacheKey())
         strip->setPixmap(picture);
 }
 
@@ -125,13 +119,20 @@ void MainWindow::buildControls() {
     statusBar_->setGeometry(0, 935, 1298, 25);
     connect(statusBar_, &StatusBar::clicked, this, [this] { session_->showStatistics(); });
     keyboard_ = new KeyboardPlay(this);
+    addKeyActions(this, [this](KeyCommand command) {
+        if (session_)
+            session_->perform(command);
+    });
 
     lotMenu_ = new LotMenu(
         this, [this](Lot lot, Building building) { chooseBuilding(lot, building); },
         [this](Lot lot) { session_->demolish(lot); });
     nameMainWindowControls(*this);
 
-    ticks_ = new TickTimer(*this, [this] { session_->tick(); });
+    ticks_ = new QTimer(this);
+    ticks_->setObjectName(QStringLiteral("beh"));
+    ticks_->setTimerType(Qt::PreciseTimer);
+    connect(ticks_, &QTimer::timeout, this, [this] { session_->tick(); });
 
     // Last, so that the pictures decoded on another thread meanwhile are ready.
     showStoredPictures();
@@ -146,9 +147,6 @@ void MainWindow::buildControls() {
         setScreen(screen);
         move(screen->availableGeometry().center() - QPoint(40, 30));
     }
-    // The status bar and the news change with every tick: one paint per display frame.
-    pacer_ = new FramePacer(this);
-    pacer_->pace(this);
 }
 
 void MainWindow::connectToolBar() {
@@ -175,7 +173,7 @@ void MainWindow::setSession(Session& session) {
     for (int i = 0; i < 4; ++i)
         showStatus(i, game.statusTexts()[i]);
     showSpeedControls(game.speedControlsEnabled(), game.speedText());
-    ticks_->setPeriod(game.timerPeriod());
+    ticks_->setInterval(game.timerPeriod());
 }
 
 MainWindow::~MainWindow() {
@@ -191,10 +189,6 @@ void MainWindow::showStoredPictures() {
     showStrip(grassStrip_, grass_.design);
     toolBar_.showIcons();
     lotMenu_->showIcons();
-}
-
-QTimer* MainWindow::tickTimer() const {
-    return ticks_->timer();
 }
 
 QMenu* MainWindow::lotMenu() const {
@@ -296,8 +290,9 @@ bool MainWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
     }
     if (event->key() == Qt::Key_Delete && lotMenu_->deletePressed(receiver))
         return true;
-    // Every key press of this window passes the game's keys first, then the keys of playing
-    // without a mouse, then goes on to the control.
+    // Every key press of this window passes the game's keys that it sees first (the others are
+    // its actions' shortcuts), then the keys of playing without a mouse, then goes on to the
+    // control.
     if (receiver->window() == this) {
         if (const auto command = keyCommand(event->key(), modifiersOf(event->modifiers())))
             session_->perform(*command);
@@ -325,7 +320,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // The program ends with this window: no more ticks. (A window still without its controls
     // is closed by an ending signal early in the start-up.)
     if (ticks_)
-        ticks_->timer()->stop();
+        ticks_->stop();
     if (lotMenu_)
         lotMenu_->close();
     emit closed();
@@ -353,6 +348,13 @@ void MainWindow::showLotPicture(int col, int row, const std::string& file) {
     image->setPicture(file, pixmap);
     // The picture comes last when a lot changes: its tag and hint are set by now.
     describeLot(col, row);
+    if (!problem.ok())
+        pictureProblems_->report(file, problem);
+}
+
+void MainWindow::checkLotPicture(const std::string& file) {
+    BitmapProblem problem;
+    pictures_.picture(file, &problem);
     if (!problem.ok())
         pictureProblems_->report(file, problem);
 }

@@ -25,13 +25,11 @@ class QToolButton;
 
 namespace valdorin::ui {
 
-class FramePacer;
 class FrameWatch;
 class KeyboardPlay;
 class LotMenu;
 class NewsList;
 class PictureProblems;
-class TickTimer;
 
 // The main window ("Form1"): the tool bar, speed control, news list, town strip, the lot grid,
 // grass strip and status bar. Every control turns into a command of the session; what the
@@ -76,7 +74,8 @@ public:
     static constexpr double kMinScale = 0.55;
 
     // Controls, for the start-up code and the tests.
-    QTimer* tickTimer() const;
+    // The game's tick timer ("beh"): one tick per period, at the game's own rate.
+    QTimer* tickTimer() const { return ticks_; }
     QScrollBar* speedBar() const { return speedBar_; }
     QLabel* speedLabel() const { return toolBar_.speedLabel; }
     QToolButton* pauseButton() const { return toolBar_.button(KeyCommand::TogglePause); }
@@ -90,9 +89,6 @@ public:
     LotImage* lot(int col, int row) const;
     PictureCache& pictures() { return pictures_; }
     KeyboardPlay* keyboardPlay() const { return keyboard_; }
-    TickTimer& ticks() { return *ticks_; }
-    // Paints this window, and the windows given to it, once per display frame.
-    FramePacer& framePacer() { return *pacer_; }
 
     // A key press first received by receiver (see KeyRouter): the game's keys of this window,
     // and Del on the lot menu. True when the key is taken.
@@ -104,6 +100,8 @@ public:
     void showNews(const std::array<std::string, 4>& lines);
     void showStatus(int panel, const std::string& text);
     void showLotPicture(int col, int row, const std::string& file);
+    // Decodes a lot's picture file now, and tells if it cannot be shown, before it is shown.
+    void checkLotPicture(const std::string& file);
     void showLotHint(int col, int row, const std::string& hint);
     void showBuildingChecked(int category, int item, bool checked);
     void showPause(bool down);
@@ -140,8 +138,7 @@ private:
     StoredPicture grass_;
     StatusBar* statusBar_ = nullptr;
     LotMenu* lotMenu_ = nullptr;
-    TickTimer* ticks_ = nullptr;
-    FramePacer* pacer_ = nullptr; // paints this window and the statistics once per frame
+    QTimer* ticks_ = nullptr;
     std::array<LotImage*, kLotCount> lots_{};
     KeyboardPlay* keyboard_ = nullptr;
     DesignLayout layout_;

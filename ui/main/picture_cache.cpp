@@ -130,11 +130,12 @@ BitmapProblem checkBitmap(const QString& path) {
     return {};
 }
 
-QPixmap compactPixmap(const QImage& image) {
+QPixmap screenPixmap(const QImage& image) {
     if (image.isNull())
         return {};
     if (image.hasAlphaChannel()) {
-        // Decoders give many opaque pictures an alpha channel (a PNG stored as RGBA).
+        // Decoders give many opaque pictures an alpha channel (a PNG stored as RGBA); without it
+        // Qt holds them in the screen's opaque form, which draws as a plain copy.
         const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < argb.height(); ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
@@ -142,16 +143,9 @@ QPixmap compactPixmap(const QImage& image) {
                 if (qAlpha(line[x]) != 255)
                     return QPixmap::fromImage(image);
         }
-    } else if (image.format() == QImage::Format_Indexed8) {
-        return QPixmap::fromImage(image, Qt::NoFormatConversion);
+        return QPixmap::fromImage(argb.convertToFormat(QImage::Format_RGB32));
     }
-    return QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB888), Qt::NoFormatConversion);
-}
-
-QImage scalable(const QImage& image) {
-    if (image.hasAlphaChannel() || image.format() == QImage::Format_RGB32)
-        return image;
-    return image.convertToFormat(QImage::Format_RGB32);
+    return QPixmap::fromImage(image);
 }
 
 QPixmap PictureCache::picture(const std::string& file, BitmapProblem* problemOut) {
@@ -167,7 +161,7 @@ QPixmap PictureCache::picture(const std::string& file, BitmapProblem* problemOut
         if (image.isNull())
             found = problem("není to platný obrázek BMP (nelze jej dekódovat)");
         else
-            pixmap = compactPixmap(image);
+            pixmap = screenPixmap(image);
     }
     if (problemOut)
         *problemOut = found;
@@ -190,7 +184,7 @@ const QPixmap& PictureCache::doubled(const std::string& file) {
     if (it == doubled_.end()) {
         // Only a help for sharper drawing: a missing or unreadable one is no error.
         const QImage image(QString::fromStdString(doubledFile(file)), "PNG");
-        it = doubled_.emplace(file, compactPixmap(image)).first;
+        it = doubled_.emplace(file, screenPixmap(image)).first;
     }
     return it->second;
 }
@@ -214,9 +208,8 @@ QPixmap PictureCache::scaled(const std::string& file, const QPixmap& bitmap, QSi
     }
     QPixmap out = source.size() == device
                       ? source
-                      : QPixmap::fromImage(
-                            scalable(source.toImage())
-                                .scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                      : QPixmap::fromImage(source.toImage().scaled(device, Qt::IgnoreAspectRatio,
+                                                                   Qt::SmoothTransformation));
     out.setDevicePixelRatio(dpr);
     // A window shows a few sizes at a time; a new scale makes the old ones useless.
     if (scaled_.size() >= 512)

@@ -17,14 +17,10 @@ struct BitmapProblem {
 // so the header's own sizes are compared with the file's length here.
 BitmapProblem checkBitmap(const QString& path);
 
-// A decoded picture as a pixmap in as few bytes as draw the same pixels: an opaque picture keeps
-// its palette when it has one and is held in 24 bits otherwise (Qt's own form would take 32),
-// one with transparency stays as Qt converts it. Lots and strips are drawn only when they change
-// or are exposed, so the slower drawing of these forms costs nothing per tick.
-QPixmap compactPixmap(const QImage& image);
-// The picture to scale smoothly: Qt smooths only 32-bit pictures with its own filter (others it
-// draws scaled), so a compact one is widened first and scales exactly as it always did.
-QImage scalable(const QImage& image);
+// A decoded picture as a pixmap in the form the screen draws fastest (its own 32-bit form for
+// an opaque picture, even one decoded with an alpha channel): a whole frame draws every lot and
+// both strips, and a picture in another form would be converted at every draw.
+QPixmap screenPixmap(const QImage& image);
 
 // The lot pictures, each file decoded once and shared by every lot that shows it.
 class PictureCache {

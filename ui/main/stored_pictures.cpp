@@ -36,7 +36,7 @@ QImage storedImage(const QString& name) {
 } // namespace
 
 QPixmap storedPicture(const QString& name) {
-    return compactPixmap(storedImage(name));
+    return screenPixmap(storedImage(name));
 }
 
 QPixmap storedDoubled(const QString& name) {

@@ -11,8 +11,8 @@ namespace valdorin::ui {
 // first is read.
 void registerStoredPictures();
 
-// A picture stored with the window, by its name ("town.png"), in its compact form (see
-// compactPixmap): drawn as it is, or scaled from a 32-bit copy.
+// A picture stored with the window, by its name ("town.png"), in the form the screen draws
+// fastest (see screenPixmap).
 QPixmap storedPicture(const QString& name);
 // The "@2x" twin of a stored picture: twice the pixels, for the same logical size.
 QPixmap storedDoubled(const QString& name);

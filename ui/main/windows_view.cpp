@@ -1,11 +1,10 @@
 #include "windows_view.h"
 
-#include "frame_pacer.h"
 #include "main_window.h"
-#include "tick_timer.h"
 
 #include <QEvent>
 #include <QLocale>
+#include <QTimer>
 
 namespace valdorin::ui {
 
@@ -28,7 +27,6 @@ void WindowsView::setDialogProvider(DialogProvider* dialogs) {
 void WindowsView::attachStatistics(QWidget* window, std::function<void()> refresh,
                                    std::function<void(int)> showSavings) {
     statistics_ = window;
-    main_.framePacer().pace(window); // its tables and date change with every tick as well
     refreshStatistics_ = std::move(refresh);
     showSavings_ = std::move(showSavings);
 }
@@ -60,14 +58,12 @@ QWidget* WindowsView::dialogParent() {
 Answer WindowsView::messageDialog(DialogType type, const std::string& text, Buttons buttons) {
     if (!main_.asking())
         return Answer::Closed;
-    main_.ticks().dialogOpened();
     return dialogs_->message(dialogParent(), type, QString::fromStdString(text), buttons);
 }
 
 std::optional<std::string> WindowsView::runFileDialog(FileDialogMemory::Kind kind) {
     if (!main_.asking())
         return std::nullopt;
-    main_.ticks().dialogOpened();
     const std::optional<QString> chosen = files_.run(*dialogs_, dialogParent(), kind);
     if (!chosen)
         return std::nullopt;
@@ -117,12 +113,12 @@ void WindowsView::showBuildingChecked(int category, int item, bool checked) {
 }
 
 void WindowsView::setTimer(bool running, int periodMs) {
-    TickTimer& ticks = main_.ticks();
-    ticks.setPeriod(periodMs);
+    QTimer* ticks = main_.tickTimer();
+    ticks->setInterval(periodMs);
     if (running)
-        ticks.start();
+        ticks->start();
     else
-        ticks.stop();
+        ticks->stop();
 }
 
 void WindowsView::showPause(bool down) {

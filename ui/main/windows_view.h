@@ -15,9 +15,9 @@ namespace valdorin::ui {
 
 class MainWindow;
 
-// The View that the session talks to (through UnseenView): what the rules send goes to the
-// main window, the statistics window or the welcome window, three peers; the game's dialogs
-// open above the topmost of them.
+// The windows' View, behind the FramedView that the session talks to: each call sets the
+// widgets of the main window, the statistics window or the welcome window, three peers, at
+// once; the game's dialogs open above the topmost of them.
 class WindowsView : public QObject, public View {
 public:
     // dialogs: nullptr uses Qt's message and file dialogs. The view does not own it.

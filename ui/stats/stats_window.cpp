@@ -10,7 +10,9 @@
 #include "model/building_facts.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/help/help_topics.h"
+#include "ui/keys/held_keys.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace valdorin::ui {
 
@@ -59,6 +62,15 @@ StatsWindow::StatsWindow(Session& session, QWidget* parent)
       session_(session), texts_(initialStatisticsTexts()) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Valdorin - Statistiky"));
+    // Escape closes the window whichever control has the focus; none of them takes it.
+    auto* closeKey = new QAction(this);
+    closeKey->setObjectName(QStringLiteral("Escape"));
+    closeKey->setShortcuts(keySequencesHolding(Qt::Key_Escape, {}));
+    connect(closeKey, &QAction::triggered, this, [this] {
+        if (isVisible())
+            close();
+    });
+    addAction(closeKey);
     setProperty("helpKeyword", QLatin1String(kHelpStatistics));
     // A narrow face at 11 pixels, so that the long Czech row texts fit their columns.
     QFont narrow(QStringLiteral("DejaVu Sans Condensed"));
@@ -264,6 +276,11 @@ void StatsWindow::refreshStatistics() {
     showTexts(&shown);
 }
 
+void StatsWindow::showStatisticsTexts(const StatisticsTexts& texts) {
+    const StatisticsTexts shown = std::exchange(texts_, texts);
+    showTexts(&shown);
+}
+
 void StatsWindow::showSavingsLevel(int level) {
     // Loading has already applied the level to the model; only the slider follows.
     const QSignalBlocker block(savings_);
@@ -339,13 +356,6 @@ void StatsWindow::showEvent(QShowEvent* event) {
         placed_ = true;
         placeOnScreen();
     }
-}
-
-bool StatsWindow::handleKey(QWidget* receiver, QKeyEvent* event) {
-    // Escape closes the window whichever control has the focus.
-    if (receiver->window() == this && event->key() == Qt::Key_Escape && isVisible())
-        close();
-    return false; // the key goes on to the control
 }
 
 } // namespace valdorin::ui

@@ -30,6 +30,8 @@ public:
 
     // Rewrites the tables and the date label from the game state (after every tick while shown).
     void refreshStatistics();
+    // Shows texts computed elsewhere (at the last refresh) in the tables and the date label.
+    void showStatisticsTexts(const StatisticsTexts& texts);
     // Moves the slider to the model's savings level without applying the savings effect again.
     void showSavingsLevel(int level);
     // Draws the graph of series 1 (money), 2 (population) or 3 (popularity).
@@ -39,8 +41,6 @@ public:
     KeyValueTable* table(int index) const { return tables_[index]; }
     QSlider* savingsSlider() const { return savings_; }
     QFrame* bar(int index) const { return bars_[index]; }
-    // A key press first received by receiver (see KeyRouter); never takes it.
-    bool handleKey(QWidget* receiver, QKeyEvent* event);
 
     // The factor by which the window's content is drawn (1: as designed).
     double contentScale() const { return layout_.scale(); }
