@@ -663,8 +663,18 @@ void ScreenTest::checkSavingsCaptions(const StatsWindow* w) {
         if (positions[i] < 3)
             QVERIFY2(std::abs(middle - own) < std::abs(middle - centreOf(positions[i] + 1)),
                      qPrintable(shown[i].text + " " + text(shown[i].box)));
-        if (w->contentScale() == 1.0)
-            QCOMPARE(shown[i].lines.size(), 1);
+        if (w->contentScale() == 1.0) {
+            // As designed, on one line wherever the font lets its side of "Kompromis" hold its
+            // three captions so (a wider font, as Debian 13's, may need the second line).
+            const bool left = i < 3;
+            int oneLine = 3 * captions->gap();
+            for (size_t j = left ? 0 : 3; j < (left ? 3u : 6u); ++j)
+                oneLine += fm.horizontalAdvance(shown[j].text);
+            const int room =
+                left ? compromiseText.left() : captions->width() - compromiseText.right() - 1;
+            if (oneLine <= room)
+                QCOMPARE(shown[i].lines.size(), 1);
+        }
     }
     // The captions stay inside their box, below the slider.
     QVERIFY(captions->geometry().top() > w->savingsSlider()->geometry().bottom());

@@ -102,10 +102,13 @@ int KeyValueTable::rowsInUse() const {
 void KeyValueTable::fitColumns() {
     const QFontMetrics fm = fontMetrics();
     int widest = 0;
-    for (const QString& row : rows_)
+    int widestValue = 0;
+    for (const QString& row : rows_) {
         widest = std::max(widest, fm.horizontalAdvance(keyOf(row)));
-    // The values keep at least a third of the width.
-    const int keys = std::min(widest + 8, width() * 2 / 3);
+        widestValue = std::max(widestValue, fm.horizontalAdvance(valueOf(row)));
+    }
+    // The values keep the room they need, or a third of the width where they need more.
+    const int keys = std::min(widest + 8, width() - std::min(widestValue + 8, width() / 3));
     if (columnWidth(0) != keys)
         header()->resizeSection(0, keys);
 }
