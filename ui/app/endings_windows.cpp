@@ -8,10 +8,8 @@
 #include "ui/main/main_window.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QPointer>
 #include <QSessionManager>
-#include <QTimer>
 #include <windows.h>
 
 namespace valdorin::ui {
@@ -57,47 +55,6 @@ Endings::~Endings() {
         return;
     ::SetConsoleCtrlHandler(onConsoleEvent, FALSE);
     consoleTarget = nullptr;
-}
-
-bool Endings::sessionEnding(bool mayAsk) {
-    if (!mayAsk) {
-        // No one to ask: the session ends and the game with it, unsaved.
-        main_.stopAsking();
-        return true;
-    }
-    // The same offer as closing the main window; Cancel keeps the game (Windows then shows
-    // the game among the programs that keep the session from ending).
-    if (main_.hasSession() && !main_.session().mayClose())
-        return false;
-    main_.stopAsking();
-    QTimer::singleShot(0, &main_, [this] { endNow(); });
-    return true;
-}
-
-void Endings::endNow() {
-    main_.stopAsking();
-    // Each open dialog returns as if closed; its caller goes on, asking nothing more.
-    while (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        if (QApplication::activeModalWidget() == modal)
-            break;
-    }
-    QTimer::singleShot(0, &main_, [this] {
-        main_.close();
-        QCoreApplication::quit();
-    });
-}
-
-void Endings::commitData(QSessionManager& manager) {
-    const bool mayAsk = manager.allowsInteraction();
-    const bool goOn = sessionEnding(mayAsk);
-    if (mayAsk)
-        manager.release();
-    if (!goOn)
-        manager.cancel();
 }
 
 } // namespace valdorin::ui
