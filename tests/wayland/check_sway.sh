@@ -408,19 +408,8 @@ mkdir "$work/home" "$work/shots"
 chmod -R a+rX "$work"
 
 # The sanitizers' options go along (a build with them), with a copy of a suppressions file.
-sanitizers=()
-for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
-  value=${!var:-}
-  [ -n "$value" ] || continue
-  if [[ $value =~ suppressions=([^:]*) ]]; then
-    cp "${BASH_REMATCH[1]}" "$work/$var.supp"
-    value=${value/"suppressions=${BASH_REMATCH[1]}"/suppressions=$work/$var.supp}
-  fi
-  # Qt's Wayland libraries are built without frame pointers: the fast unwinder would stop in
-  # them, and a leak of theirs would not be told by its suppression.
-  [ "$var" = ASAN_OPTIONS ] && value+=:fast_unwind_on_malloc=0
-  sanitizers+=("$var=$value")
-done
+source "$root/tests/wayland/sanitizer_options.sh"
+sanitizer_options "$work"
 chmod -R a+rX "$work"
 
 player=()

@@ -50,21 +50,9 @@ trap 'rm -rf "$work"' EXIT
 cp "$tests" "$0" "$work/"
 mkdir "$work/assets" "$work/home"
 cp -r "$root/assets/budovy" "$work/assets/"
-# The sanitizers' options go along (a build with them), with a copy of a suppressions file, as
-# in check_sway.sh.
-sanitizers=()
-for var in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
-  value=${!var:-}
-  [ -n "$value" ] || continue
-  if [[ $value =~ suppressions=([^:]*) ]]; then
-    cp "${BASH_REMATCH[1]}" "$work/$var.supp"
-    value=${value/"suppressions=${BASH_REMATCH[1]}"/suppressions=$work/$var.supp}
-  fi
-  # Qt's Wayland libraries are built without frame pointers: the fast unwinder would stop in
-  # them, and a leak of theirs would not be told by its suppression.
-  [ "$var" = ASAN_OPTIONS ] && value+=:fast_unwind_on_malloc=0
-  sanitizers+=("$var=$value")
-done
+# The sanitizers' options go along (a build with them), with a copy of a suppressions file.
+source "$root/tests/wayland/sanitizer_options.sh"
+sanitizer_options "$work"
 chmod -R a+rX "$work"
 player=()
 if [ "$(id -u)" = 0 ]; then
