@@ -8,6 +8,7 @@
 #include "picture_problems.h"
 #include "speed_bar_style.h"
 
+#include "ui/fit/frame_font.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/help/help_topics.h"
 
@@ -61,7 +62,7 @@ MainWindow::MainWindow(WindowOnly, QWidget* parent)
     setWindowTitle(QStringLiteral("Valdorin Linux version"));
     setToolTip(QStringLiteral("Valdorin Linux version"));
     setProperty("helpKeyword", QLatin1String(kHelpMain));
-    setFont(pixelFont(11));
+    setFont(frameFont(pixelFont(11)));
 }
 
 void MainWindow::buildControls() {

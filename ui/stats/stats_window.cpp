@@ -8,6 +8,7 @@
 #include "stats_accessible.h"
 
 #include "model/building_facts.h"
+#include "ui/fit/frame_font.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/help/help_topics.h"
 #include "ui/keys/held_keys.h"
@@ -75,7 +76,7 @@ StatsWindow::StatsWindow(Session& session, QWidget* parent)
     // A narrow face at 11 pixels, so that the long Czech row texts fit their columns.
     QFont narrow(QStringLiteral("DejaVu Sans Condensed"));
     narrow.setPixelSize(11);
-    setFont(narrow);
+    setFont(frameFont(narrow));
     // The client area that the group boxes fill, at the window's place on the screen.
     resize(665, 769);
     move(347, 134);
