@@ -60,7 +60,9 @@ QRect ElidedLabel::textRoom() const {
 
 const QString& ElidedLabel::shown() const {
     const int width = textRoom().width();
-    if (width != measuredWidth_ || text() != measuredText_ || font() != measuredFont_) {
+    if (!measured_ || width != measuredWidth_ || text() != measuredText_ ||
+        font() != measuredFont_) {
+        measured_ = true;
         measuredText_ = text();
         measuredFont_ = font();
         measuredWidth_ = width;
@@ -88,7 +90,7 @@ bool ElidedLabel::event(QEvent* event) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
         // Measured again at the next use: the metrics may differ while the font compares equal.
-        measuredWidth_ = -1;
+        measured_ = false;
         break;
     default:
         break;

@@ -38,7 +38,8 @@ private:
     // What the shown text was made from.
     mutable QString measuredText_;
     mutable QFont measuredFont_;
-    mutable int measuredWidth_ = -1;
+    mutable int measuredWidth_ = 0;
+    mutable bool measured_ = false;
     mutable QString shown_;
     mutable bool elided_ = false;
 };
