@@ -10,6 +10,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/windows_view.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -443,6 +444,9 @@ void FitTest::labelsMeasureAgainWhenTextRoomOrFontChange() {
         wasElided = cut;
         plain.setText(cut ? squeezeToWidth(fm, elided.text(), room) : elided.text());
         QVERIFY2(freshPaint(elided) == freshPaint(plain), qPrintable(QString::number(i)));
+        // Cut or not, a screen reader reads the whole text.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&elided)->text(QAccessible::Name),
+                 elided.text());
     }
 }
 
