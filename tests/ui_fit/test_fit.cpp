@@ -362,6 +362,11 @@ void FitTest::labelsThatFitDrawAsAPlainLabel() {
             l.setStyleSheet(QStringLiteral("QLabel { color: #1a6b2f; background: #f0e8d0; "
                                            "border: 2px solid #8a3; padding: 1px 3px; }"));
         },
+        [](QLabel& l) { // the style's own frame around a style sheet's colours
+            l.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            l.setIndent(2);
+            l.setStyleSheet(QStringLiteral("QLabel { color: #1a6b2f; background: #f0e8d0; }"));
+        },
     };
     const char* const texts[] = {"Peníze: 1234,5 mil. Kč", "1234 Obyvatel ( obydlenost: 98% )",
                                  "Popularita: 45% ( 23 ) "};
