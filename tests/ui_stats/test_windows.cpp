@@ -19,10 +19,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextTable>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 using namespace valdorin;
@@ -88,6 +90,7 @@ private slots:
     void tablesShowAndReadTheirCells_data();
     void tablesShowAndReadTheirCells();
     void aCellCutShortShowsWholeAsItsHint();
+    void aNewFigureRedrawsItsOwnCellAlone();
     void tablesFollowTheColoursOfTheDesktop();
     void escapeHidesEvenFromTheSlider();
     void escapeWithAnyKeysHeldHidesFromAnyControl();
@@ -259,6 +262,45 @@ void WindowsTest::aCellCutShortShowsWholeAsItsHint() {
     QCOMPARE(hintOn(5, 1), longValue);
     QCOMPARE(hintOn(0, 1), boxHint);
     QToolTip::hideText();
+}
+
+// Records the cells a view draws; draws them as Qt does.
+struct DrawnCells : QStyledItemDelegate {
+    using QStyledItemDelegate::QStyledItemDelegate;
+    mutable QList<QPair<int, int>> drawn;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        drawn << qMakePair(index.row(), index.column());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
+// New figures in rows apart: the view hears of each once, and draws those figures' cells and
+// not the keys beside them, nor the rows between.
+void WindowsTest::aNewFigureRedrawsItsOwnCellAlone() {
+    Setup t;
+    t.session.showStatistics();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    KeyValueTable* table = t.table("tblf");
+    QAbstractItemDelegate* own = table->itemDelegate();
+    DrawnCells cells;
+    table->setItemDelegate(&cells);
+    QTest::qWait(50);
+    cells.drawn.clear();
+    QSignalSpy heard(table->model(), &QAbstractItemModel::dataChanged);
+    table->setRowText(0, table->key(0) + QStringLiteral("=123 tis. Kč"));
+    table->setRowText(3, table->key(3) + QStringLiteral("=-45 tis. Kč"));
+    QCOMPARE(heard.size(), 2);
+    for (int i = 0; i < heard.size(); ++i) {
+        const auto from = heard[i][0].value<QModelIndex>();
+        QCOMPARE(from, heard[i][1].value<QModelIndex>());
+        QCOMPARE(from.column(), 1);
+    }
+    QTRY_VERIFY(!cells.drawn.isEmpty());
+    QTest::qWait(50);
+    std::sort(cells.drawn.begin(), cells.drawn.end());
+    QCOMPARE(cells.drawn, (QList<QPair<int, int>>{{0, 1}, {3, 1}}));
+    table->setItemDelegate(own);
 }
 
 // The tables take no input, yet draw their figures as enabled text, on the window's colour,
