@@ -16,10 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
-#include <QStyledItemDelegate>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextTable>
@@ -264,14 +265,15 @@ void WindowsTest::aCellCutShortShowsWholeAsItsHint() {
     QToolTip::hideText();
 }
 
-// Records the cells a view draws; draws them as Qt does.
-struct DrawnCells : QStyledItemDelegate {
-    using QStyledItemDelegate::QStyledItemDelegate;
-    mutable QList<QPair<int, int>> drawn;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        drawn << qMakePair(index.row(), index.column());
-        QStyledItemDelegate::paint(painter, option, index);
+// Records the item cells a widget's style draws, by their rectangles, and draws them.
+struct DrawnCells : QProxyStyle {
+    DrawnCells() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    mutable QList<QRect> drawn;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ItemViewItem)
+            drawn << option->rect;
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 
@@ -282,11 +284,10 @@ void WindowsTest::aNewFigureRedrawsItsOwnCellAlone() {
     t.session.showStatistics();
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
     KeyValueTable* table = t.table("tblf");
-    QAbstractItemDelegate* own = table->itemDelegate();
-    DrawnCells cells;
-    table->setItemDelegate(&cells);
+    DrawnCells style;
+    table->setStyle(&style);
     QTest::qWait(50);
-    cells.drawn.clear();
+    style.drawn.clear();
     QSignalSpy heard(table->model(), &QAbstractItemModel::dataChanged);
     table->setRowText(0, table->key(0) + QStringLiteral("=123 tis. Kč"));
     table->setRowText(3, table->key(3) + QStringLiteral("=-45 tis. Kč"));
@@ -296,11 +297,16 @@ void WindowsTest::aNewFigureRedrawsItsOwnCellAlone() {
         QCOMPARE(from, heard[i][1].value<QModelIndex>());
         QCOMPARE(from.column(), 1);
     }
-    QTRY_VERIFY(!cells.drawn.isEmpty());
+    QTRY_VERIFY(!style.drawn.isEmpty());
     QTest::qWait(50);
-    std::sort(cells.drawn.begin(), cells.drawn.end());
-    QCOMPARE(cells.drawn, (QList<QPair<int, int>>{{0, 1}, {3, 1}}));
-    table->setItemDelegate(own);
+    QList<QPair<int, int>> cells;
+    for (const QRect& r : style.drawn) {
+        const QModelIndex at = table->indexAt(r.center());
+        cells << qMakePair(at.row(), at.column());
+    }
+    std::sort(cells.begin(), cells.end());
+    table->setStyle(nullptr);
+    QCOMPARE(cells, (QList<QPair<int, int>>{{0, 1}, {3, 1}}));
 }
 
 // The tables take no input, yet draw their figures as enabled text, on the window's colour,

@@ -44,6 +44,22 @@ public:
     }
 };
 
+// Draws the cells as Qt does, but only those that show some of what is being painted. For an
+// update of several rows the view asks for every cell of each row; a changed figure then draws
+// its own cell, not the key beside it, whose pixels would be clipped away.
+class Cells : public CutShortHint {
+public:
+    explicit Cells(KeyValueTable& table) : CutShortHint(true, &table), table_(table) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (table_.painted(option.rect))
+            CutShortHint::paint(painter, option, index);
+    }
+
+private:
+    const KeyValueTable& table_;
+};
+
 } // namespace
 
 KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QTreeWidget(parent) {
@@ -62,7 +78,7 @@ KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setWordWrap(false);
-    setItemDelegate(new CutShortHint(true, this)); // elsewhere the group box's hint
+    setItemDelegate(new Cells(*this)); // the hint elsewhere is the group box's
     header()->setStretchLastSection(true);
     viewport()->setBackgroundRole(QPalette::Button); // on the window's colour
     showFiguresLegibly();
@@ -144,18 +160,9 @@ void KeyValueTable::measureFont() {
 }
 
 void KeyValueTable::paintEvent(QPaintEvent* event) {
-    // The view draws every column of each row that an update of several pieces touches; piece by
-    // piece it draws only the cells inside each. A changed figure then redraws its own cell, not
-    // its key beside it.
-    const QRegion& region = event->region();
-    if (region.rectCount() <= 1) {
-        QTreeWidget::paintEvent(event);
-        return;
-    }
-    for (const QRect& piece : region) {
-        QPaintEvent part(piece);
-        QTreeWidget::paintEvent(&part);
-    }
+    painting_ = &event->region();
+    QTreeWidget::paintEvent(event);
+    painting_ = nullptr;
 }
 
 void KeyValueTable::resizeEvent(QResizeEvent* event) {
