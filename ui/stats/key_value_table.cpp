@@ -44,23 +44,22 @@ public:
     }
 };
 
+} // namespace
+
 // Draws the cells as Qt does, but only those that show some of what is being painted. For an
 // update of several rows the view asks for every cell of each row; a changed figure then draws
 // its own cell, not the key beside it, whose pixels would be clipped away.
-class Cells : public CutShortHint {
+class KeyValueTable::Cells : public CutShortHint {
 public:
-    explicit Cells(KeyValueTable& table) : CutShortHint(true, &table), table_(table) {}
+    explicit Cells(QObject* parent) : CutShortHint(true, parent) {}
+    // The region of the paint under way, in the viewport; none outside a paint: every cell.
+    const QRegion* painting = nullptr;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (table_.painted(option.rect))
+        if (!painting || painting->intersects(option.rect))
             CutShortHint::paint(painter, option, index);
     }
-
-private:
-    const KeyValueTable& table_;
 };
-
-} // namespace
 
 KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QTreeWidget(parent) {
     for (int i = 0; i < rows; ++i)
@@ -78,7 +77,8 @@ KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setWordWrap(false);
-    setItemDelegate(new Cells(*this)); // the hint elsewhere is the group box's
+    cells_ = new Cells(this);
+    setItemDelegate(cells_); // the hint elsewhere is the group box's
     header()->setStretchLastSection(true);
     viewport()->setBackgroundRole(QPalette::Button); // on the window's colour
     showFiguresLegibly();
@@ -160,9 +160,9 @@ void KeyValueTable::measureFont() {
 }
 
 void KeyValueTable::paintEvent(QPaintEvent* event) {
-    painting_ = &event->region();
+    cells_->painting = &event->region();
     QTreeWidget::paintEvent(event);
-    painting_ = nullptr;
+    cells_->painting = nullptr;
 }
 
 void KeyValueTable::resizeEvent(QResizeEvent* event) {

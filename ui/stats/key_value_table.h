@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRegion>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -28,9 +27,6 @@ public:
     int rowsInUse() const;
     // The height that shows the rows in use with their lines closed up.
     int closedUpHeight() const { return rowsInUse() * closedUpHeight_; }
-    // Whether a cell at rect (in the viewport) shows any of what is being painted now; outside
-    // a paint, every cell does.
-    bool painted(const QRect& rect) const { return !painting_ || painting_->intersects(rect); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -38,6 +34,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Cells;
+
     void measureFont();
     void showFiguresLegibly();
     // The key column as wide as the widest key and a little room; the values take the rest.
@@ -49,7 +47,7 @@ private:
     int lineHeight_ = 0;     // of the current font
     int closedUpHeight_ = 0; // the least row height that shows a line whole
     int rowHeight_ = 0;
-    const QRegion* painting_ = nullptr; // the region of the paint under way
+    Cells* cells_ = nullptr; // the delegate
 };
 
 } // namespace valdorin::ui
