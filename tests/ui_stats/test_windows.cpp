@@ -280,11 +280,11 @@ struct DrawnCells : QProxyStyle {
 // New figures in rows apart: the view hears of each once, and draws those figures' cells and
 // not the keys beside them, nor the rows between.
 void WindowsTest::aNewFigureRedrawsItsOwnCellAlone() {
+    DrawnCells style; // outlives the table that draws with it
     Setup t;
     t.session.showStatistics();
     QVERIFY(QTest::qWaitForWindowExposed(&t.window));
     KeyValueTable* table = t.table("tblf");
-    DrawnCells style;
     table->setStyle(&style);
     QTest::qWait(50);
     style.drawn.clear();
@@ -305,7 +305,6 @@ void WindowsTest::aNewFigureRedrawsItsOwnCellAlone() {
         cells << qMakePair(at.row(), at.column());
     }
     std::sort(cells.begin(), cells.end());
-    table->setStyle(nullptr);
     QCOMPARE(cells, (QList<QPair<int, int>>{{0, 1}, {3, 1}}));
 }
 
