@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -27,6 +28,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -213,6 +215,7 @@ private slots:
     void f1FromTheNewsList();
     void f1WhileABoxWaitsOpensTheHelpAboveIt();
     void f1InTheWelcomeWindowOpensTheHelpAboveIt();
+    void aBoxWhileTheGameIsMinimisedAsksForAttention_data();
     void aBoxWhileTheGameIsMinimisedAsksForAttention();
     void everyWindowBelongsToTheMainWindow();
     void aScreenReaderFindsOnlyWhatIsShownByItsShownName();
@@ -836,7 +839,14 @@ void StartupTest::f1InTheWelcomeWindowOpensTheHelpAboveIt() {
     QCOMPARE(help->windowHandle()->transientParent(), p.main().windowHandle());
 }
 
+void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention_data() {
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("the player restores the game") << true;
+    QTest::newRow("the game's window goes meanwhile") << false;
+}
+
 void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
+    QFETCH(bool, restored);
     if (!underWindowManager())
         QSKIP("only a window manager minimises and restores windows");
     Program p;
@@ -852,24 +862,66 @@ void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
     QTRY_VERIFY(xprop(&p.main(), {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
     QTRY_VERIFY(!p.main().windowHandle()->isActive());
     QVERIFY(!asksForAttention(&p.main()));
-    bool checked = false;
-    onModalDialog([&](QWidget* box) {
-        const AnswerOnLeaving answer{box};
+    // The window manager names every window it gives the keyboard.
+    QProcess active;
+    active.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-spy"),
+                                           QStringLiteral("_NET_ACTIVE_WINDOW")});
+    QVERIFY(active.waitForStarted());
+    QTRY_VERIFY(active.canReadLine()); // its first answer
+    const auto boxShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+            return qobject_cast<const QMessageBox*>(w) && w->isVisible();
+        });
+    };
+    bool waited = false, checked = false, everShown = false;
+    QTimer::singleShot(0, this, [&] {
+        // A box shown too early is answered all the same, so that the test goes on.
+        const auto answerAnyBox = qScopeGuard([&] {
+            if (!waited)
+                onModalDialog([](QWidget* box) { const AnswerOnLeaving answer{box}; });
+        });
+        // The task bar entry asks for the player, and the box waits unseen: shown now, it would
+        // take the keyboard from whatever the player does meanwhile.
         QTRY_VERIFY(asksForAttention(&p.main()));
-        // It waits minimised with the game, not over whatever the player does now.
-        QTRY_VERIFY(xprop(box, {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
-        QTRY_VERIFY(QApplication::activeWindow() != box);
-        // The player restores the game as a task bar does.
+        QTest::qWait(300);
+        QVERIFY(!boxShown());
+        QVERIFY(xprop(&p.main(), {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
+        const QString given = QString::fromLatin1(active.readAllStandardOutput());
+        QVERIFY2(!given.contains(QStringLiteral("0x%1").arg(p.main().winId(), 0, 16)),
+                 qPrintable(given));
+        waited = true;
+        if (!restored) {
+            // As the program's end closes it: the box is never shown.
+            QTimer::singleShot(200, this, [&] { everShown = boxShown(); });
+            p.main().hide();
+            return;
+        }
+        onModalDialog([&](QWidget* box) {
+            const AnswerOnLeaving answer{box};
+            QVERIFY(!p.main().isMinimized());
+            QTRY_VERIFY(stacksAbove(box, &p.main()));
+            QTRY_COMPARE(QApplication::activeWindow(), box);
+            checked = true;
+        });
+        // The player restores the game as a task bar does: the box comes up in front of it.
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("windowactivate"), QString::number(p.main().winId())});
-        QTRY_VERIFY(!p.main().isMinimized());
-        QTRY_VERIFY(stacksAbove(box, &p.main()));
-        QTRY_COMPARE(QApplication::activeWindow(), box);
-        checked = true;
     });
     QtDialogProvider boxes;
-    boxes.message(&p.main(), DialogType::Warning, QStringLiteral("Nízká popularita"), Buttons::Ok);
+    const Answer answer = boxes.message(&p.main(), DialogType::Warning,
+                                        QStringLiteral("Nízká popularita"), Buttons::Ok);
+    active.kill();
+    active.waitForFinished();
+    QVERIFY(waited);
+    if (!restored) {
+        QCOMPARE(answer, Answer::Closed);
+        QTest::qWait(300);
+        QVERIFY(!everShown && !boxShown());
+        return;
+    }
     QVERIFY(checked);
+    QCOMPARE(answer, Answer::Ok);
     // Answered, the game has the keyboard and asks for nothing more.
     QTRY_COMPARE(QApplication::activeWindow(), &p.main());
     QTRY_VERIFY(!asksForAttention(&p.main()));

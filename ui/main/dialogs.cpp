@@ -6,6 +6,7 @@
 #include "ui/fit/title_buttons.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 #include <algorithm>
@@ -70,37 +70,37 @@ public:
         // active and there is nothing to ask for.
         if (outOfSight(game_))
             QApplication::alert(game_);
-        // It opens minimised with the window, as a window manager minimises a window's
-        // dialogs with it: restoring the window (its task bar entry) brings both back together.
-        // Shown on its own, it would take the keyboard from whatever the player is doing.
-        if (game_->isMinimized()) {
-            minimised_ = true;
-            dialog->installEventFilter(this);
-        }
         game_->installEventFilter(this);
     }
-    bool minimised() const { return minimised_; }
     ~Attention() override {
         if (game_)
             game_->removeEventFilter(this);
     }
+    // Over a minimised game the dialog waits, not yet shown, until the player restores the
+    // game: shown now, it would take the keyboard from whatever the player is doing, and
+    // window managers differ in what they do with a dialog of a minimised window (one shows
+    // it alone, another brings the window back with it). False when the program ends
+    // meanwhile: the dialog is then not to be shown at all.
+    bool waitForTheGame() {
+        if (!game_ || !game_->isMinimized())
+            return true;
+        QEventLoop wait;
+        waiting_ = &wait;
+        const int how = wait.exec();
+        waiting_ = nullptr;
+        return how == kBack;
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == dialog_) {
-            // A dialog's showing makes it a normal window again, whatever it was told before:
-            // it is minimised once it is mapped.
-            if (event->type() == QEvent::Show && !event->spontaneous())
-                QTimer::singleShot(
-                    0, dialog_, [window = QPointer<QWindow>(dialog_->windowHandle())] {
-                        if (window && window->isVisible())
-                            window->setWindowStates(window->windowStates() | Qt::WindowMinimized);
-                    });
-            return false;
-        }
+    bool eventFilter(QObject*, QEvent* event) override {
         const bool back = (event->type() == QEvent::WindowStateChange && !game_->isMinimized()) ||
                           event->type() == QEvent::Show;
-        if (back && dialog_->isVisible()) {
+        // (A minimised window's own hide comes from the window system, spontaneous.)
+        if (waiting_ && event->type() == QEvent::Hide && !event->spontaneous())
+            waiting_->exit(kGone); // closed, as when the program ends
+        else if (waiting_ && back)
+            waiting_->exit(kBack);
+        else if (back && dialog_->isVisible()) {
             dialog_->raise();
             dialog_->activateWindow();
         }
@@ -108,9 +108,13 @@ protected:
     }
 
 private:
+    // How the wait ends: the game restored, or closed; an ending program ends every event
+    // loop with 0.
+    static constexpr int kBack = 1;
+    static constexpr int kGone = 2;
     QWidget* dialog_;
     QPointer<QWidget> game_;
-    bool minimised_ = false;
+    QEventLoop* waiting_ = nullptr;
 };
 
 } // namespace
@@ -161,10 +165,10 @@ Answer QtDialogProvider::message(QWidget* parent, DialogType type, const QString
     // A box of a fixed size, whatever its text: the window manager offers no maximise button on
     // a window that cannot be resized.
     box.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    const Attention attention(parent, &box);
-    // A box that waits minimised with the game is a dialog of it to the window manager, which
-    // restores the two together.
-    if (!attention.minimised() && windowSystemPlacesWindows()) {
+    Attention attention(parent, &box);
+    if (!attention.waitForTheGame())
+        return Answer::Closed;
+    if (windowSystemPlacesWindows()) {
         box.winId(); // made now, so that its type is set before it is mapped
         closeButtonOnlyUnderOpenbox(&box);
     }
@@ -191,7 +195,9 @@ std::optional<QString> QtDialogProvider::file(QWidget* parent, const FileDialogR
     // the desktop's language instead.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     fitFileDialog(dialog);
-    const Attention attention(parent, &dialog);
+    Attention attention(parent, &dialog);
+    if (!attention.waitForTheGame())
+        return std::nullopt;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
