@@ -12,7 +12,11 @@
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -28,6 +32,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QVersionNumber>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -217,6 +222,7 @@ private slots:
     void f1InTheWelcomeWindowOpensTheHelpAboveIt();
     void aBoxWhileTheGameIsMinimisedAsksForAttention_data();
     void aBoxWhileTheGameIsMinimisedAsksForAttention();
+    void aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention();
     void everyWindowBelongsToTheMainWindow();
     void aScreenReaderFindsOnlyWhatIsShownByItsShownName();
     void applicationNameIconAndDesktopEntry();
@@ -553,6 +559,24 @@ bool moveToWorkspace(const QString& title, int workspace) {
             return swaymsg.waitForFinished(5000) && swaymsg.exitCode() == 0;
         },
         10000);
+}
+
+// sway's node of the window titled title (its state as sway's bar shows it), or an empty one.
+QJsonObject swayWindow(const QString& title) {
+    QProcess swaymsg;
+    swaymsg.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    swaymsg.waitForFinished(5000);
+    std::function<QJsonObject(const QJsonObject&)> find = [&](const QJsonObject& node) {
+        if (node.value(QStringLiteral("name")).toString() == title &&
+            node.contains(QStringLiteral("pid")))
+            return node;
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
+                if (QJsonObject found = find(child.toObject()); !found.isEmpty())
+                    return found;
+        return QJsonObject();
+    };
+    return find(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object());
 }
 
 void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen_data() {
@@ -925,6 +949,44 @@ void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
     // Answered, the game has the keyboard and asks for nothing more.
     QTRY_COMPARE(QApplication::activeWindow(), &p.main());
     QTRY_VERIFY(!asksForAttention(&p.main()));
+}
+
+void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
+    if (!underSway())
+        QSKIP("workspaces are sway's (tests/wayland/check_workspace.sh)");
+    // The attention request is Wayland's activation request, which sway turns into an urgent
+    // window and workspace.
+    if (QLibraryInfo::version() < QVersionNumber(6, 8))
+        QSKIP("this Qt's Wayland plugin makes no attention request (none from 6.4.2; 6.8.2 makes "
+              "one)");
+    Program p;
+    p.s.welcome->close();
+    const QString title = QStringLiteral("attention");
+    p.main().setWindowTitle(title);
+    p.main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
+    // The player goes on with something else: the game on its own workspace, out of sight.
+    QVERIFY(moveToWorkspace(title, 2));
+    QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
+    QVERIFY(!swayWindow(title).value(QStringLiteral("urgent")).toBool());
+    bool checked = false;
+    onModalDialog([&](QWidget* box) {
+        const AnswerOnLeaving answer{box};
+        QTRY_VERIFY(swayWindow(title).value(QStringLiteral("urgent")).toBool());
+        // sway opens it where the player is, in front with the keyboard.
+        QTRY_VERIFY(swayWindow(box->windowTitle()).value(QStringLiteral("focused")).toBool());
+        checked = true;
+    });
+    QtDialogProvider boxes;
+    QCOMPARE(boxes.message(&p.main(), DialogType::Warning, QStringLiteral("Nízká popularita"),
+                           Buttons::Ok),
+             Answer::Ok);
+    QVERIFY(checked);
+    // Back at the game, it asks for nothing more.
+    QProcess::execute(QStringLiteral("swaymsg"),
+                      {QStringLiteral("[title=\"^%1$\"] focus").arg(title)});
+    QTRY_COMPARE(QApplication::activeWindow(), &p.main());
+    QTRY_VERIFY(!swayWindow(title).value(QStringLiteral("urgent")).toBool());
 }
 
 void StartupTest::everyWindowBelongsToTheMainWindow() {
