@@ -955,36 +955,70 @@ void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
     if (!underSway())
         QSKIP("workspaces are sway's (tests/wayland/check_workspace.sh)");
     // The attention request is Wayland's activation request, which sway turns into an urgent
-    // window and workspace.
-    if (QLibraryInfo::version() < QVersionNumber(6, 8))
-        QSKIP("this Qt's Wayland plugin makes no attention request (none from 6.4.2; 6.8.2 makes "
-              "one)");
+    // window and workspace; this Qt's Wayland plugin may make none (6.4.2 makes none, 6.8.2
+    // does).
+    const bool qtAsks = QLibraryInfo::version() >= QVersionNumber(6, 8);
     Program p;
-    p.s.welcome->close();
     const QString title = QStringLiteral("attention");
     p.main().setWindowTitle(title);
-    p.main().show();
+    // The welcome window comes after the main window's first frame; the player starts the game.
+    QTRY_VERIFY(p.s.welcome->isVisible());
+    p.s.welcome->close();
     QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
     // The player goes on with something else: the game on its own workspace, out of sight.
     QVERIFY(moveToWorkspace(title, 2));
     QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
     QVERIFY(!swayWindow(title).value(QStringLiteral("urgent")).toBool());
-    bool checked = false;
+    const auto sway = [](const QWidget* window, const char* what) {
+        return swayWindow(window->windowTitle()).value(QLatin1String(what)).toBool();
+    };
+    bool seen = false, checked = false;
     onModalDialog([&](QWidget* box) {
-        const AnswerOnLeaving answer{box};
-        QTRY_VERIFY(swayWindow(title).value(QStringLiteral("urgent")).toBool());
+        // Answered here only when a check fails, so that the test goes on.
+        auto answerOnFailure = qScopeGuard([box] { const AnswerOnLeaving answer{box}; });
+        if (qtAsks)
+            QTRY_VERIFY(sway(&p.main(), "urgent"));
         // sway opens it where the player is, in front with the keyboard.
-        QTRY_VERIFY(swayWindow(box->windowTitle()).value(QStringLiteral("focused")).toBool());
-        checked = true;
+        QTRY_VERIFY(sway(box, "focused"));
+        seen = true;
+        answerOnFailure.dismiss();
+        // The player goes to the game instead: the box opens again in front of it.
+        struct Shows : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                count += event->type() == QEvent::Show && !event->spontaneous();
+                return false;
+            }
+        };
+        auto* shows = new Shows;
+        box->installEventFilter(shows);
+        auto* poll = new QTimer(shows);
+        auto deadline = std::make_shared<QDeadlineTimer>(10000);
+        connect(poll, &QTimer::timeout, shows, [&, shows, poll, box, deadline] {
+            const bool again = shows->count > 0 && QApplication::activeModalWidget() == box;
+            if (!again && !deadline->hasExpired())
+                return;
+            poll->stop();
+            const auto done = qScopeGuard([shows] { shows->deleteLater(); });
+            const AnswerOnLeaving answer{box};
+            QVERIFY2(again, "the box did not open again");
+            QTRY_VERIFY(sway(&p.main(), "visible"));
+            QTRY_VERIFY(sway(box, "visible") && sway(box, "focused"));
+            QTest::qWait(1000);
+            QCOMPARE(shows->count, 1); // once, not over and over
+            checked = true;
+        });
+        poll->start(10);
+        QTest::qWait(500); // as long as a player takes at the least
+        QProcess::execute(QStringLiteral("swaymsg"),
+                          {QStringLiteral("[title=\"^%1$\"] focus").arg(title)});
     });
     QtDialogProvider boxes;
     QCOMPARE(boxes.message(&p.main(), DialogType::Warning, QStringLiteral("Nízká popularita"),
                            Buttons::Ok),
              Answer::Ok);
-    QVERIFY(checked);
+    QVERIFY(seen && checked);
     // Back at the game, it asks for nothing more.
-    QProcess::execute(QStringLiteral("swaymsg"),
-                      {QStringLiteral("[title=\"^%1$\"] focus").arg(title)});
     QTRY_COMPARE(QApplication::activeWindow(), &p.main());
     QTRY_VERIFY(!swayWindow(title).value(QStringLiteral("urgent")).toBool());
 }

@@ -6,6 +6,7 @@
 #include "ui/fit/title_buttons.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include <QTreeView>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace valdorin::ui {
@@ -71,10 +73,12 @@ public:
         if (outOfSight(game_))
             QApplication::alert(game_);
         game_->installEventFilter(this);
+        dialog_->installEventFilter(this);
     }
     ~Attention() override {
         if (game_)
             game_->removeEventFilter(this);
+        dialog_->removeEventFilter(this);
     }
     // Over a minimised game the dialog waits, not yet shown, until the player restores the
     // game: shown now, it would take the keyboard from whatever the player is doing, and
@@ -90,9 +94,28 @@ public:
         waiting_ = nullptr;
         return how == kBack;
     }
+    // Whether the dialog was closed only to open again where the player now is.
+    bool reopen() { return std::exchange(reopen_, false); }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == dialog_) {
+            if (event->type() == QEvent::Show && !event->spontaneous())
+                shown_.start();
+            return false;
+        }
+        // A Wayland compositor opens a window where the player is, and moves none of a
+        // program's windows on its asking: when the player goes to the game while its dialog
+        // waits elsewhere (on another workspace), the dialog opens again, in front of the game.
+        // Not in the moment after it opened, while the keyboard may still be on its way to it
+        // from the game: it would open again at once.
+        if (event->type() == QEvent::WindowActivate && !waiting_ && !windowSystemPlacesWindows() &&
+            dialog_->isVisible() && !dialog_->isActiveWindow() && shown_.isValid() &&
+            shown_.elapsed() >= kSettleMs) {
+            reopen_ = true;
+            dialog_->hide();
+            return false;
+        }
         const bool back = (event->type() == QEvent::WindowStateChange && !game_->isMinimized()) ||
                           event->type() == QEvent::Show;
         // (A minimised window's own hide comes from the window system, spontaneous.)
@@ -115,6 +138,9 @@ private:
     QWidget* dialog_;
     QPointer<QWidget> game_;
     QEventLoop* waiting_ = nullptr;
+    bool reopen_ = false;
+    static constexpr qint64 kSettleMs = 300; // well below a player's going to the game
+    QElapsedTimer shown_;
 };
 
 } // namespace
@@ -175,7 +201,9 @@ Answer QtDialogProvider::message(QWidget* parent, DialogType type, const QString
     QAbstractButton* chosen = nullptr;
     QObject::connect(&box, &QMessageBox::buttonClicked, &box,
                      [&chosen](QAbstractButton* b) { chosen = b; });
-    box.exec();
+    do
+        box.exec();
+    while (!chosen && attention.reopen());
     for (const auto& [button, answer] : made)
         if (button == chosen)
             return answer;
@@ -198,7 +226,11 @@ std::optional<QString> QtDialogProvider::file(QWidget* parent, const FileDialogR
     Attention attention(parent, &dialog);
     if (!attention.waitForTheGame())
         return std::nullopt;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    int result = QDialog::Rejected;
+    do
+        result = dialog.exec();
+    while (result != QDialog::Accepted && attention.reopen());
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
 }
