@@ -967,6 +967,7 @@ void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
     QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
     // The player goes on with something else: the game on its own workspace, out of sight.
     QVERIFY(moveToWorkspace(title, 2));
+    QProcess::execute(QStringLiteral("swaymsg"), {QStringLiteral("workspace number 1")});
     QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
     QVERIFY(!swayWindow(title).value(QStringLiteral("urgent")).toBool());
     const auto sway = [](const QWidget* window, const char* what) {
