@@ -49,7 +49,26 @@ std::string dateLabelText(int32_t day) {
            ". " + num(date.year);
 }
 
+StatisticsFigures statisticsFigures(const GameState& s) {
+    StatisticsFigures f;
+    f.money = s.money;
+    f.dailyBalance = s.dailyBalance;
+    f.savingsLevel = s.savingsLevel;
+    f.population = s.population;
+    f.housing = s.housing;
+    f.jobs = s.jobs;
+    f.popularity = s.popularity;
+    f.day = s.day;
+    f.yearEnd = {s.history[historyMoney][0], s.history[historyPopulation][0],
+                 s.history[historyPopularity][0]};
+    return f;
+}
+
 void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
+    refreshStatisticsTexts(t, statisticsFigures(s));
+}
+
+void refreshStatisticsTexts(StatisticsTexts& t, const StatisticsFigures& s) {
     const int64_t money = s.money;
     const auto& pop = s.popularity;
 
@@ -59,9 +78,9 @@ void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
     // The day's change before subsidy and debt, as the daily money step computes it.
     t.finance[2] =
         change(dailyProfit(s.dailyBalance, s.savingsLevel), "Zisk=", "Ztráty=") + " tis. Kč";
-    t.finance[3] = change(money - 1000 * int64_t{s.history[historyMoney][0]},
-                          "Zisk za rok=", "Ztráta za rok=") +
-                   " tis. Kč";
+    t.finance[3] =
+        change(money - 1000 * int64_t{s.yearEnd[historyMoney]}, "Zisk za rok=", "Ztráta za rok=") +
+        " tis. Kč";
     // What the next subsidy day will really credit.
     t.finance[4] = "Měsíční dotace=" + num(subsidy(s.population, s.jobs)) + " tis. Kč";
 
@@ -69,7 +88,7 @@ void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
     t.population[1] = s.housing > 0
                           ? "Obydlenost=" + num(occupancyPercent(s.population, s.housing)) + " %"
                           : "Obydlenost=žádná";
-    t.population[2] = change(int64_t{s.population} - s.history[historyPopulation][0],
+    t.population[2] = change(int64_t{s.population} - s.yearEnd[historyPopulation],
                              "Přírustek obyvatel za rok=", "Úbytek obyvatel za rok=") +
                       " obyvatel";
     t.population[3] = "Počet pracovnívh míst=" + num(s.jobs);
@@ -84,7 +103,7 @@ void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
     t.popularity[7] = "  » dospělých=" + num(pop[popAdults]);
     t.popularity[8] = "  » důchodců=" + num(pop[popSeniors]);
     // Like the other tables: now against the latest year-end.
-    t.popularity[9] = change(int64_t{pop[popOverall]} - s.history[historyPopularity][0],
+    t.popularity[9] = change(int64_t{pop[popOverall]} - s.yearEnd[historyPopularity],
                              "Vzrůst ppularity za rok=", "Pokles ppularity za rok=");
 
     t.date = dateLabelText(s.day);

@@ -11,6 +11,7 @@
 #include "ui/stats/key_value_table.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -124,6 +125,7 @@ private slots:
     void theScreenShowsTheGameAfterAFrame();
     void theScreenShowsWhatEachDialogSpeaksOf_data();
     void theScreenShowsWhatEachDialogSpeaksOf();
+    void aDueTickDrawsBothWindowsBeforeItReturns();
     void pausedNothingWakes();
     void statisticsOutOfSightAreRightWhenShown();
 };
@@ -226,6 +228,45 @@ void FramesTest::theScreenShowsWhatEachDialogSpeaksOf() {
     else
         QVERIFY2(!p.dialogs.shown.empty() && p.dialogs.shown.front().text.contains(dialog),
                  qPrintable(p.dialogs.texts().join('|')));
+}
+
+// The frames follow the ticks: a tick that finds the frame due draws both windows before it
+// returns, in its own wake-up; one within the frame of the last drawing leaves them waiting for a
+// later tick, or for the frame's own timer when none comes. A text written as it already is asks
+// for no frame.
+void FramesTest::aDueTickDrawsBothWindowsBeforeItReturns() {
+    Program p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
+    QTimer* ticks = p.main().tickTimer();
+    ticks->stop();
+    buildSome(p);
+    p.session().showStatistics();
+    QVERIFY(QTest::qWaitForWindowExposed(p.s.stats));
+    QVERIFY(testing::framesDrawn(*p.s.view));
+    FrameClock& main = p.s.view->mainFrames();
+    FrameClock& stats = *p.s.view->statisticsFrames();
+    const int frame = main.frameMs();
+    // The tick timer's expiry, as the event loop would deliver it.
+    const auto tick = [ticks] { QVERIFY(QMetaObject::invokeMethod(ticks, "timeout")); };
+
+    p.s.view->showStatus(statusMoney, p.session().statusTexts()[statusMoney]);
+    QVERIFY(!main.pending());
+    QTest::qWait(frame + 1);
+    tick();
+    QVERIFY(!main.pending());
+    QVERIFY(!stats.pending());
+    QCOMPARE(mismatch(p), QString());
+
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    tick();
+    if (sinceFrame.elapsed() < frame) { // (a loaded machine may take a frame between the two)
+        QVERIFY(main.pending());
+        QVERIFY(stats.pending());
+        QVERIFY(!mismatch(p).isEmpty());
+    }
+    QVERIFY(testing::framesDrawn(*p.s.view));
+    QCOMPARE(mismatch(p), QString());
 }
 
 // Paused, the game asks for no frame and no timer wakes the program.
