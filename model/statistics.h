@@ -39,7 +39,10 @@ StatisticsFigures statisticsFigures(const GameState& s);
 
 // Rewrites the rows the refresh owns from the game state; the others are left alone.
 void refreshStatisticsTexts(StatisticsTexts& texts, const GameState& s);
-void refreshStatisticsTexts(StatisticsTexts& texts, const StatisticsFigures& f);
+// written: the figures the texts were last written from, if any; a table whose figures are
+// the same keeps its rows (texts written from other figures would be left wrong).
+void refreshStatisticsTexts(StatisticsTexts& texts, const StatisticsFigures& f,
+                            const StatisticsFigures* written = nullptr);
 
 // The texts the window shows after a refresh of the given state.
 StatisticsTexts statisticsTexts(const GameState& s);

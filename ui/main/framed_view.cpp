@@ -62,7 +62,8 @@ void FramedView::drawMain() {
 void FramedView::drawStatistics() {
     if (std::exchange(figuresPending_, false) && showTexts_) {
         // Written now, from the figures of the last refresh: the texts tell that moment.
-        refreshStatisticsTexts(texts_, figures_);
+        refreshStatisticsTexts(texts_, figures_, written_ ? &*written_ : nullptr);
+        written_ = figures_;
         showTexts_(texts_);
     }
     if (const auto level = std::exchange(savings_, std::nullopt); level && showSavings_)

@@ -107,6 +107,7 @@ private:
     StatisticsFigures figures_;
     bool figuresPending_ = false;
     StatisticsTexts texts_ = initialStatisticsTexts();
+    std::optional<StatisticsFigures> written_; // what texts_ were last written from
     std::optional<int> savings_;
     // The start-up's showing of the statistics for the moment of one tick, before the main
     // window was ever shown: no pixel of it would reach the screen, so no window is made.
