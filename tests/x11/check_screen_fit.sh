@@ -189,7 +189,7 @@ if [ "${1:-}" = --session ]; then
     if [ "$mode" = 1big ]; then
       shoot_client "$main" main-window.png
       # The lot menu on a lot in the middle, its industry submenu, and the hint of its last item.
-      xdotool mousemove $((cx + 450)) $((cy + 250)) click 3
+      xdotool mousemove $((cx + 300)) $((cy + 250)) click 3
       sleep 0.5
       menu=$(popup_menus | head -1)
       if [ -n "$menu" ]; then
@@ -204,7 +204,7 @@ if [ "${1:-}" = --session ]; then
           sleep 1.5 # the hint comes after a short rest
         fi
         env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
-          "$shots/lot-menu.png" $((cx + 290)) $((cy + 100)) 1010 500
+          "$shots/lot-menu.png" $((cx + 140)) $((cy + 100)) 1040 500
         xdotool key Escape key Escape key Escape
         sleep 0.3
       fi
