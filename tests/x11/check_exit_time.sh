@@ -33,7 +33,7 @@ if [ "${1:-}" = --session ]; then
   fi
   case $wm_name in
   openbox) openbox --sm-disable > /dev/null 2>&1 & ;;
-  xfwm4) xfwm4 --compositor=off > /dev/null 2>&1 & ;;
+  xfwm4) xfwm4 --compositor=off --sm-client-disable > /dev/null 2>&1 & ;;
   esac
   wm=$!
   label="$wm_name, $label"

@@ -23,7 +23,7 @@ if [ "${1:-}" = --session ]; then
   log=$(mktemp)
   case $wm_name in
   openbox) openbox > /dev/null 2>&1 & ;;
-  xfwm4) xfwm4 --compositor=off > /dev/null 2>&1 & ;;
+  xfwm4) xfwm4 --compositor=off --sm-client-disable > /dev/null 2>&1 & ;;
   esac
   wm=$!
   game=
