@@ -627,8 +627,17 @@ void ScreenTest::checkSavingsCaptions(const StatsWindow* w) {
         QCOMPARE(c.text, expected[int(i)]);
         QCOMPARE(c.lines.join(u' '), c.text);
         QVERIFY2(c.lines.size() <= 2, qPrintable(where));
-        for (const QString& line : c.lines)
+        for (int k = 0; k < c.lines.size(); ++k) {
+            const QString& line = c.lines[k];
             QVERIFY2(fm.horizontalAdvance(line) <= c.box.width(), qPrintable(where + " " + line));
+            // No accent above the label's top.
+            const QRectF ink =
+                QFontMetricsF(captions->font(), captions)
+                    .tightBoundingRect(line)
+                    .translated(c.box.left(), c.box.top() + k * fm.height() + fm.ascent());
+            QVERIFY2(ink.top() >= 0,
+                     qPrintable(where + " " + line + " ink " + text(ink.toAlignedRect())));
+        }
         QVERIFY2(c.box.height() >= int(c.lines.size()) * fm.height() &&
                      captions->rect().contains(c.box),
                  qPrintable(where + " in " + text(captions->rect())));

@@ -71,8 +71,14 @@ int SavingsCaptions::gap() const {
     return 3 * fontMetrics().horizontalAdvance(u' ');
 }
 
+int SavingsCaptions::rise() const {
+    // At some sizes a face draws the accents of its capitals ("Š", "Ú") above its ascent.
+    const QFontMetricsF fm(font(), this);
+    return std::max(0, int(std::ceil(-fm.tightBoundingRect(text()).top() - fm.ascent())));
+}
+
 int SavingsCaptions::twoLineHeight() const {
-    return 2 * fontMetrics().height();
+    return 2 * fontMetrics().height() + rise();
 }
 
 std::vector<SavingsCaptions::Caption> SavingsCaptions::captions() const {
@@ -80,6 +86,7 @@ std::vector<SavingsCaptions::Caption> SavingsCaptions::captions() const {
     const int n = std::min<int>(int(kPositions.size()), int(parts.size()));
     const QFontMetrics fm = fontMetrics();
     const int line = fm.height();
+    const int top = rise();
     const int g = gap();
     std::vector<Caption> shown;
     std::vector<int> widths;
@@ -100,7 +107,7 @@ std::vector<SavingsCaptions::Caption> SavingsCaptions::captions() const {
         };
         // Too wide for one line each: the widest on two lines, one after another, while the
         // label has the height for them; then, if need be, each cut to its share.
-        while (total() > hi - lo && height() >= 2 * line) {
+        while (total() > hi - lo && height() >= top + 2 * line) {
             int widest = -1;
             for (int i = first; i <= last; ++i)
                 if (shown[size_t(i)].lines.size() == 1 && shown[size_t(i)].text.contains(u' ') &&
@@ -153,7 +160,7 @@ std::vector<SavingsCaptions::Caption> SavingsCaptions::captions() const {
             int x = int(std::floor(run.start));
             for (int k = run.first; k <= run.last; ++k) {
                 Caption& c = shown[size_t(k)];
-                c.box = QRect(x, 0, widths[size_t(k)], int(c.lines.size()) * line);
+                c.box = QRect(x, top, widths[size_t(k)], int(c.lines.size()) * line);
                 x += widths[size_t(k)] + g;
             }
         }

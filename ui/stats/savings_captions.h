@@ -23,7 +23,7 @@ public:
     struct Caption {
         QString text;      // the part as written
         QStringList lines; // as drawn: one or two lines, cut short where they do not fit
-        QRect box;         // where they are drawn, in this label
+        QRect box;         // where their lines are drawn, in this label
     };
     // Where each part is drawn at the label's size and font.
     std::vector<Caption> captions() const;
@@ -31,6 +31,9 @@ public:
     int gap() const;
     // The height that shows two lines.
     int twoLineHeight() const;
+    // How far the captions' letters reach above the font's ascent: the lines start that far
+    // down, so that no accent is cut.
+    int rise() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
