@@ -205,9 +205,10 @@ for s in ${steps//,/ }; do
       -DVALDORIN_BUILD_TESTS=ON && cmake --build build -j"$(nproc)" --target valdorin_ui_bench'
     if [ "$last" = passed ]; then
       niceness=0 run_step bench test "build/bench/ui/valdorin_ui_bench $bench_args"
-      # The table, from the line that names the display and Qt to the verdict.
-      sed -n '/^display /,/^every target held\|^some target MISSED/p' "$logs/bench.log" |
-        sed 's/^/    /' >> "$summary"
+      # The tables: the line that names the display and Qt, each style's table to its load
+      # average, and the verdict (not the children's own lines).
+      awk '/^display /; /^style /{t=1} t; /^load average/{t=0}
+        /^every target held|^some target MISSED/' "$logs/bench.log" | sed 's/^/    /' >> "$summary"
     fi
     ;;
   esac

@@ -523,6 +523,8 @@ void ScreenTest::smallestWindowsKeepTheirTextsWhole() {
     stats->findChild<QLabel*>(QStringLiteral("tbld"))
         ->setText(QString::fromUtf8("Přesné datum                   31. 12. 2008"));
     checkLabelsWhole(stats);
+    QCOMPARE(stats->findChild<QWidget*>(QStringLiteral("DATUM"))->geometry().right(),
+             stats->findChild<QWidget*>(QStringLiteral("POPULARITA"))->geometry().right());
     checkSavingsCaptions(stats);
 }
 
@@ -610,6 +612,9 @@ void ScreenTest::statisticsTextsReadWhole() {
     auto* date = w->findChild<QLabel*>(QStringLiteral("tbld"));
     date->setText(QString::fromUtf8("Přesné datum                   31. 12. 2008"));
     QVERIFY2(cutLabel(date).isEmpty(), qPrintable(cutLabel(date)));
+    // The right column's boxes keep one width, whatever room the date took.
+    QCOMPARE(w->findChild<QWidget*>(QStringLiteral("DATUM"))->geometry().right(),
+             w->findChild<QWidget*>(QStringLiteral("POPULARITA"))->geometry().right());
     for (const char* name : {"G1peniz", "G2obyv", "G3pop"}) {
         const auto* button = w->findChild<QPushButton*>(QLatin1String(name));
         QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 4);
