@@ -16,13 +16,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextTable>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 using namespace valdorin;
@@ -88,6 +91,7 @@ private slots:
     void tablesShowAndReadTheirCells_data();
     void tablesShowAndReadTheirCells();
     void aCellCutShortShowsWholeAsItsHint();
+    void aNewFigureRedrawsItsOwnCellAlone();
     void tablesFollowTheColoursOfTheDesktop();
     void escapeHidesEvenFromTheSlider();
     void escapeWithAnyKeysHeldHidesFromAnyControl();
@@ -259,6 +263,49 @@ void WindowsTest::aCellCutShortShowsWholeAsItsHint() {
     QCOMPARE(hintOn(5, 1), longValue);
     QCOMPARE(hintOn(0, 1), boxHint);
     QToolTip::hideText();
+}
+
+// Records the item cells a widget's style draws, by their rectangles, and draws them.
+struct DrawnCells : QProxyStyle {
+    DrawnCells() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    mutable QList<QRect> drawn;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_ItemViewItem)
+            drawn << option->rect;
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// New figures in rows apart: the view hears of each once, and draws those figures' cells and
+// not the keys beside them, nor the rows between.
+void WindowsTest::aNewFigureRedrawsItsOwnCellAlone() {
+    DrawnCells style; // outlives the table that draws with it
+    Setup t;
+    t.session.showStatistics();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    KeyValueTable* table = t.table("tblf");
+    table->setStyle(&style);
+    QTest::qWait(50);
+    style.drawn.clear();
+    QSignalSpy heard(table->model(), &QAbstractItemModel::dataChanged);
+    table->setRowText(0, table->key(0) + QStringLiteral("=123 tis. Kč"));
+    table->setRowText(3, table->key(3) + QStringLiteral("=-45 tis. Kč"));
+    QCOMPARE(heard.size(), 2);
+    for (int i = 0; i < heard.size(); ++i) {
+        const auto from = heard[i][0].value<QModelIndex>();
+        QCOMPARE(from, heard[i][1].value<QModelIndex>());
+        QCOMPARE(from.column(), 1);
+    }
+    QTRY_VERIFY(!style.drawn.isEmpty());
+    QTest::qWait(50);
+    QList<QPair<int, int>> cells;
+    for (const QRect& r : style.drawn) {
+        const QModelIndex at = table->indexAt(r.center());
+        cells << qMakePair(at.row(), at.column());
+    }
+    std::sort(cells.begin(), cells.end());
+    QCOMPARE(cells, (QList<QPair<int, int>>{{0, 1}, {3, 1}}));
 }
 
 // The tables take no input, yet draw their figures as enabled text, on the window's colour,

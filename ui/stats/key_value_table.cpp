@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPaintEvent>
 #include <algorithm>
 
 namespace valdorin::ui {
@@ -29,7 +30,36 @@ QString spoken(const QString& text) {
     return s;
 }
 
+// A row that tells a screen reader its cells as spoken. Read from the shown text when asked, so
+// that a new figure changes one piece of data, and the view hears of it once.
+class Row : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    QVariant data(int column, int role) const override {
+        if (role != Qt::AccessibleTextRole)
+            return QTreeWidgetItem::data(column, role);
+        const QString shown = text(column);
+        const QString speak = spoken(shown);
+        return speak == shown ? QVariant() : QVariant(speak);
+    }
+};
+
 } // namespace
+
+// Draws the cells as Qt does, but only those that show some of what is being painted. For an
+// update of several rows the view asks for every cell of each row; a changed figure then draws
+// its own cell, not the key beside it, whose pixels would be clipped away.
+class KeyValueTable::Cells : public CutShortHint {
+public:
+    explicit Cells(QObject* parent) : CutShortHint(true, parent) {}
+    // The region of the paint under way, in the viewport; none outside a paint: every cell.
+    const QRegion* painting = nullptr;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!painting || painting->intersects(option.rect))
+            CutShortHint::paint(painter, option, index);
+    }
+};
 
 KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QTreeWidget(parent) {
     for (int i = 0; i < rows; ++i)
@@ -47,36 +77,29 @@ KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
     setWordWrap(false);
-    setItemDelegate(new CutShortHint(true, this)); // elsewhere the group box's hint
+    cells_ = new Cells(this);
+    setItemDelegate(cells_); // the hint elsewhere is the group box's
     header()->setStretchLastSection(true);
     viewport()->setBackgroundRole(QPalette::Button); // on the window's colour
     showFiguresLegibly();
     for (int r = 0; r < rows; ++r)
-        new QTreeWidgetItem(this);
+        new Row(this);
     measureFont();
 }
 
 void KeyValueTable::setRowText(int row, const QString& text) {
     if (row < 0 || row >= rows_.size() || rows_[row] == text)
         return;
-    const bool newKey = keyOf(rows_[row]) != keyOf(text);
+    const QString key = keyOf(text);
+    const bool newKey = keyOf(rows_[row]) != key;
     const bool usedBefore = !rows_[row].isEmpty();
     rows_[row] = text;
-    const struct {
-        int column;
-        QString text;
-    } cells[] = {{0, keyOf(text)}, {1, valueOf(text)}};
-    for (const auto& cell : cells) {
-        QTreeWidgetItem* shown = topLevelItem(row);
-        if (shown->text(cell.column) == cell.text)
-            continue;
-        shown->setText(cell.column, cell.text);
-        // Read as shown unless an indent or a mark is to be left out.
-        const QString speak = spoken(cell.text);
-        const QVariant read = speak == cell.text ? QVariant() : QVariant(speak);
-        if (shown->data(cell.column, Qt::AccessibleTextRole) != read)
-            shown->setData(cell.column, Qt::AccessibleTextRole, read);
-    }
+    QTreeWidgetItem* shown = topLevelItem(row);
+    if (newKey)
+        shown->setText(0, key);
+    const QString value = valueOf(text);
+    if (shown->text(1) != value)
+        shown->setText(1, value);
     if (newKey)
         fitColumns();
     if (usedBefore != !text.isEmpty())
@@ -134,6 +157,12 @@ void KeyValueTable::measureFont() {
     closedUpHeight_ = std::min(lineHeight_ + 3, DesignLayout::textLineHeight(fm));
     fitRowHeight();
     fitColumns();
+}
+
+void KeyValueTable::paintEvent(QPaintEvent* event) {
+    cells_->painting = &event->region();
+    QTreeWidget::paintEvent(event);
+    cells_->painting = nullptr;
 }
 
 void KeyValueTable::resizeEvent(QResizeEvent* event) {

@@ -10,7 +10,8 @@ namespace valdorin::ui {
 // rows that do not fit are cut off at the bottom. It takes no input (it is disabled), yet its
 // figures are drawn as legibly as enabled text.
 // In a table too low for its rows with the usual spacing, the rows close up, down to the
-// height of a line with its accents; a text cut short shows whole as its hint.
+// height of a line with its accents; a text cut short shows whole as its hint. A changed figure
+// redraws its own cell, and the view hears of it once.
 class KeyValueTable : public QTreeWidget {
     Q_OBJECT
 public:
@@ -29,9 +30,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Cells;
+
     void measureFont();
     void showFiguresLegibly();
     // The key column as wide as the widest key and a little room; the values take the rest.
@@ -43,6 +47,7 @@ private:
     int lineHeight_ = 0;     // of the current font
     int closedUpHeight_ = 0; // the least row height that shows a line whole
     int rowHeight_ = 0;
+    Cells* cells_ = nullptr; // the delegate
 };
 
 } // namespace valdorin::ui
