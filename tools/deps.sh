@@ -14,7 +14,7 @@ play=(
 test=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format-19
   qt6-svg-dev
-  xvfb xauth x11-utils openbox xdotool strace
+  xvfb xauth x11-utils openbox xfwm4 xdotool strace
   sway grim wtype jq libwayland-dev libxkbcommon-dev
   dbus at-spi2-core python3-pyatspi
   desktop-file-utils appstream shared-mime-info dpkg-dev file lintian man-db

@@ -12,12 +12,17 @@
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
@@ -27,6 +32,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QVersionNumber>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -213,7 +220,9 @@ private slots:
     void f1FromTheNewsList();
     void f1WhileABoxWaitsOpensTheHelpAboveIt();
     void f1InTheWelcomeWindowOpensTheHelpAboveIt();
+    void aBoxWhileTheGameIsMinimisedAsksForAttention_data();
     void aBoxWhileTheGameIsMinimisedAsksForAttention();
+    void aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention();
     void everyWindowBelongsToTheMainWindow();
     void aScreenReaderFindsOnlyWhatIsShownByItsShownName();
     void applicationNameIconAndDesktopEntry();
@@ -552,6 +561,24 @@ bool moveToWorkspace(const QString& title, int workspace) {
         10000);
 }
 
+// sway's node of the window titled title (its state as sway's bar shows it), or an empty one.
+QJsonObject swayWindow(const QString& title) {
+    QProcess swaymsg;
+    swaymsg.start(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
+    swaymsg.waitForFinished(5000);
+    std::function<QJsonObject(const QJsonObject&)> find = [&](const QJsonObject& node) {
+        if (node.value(QStringLiteral("name")).toString() == title &&
+            node.contains(QStringLiteral("pid")))
+            return node;
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue child : node.value(QLatin1String(children)).toArray())
+                if (QJsonObject found = find(child.toObject()); !found.isEmpty())
+                    return found;
+        return QJsonObject();
+    };
+    return find(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object());
+}
+
 void StartupTest::anUnseenGameSetsNothingAndIsRightWhenSeen_data() {
     QTest::addColumn<Unseen>("way");
     QTest::newRow("minimised") << Unseen::Minimised;
@@ -836,7 +863,14 @@ void StartupTest::f1InTheWelcomeWindowOpensTheHelpAboveIt() {
     QCOMPARE(help->windowHandle()->transientParent(), p.main().windowHandle());
 }
 
+void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention_data() {
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("the player restores the game") << true;
+    QTest::newRow("the game's window goes meanwhile") << false;
+}
+
 void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
+    QFETCH(bool, restored);
     if (!underWindowManager())
         QSKIP("only a window manager minimises and restores windows");
     Program p;
@@ -852,27 +886,142 @@ void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
     QTRY_VERIFY(xprop(&p.main(), {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
     QTRY_VERIFY(!p.main().windowHandle()->isActive());
     QVERIFY(!asksForAttention(&p.main()));
-    bool checked = false;
-    onModalDialog([&](QWidget* box) {
-        const AnswerOnLeaving answer{box};
+    // The window manager names every window it gives the keyboard.
+    QProcess active;
+    active.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-spy"),
+                                           QStringLiteral("_NET_ACTIVE_WINDOW")});
+    QVERIFY(active.waitForStarted());
+    QTRY_VERIFY(active.canReadLine()); // its first answer
+    const auto boxShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* w) {
+            return qobject_cast<const QMessageBox*>(w) && w->isVisible();
+        });
+    };
+    bool waited = false, checked = false, everShown = false;
+    QTimer::singleShot(0, this, [&] {
+        // A box shown too early is answered all the same, so that the test goes on.
+        const auto answerAnyBox = qScopeGuard([&] {
+            if (!waited)
+                onModalDialog([](QWidget* box) { const AnswerOnLeaving answer{box}; });
+        });
+        // The task bar entry asks for the player, and the box waits unseen: shown now, it would
+        // take the keyboard from whatever the player does meanwhile.
         QTRY_VERIFY(asksForAttention(&p.main()));
-        // It waits minimised with the game, not over whatever the player does now.
-        QTRY_VERIFY(xprop(box, {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
-        QTRY_VERIFY(QApplication::activeWindow() != box);
-        // The player restores the game as a task bar does.
+        QTest::qWait(300);
+        QVERIFY(!boxShown());
+        QVERIFY(xprop(&p.main(), {QStringLiteral("WM_STATE")}).contains(QStringLiteral("Iconic")));
+        const QString given = QString::fromLatin1(active.readAllStandardOutput());
+        QVERIFY2(!given.contains(QStringLiteral("0x%1").arg(p.main().winId(), 0, 16)),
+                 qPrintable(given));
+        waited = true;
+        if (!restored) {
+            // As the program's end closes it: the box is never shown.
+            QTimer::singleShot(200, this, [&] { everShown = boxShown(); });
+            p.main().hide();
+            return;
+        }
+        onModalDialog([&](QWidget* box) {
+            const AnswerOnLeaving answer{box};
+            QVERIFY(!p.main().isMinimized());
+            QTRY_VERIFY(stacksAbove(box, &p.main()));
+            QTRY_COMPARE(QApplication::activeWindow(), box);
+            checked = true;
+        });
+        // The player restores the game as a task bar does: the box comes up in front of it.
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("windowactivate"), QString::number(p.main().winId())});
-        QTRY_VERIFY(!p.main().isMinimized());
-        QTRY_VERIFY(stacksAbove(box, &p.main()));
-        QTRY_COMPARE(QApplication::activeWindow(), box);
-        checked = true;
     });
     QtDialogProvider boxes;
-    boxes.message(&p.main(), DialogType::Warning, QStringLiteral("Nízká popularita"), Buttons::Ok);
+    const Answer answer = boxes.message(&p.main(), DialogType::Warning,
+                                        QStringLiteral("Nízká popularita"), Buttons::Ok);
+    active.kill();
+    active.waitForFinished();
+    QVERIFY(waited);
+    if (!restored) {
+        QCOMPARE(answer, Answer::Closed);
+        QTest::qWait(300);
+        QVERIFY(!everShown && !boxShown());
+        return;
+    }
     QVERIFY(checked);
+    QCOMPARE(answer, Answer::Ok);
     // Answered, the game has the keyboard and asks for nothing more.
     QTRY_COMPARE(QApplication::activeWindow(), &p.main());
     QTRY_VERIFY(!asksForAttention(&p.main()));
+}
+
+void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
+    if (!underSway())
+        QSKIP("workspaces are sway's (tests/wayland/check_workspace.sh)");
+    // The attention request is Wayland's activation request, which sway turns into an urgent
+    // window and workspace; this Qt's Wayland plugin may make none (6.4.2 makes none, 6.8.2
+    // does).
+    const bool qtAsks = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    Program p;
+    const QString title = QStringLiteral("attention");
+    p.main().setWindowTitle(title);
+    // The welcome window comes after the main window's first frame; the player starts the game.
+    QTRY_VERIFY(p.s.welcome->isVisible());
+    p.s.welcome->close();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
+    // The player goes on with something else: the game on its own workspace, out of sight.
+    QVERIFY(moveToWorkspace(title, 2));
+    QProcess::execute(QStringLiteral("swaymsg"), {QStringLiteral("workspace number 1")});
+    QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
+    QVERIFY(!swayWindow(title).value(QStringLiteral("urgent")).toBool());
+    const auto sway = [](const QWidget* window, const char* what) {
+        return swayWindow(window->windowTitle()).value(QLatin1String(what)).toBool();
+    };
+    bool seen = false, checked = false;
+    onModalDialog([&](QWidget* box) {
+        // Answered here only when a check fails, so that the test goes on.
+        auto answerOnFailure = qScopeGuard([box] { const AnswerOnLeaving answer{box}; });
+        if (qtAsks)
+            QTRY_VERIFY(sway(&p.main(), "urgent"));
+        // sway opens it where the player is, in front with the keyboard.
+        QTRY_VERIFY(sway(box, "focused"));
+        seen = true;
+        answerOnFailure.dismiss();
+        // The player goes to the game instead: the box opens again in front of it.
+        struct Shows : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                count += event->type() == QEvent::Show && !event->spontaneous();
+                return false;
+            }
+        };
+        auto* shows = new Shows;
+        box->installEventFilter(shows);
+        auto* poll = new QTimer(shows);
+        auto deadline = std::make_shared<QDeadlineTimer>(10000);
+        connect(poll, &QTimer::timeout, shows, [&, shows, poll, box, deadline] {
+            const bool again = shows->count > 0 && QApplication::activeModalWidget() == box;
+            if (!again && !deadline->hasExpired())
+                return;
+            poll->stop();
+            const auto done = qScopeGuard([shows] { shows->deleteLater(); });
+            const AnswerOnLeaving answer{box};
+            QVERIFY2(again, "the box did not open again");
+            QTRY_VERIFY(sway(&p.main(), "visible"));
+            QTRY_VERIFY(sway(box, "visible") && sway(box, "focused"));
+            QTest::qWait(1000);
+            QCOMPARE(shows->count, 1); // once, not over and over
+            checked = true;
+        });
+        poll->start(10);
+        QTest::qWait(500); // as long as a player takes at the least
+        QProcess::execute(QStringLiteral("swaymsg"),
+                          {QStringLiteral("[title=\"^%1$\"] focus").arg(title)});
+    });
+    QtDialogProvider boxes;
+    QCOMPARE(boxes.message(&p.main(), DialogType::Warning, QStringLiteral("Nízká popularita"),
+                           Buttons::Ok),
+             Answer::Ok);
+    QVERIFY(seen && checked);
+    // Back at the game, it asks for nothing more.
+    QTRY_COMPARE(QApplication::activeWindow(), &p.main());
+    QTRY_VERIFY(!swayWindow(title).value(QStringLiteral("urgent")).toBool());
 }
 
 void StartupTest::everyWindowBelongsToTheMainWindow() {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# check_workspace.sh BUILD_DIR
-# The game's windows as a Wayland client of sway, run headless: a main window moved to another
-# workspace is not drawn while it is there and is right in its first frame when it comes back
-# (the start-up tests' case "on another workspace", which only sway can run).
+# check_workspace.sh BUILD_DIR [TEST FUNCTION...]
+# The game's windows as a Wayland client of sway, run headless, with the main window moved to
+# another workspace: the start-up tests' cases that only sway can run. By default the case "on
+# another workspace": not drawn while it is there, right in its first frame when it comes back.
 # sway refuses to run as root: run as root, the test runs as the user valdorin-test (see
 # check_sway.sh), from a copy in a temporary folder.
 set -euo pipefail
@@ -10,6 +10,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [ "${1:-}" = --round ]; then
   work=$2
+  shift 2
   cd "$work"
   run=$(mktemp -d "$work/run.XXXXXX")
   printf 'output HEADLESS-1 resolution 1600x1200 scale 1\nxwayland disable\n' > "$work/sway.conf"
@@ -30,12 +31,13 @@ if [ "${1:-}" = --round ]; then
   WAYLAND_DISPLAY=$(cd "$run" && ls -d wayland-* | grep -v '\.lock$' | head -1)
   export WAYLAND_DISPLAY
   cd "$work/assets"
-  QT_QPA_PLATFORM=wayland "$work/ui_startup_tests" \
-    "anUnseenGameSetsNothingAndIsRightWhenSeen:on another workspace"
+  QT_QPA_PLATFORM=wayland "$work/ui_startup_tests" "$@"
   exit 0
 fi
 
-build=$(cd "${1:?usage: check_workspace.sh BUILD_DIR}" && pwd)
+build=$(cd "${1:?usage: check_workspace.sh BUILD_DIR [TEST FUNCTION...]}" && pwd)
+shift
+[ $# -gt 0 ] || set -- "anUnseenGameSetsNothingAndIsRightWhenSeen:on another workspace"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in sway swaymsg; do
   command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -65,4 +67,4 @@ if [ "$(id -u)" = 0 ]; then
   player=(runuser -u "$user" --)
 fi
 "${player[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 \
-  "${sanitizers[@]}" bash "$work/$(basename "$0")" --round "$work"
+  "${sanitizers[@]}" bash "$work/$(basename "$0")" --round "$work" "$@"

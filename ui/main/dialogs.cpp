@@ -6,6 +6,8 @@
 #include "ui/fit/title_buttons.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,10 +17,10 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace valdorin::ui {
@@ -70,37 +72,58 @@ public:
         // active and there is nothing to ask for.
         if (outOfSight(game_))
             QApplication::alert(game_);
-        // It opens minimised with the window, as a window manager minimises a window's
-        // dialogs with it: restoring the window (its task bar entry) brings both back together.
-        // Shown on its own, it would take the keyboard from whatever the player is doing.
-        if (game_->isMinimized()) {
-            minimised_ = true;
-            dialog->installEventFilter(this);
-        }
         game_->installEventFilter(this);
+        dialog_->installEventFilter(this);
     }
-    bool minimised() const { return minimised_; }
     ~Attention() override {
         if (game_)
             game_->removeEventFilter(this);
+        dialog_->removeEventFilter(this);
     }
+    // Over a minimised game the dialog waits, not yet shown, until the player restores the
+    // game: shown now, it would take the keyboard from whatever the player is doing, and
+    // window managers differ in what they do with a dialog of a minimised window (one shows
+    // it alone, another brings the window back with it). False when the program ends
+    // meanwhile: the dialog is then not to be shown at all.
+    bool waitForTheGame() {
+        if (!game_ || !game_->isMinimized())
+            return true;
+        QEventLoop wait;
+        waiting_ = &wait;
+        const int how = wait.exec();
+        waiting_ = nullptr;
+        return how == kBack;
+    }
+    // Whether the dialog was closed only to open again where the player now is.
+    bool reopen() { return std::exchange(reopen_, false); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == dialog_) {
-            // A dialog's showing makes it a normal window again, whatever it was told before:
-            // it is minimised once it is mapped.
             if (event->type() == QEvent::Show && !event->spontaneous())
-                QTimer::singleShot(
-                    0, dialog_, [window = QPointer<QWindow>(dialog_->windowHandle())] {
-                        if (window && window->isVisible())
-                            window->setWindowStates(window->windowStates() | Qt::WindowMinimized);
-                    });
+                shown_.start();
+            return false;
+        }
+        // A Wayland compositor opens a window where the player is, and moves none of a
+        // program's windows on its asking: when the player goes to the game while its dialog
+        // waits elsewhere (on another workspace), the dialog opens again, in front of the game.
+        // Not in the moment after it opened, while the keyboard may still be on its way to it
+        // from the game: it would open again at once.
+        if (event->type() == QEvent::WindowActivate && !waiting_ && !windowSystemPlacesWindows() &&
+            dialog_->isVisible() && !dialog_->isActiveWindow() && shown_.isValid() &&
+            shown_.elapsed() >= kSettleMs) {
+            reopen_ = true;
+            dialog_->hide();
             return false;
         }
         const bool back = (event->type() == QEvent::WindowStateChange && !game_->isMinimized()) ||
                           event->type() == QEvent::Show;
-        if (back && dialog_->isVisible()) {
+        // (A minimised window's own hide comes from the window system, spontaneous.)
+        if (waiting_ && event->type() == QEvent::Hide && !event->spontaneous())
+            waiting_->exit(kGone); // closed, as when the program ends
+        else if (waiting_ && back)
+            waiting_->exit(kBack);
+        else if (back && dialog_->isVisible()) {
             dialog_->raise();
             dialog_->activateWindow();
         }
@@ -108,9 +131,16 @@ protected:
     }
 
 private:
+    // How the wait ends: the game restored, or closed; an ending program ends every event
+    // loop with 0.
+    static constexpr int kBack = 1;
+    static constexpr int kGone = 2;
     QWidget* dialog_;
     QPointer<QWidget> game_;
-    bool minimised_ = false;
+    QEventLoop* waiting_ = nullptr;
+    bool reopen_ = false;
+    static constexpr qint64 kSettleMs = 300; // well below a player's going to the game
+    QElapsedTimer shown_;
 };
 
 } // namespace
@@ -161,17 +191,19 @@ Answer QtDialogProvider::message(QWidget* parent, DialogType type, const QString
     // A box of a fixed size, whatever its text: the window manager offers no maximise button on
     // a window that cannot be resized.
     box.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    const Attention attention(parent, &box);
-    // A box that waits minimised with the game is a dialog of it to the window manager, which
-    // restores the two together.
-    if (!attention.minimised() && windowSystemPlacesWindows()) {
+    Attention attention(parent, &box);
+    if (!attention.waitForTheGame())
+        return Answer::Closed;
+    if (windowSystemPlacesWindows()) {
         box.winId(); // made now, so that its type is set before it is mapped
         closeButtonOnlyUnderOpenbox(&box);
     }
     QAbstractButton* chosen = nullptr;
     QObject::connect(&box, &QMessageBox::buttonClicked, &box,
                      [&chosen](QAbstractButton* b) { chosen = b; });
-    box.exec();
+    do
+        box.exec();
+    while (!chosen && attention.reopen());
     for (const auto& [button, answer] : made)
         if (button == chosen)
             return answer;
@@ -191,8 +223,14 @@ std::optional<QString> QtDialogProvider::file(QWidget* parent, const FileDialogR
     // the desktop's language instead.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     fitFileDialog(dialog);
-    const Attention attention(parent, &dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    Attention attention(parent, &dialog);
+    if (!attention.waitForTheGame())
+        return std::nullopt;
+    int result = QDialog::Rejected;
+    do
+        result = dialog.exec();
+    while (result != QDialog::Accepted && attention.reopen());
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
 }
