@@ -162,14 +162,15 @@ ctest_lines() {
   grep -E "tests passed|tests failed|$failed" "$1" || true
 }
 
-# run_step NAME DEPS COMMAND: the command in the clone; with DEPS (tasks of tools/deps.sh), the
-# packages are installed first, with the network, and the command runs without it.
+# run_step NAME DEPS COMMAND [FETCH]: the command in the clone; with DEPS (tasks of
+# tools/deps.sh), the packages are installed first, with the network, then FETCH (what else the
+# command must download) runs, and the command runs without the network.
 failed=0 last=
 run_step() {
   local name=$1 deps=$2 log=$logs/$1.log start=$SECONDS status=passed
   : > "$log"
   if [ -n "$deps" ]; then
-    inside "$log" "bash tools/deps.sh $deps" && inside "$log" --no-network "$3" ||
+    inside "$log" "bash tools/deps.sh $deps${4:+ && $4}" && inside "$log" --no-network "$3" ||
       status="FAILED (exit $?)"
   else
     inside "$log" "$3" || status="FAILED (exit $?)"
@@ -198,7 +199,10 @@ for s in ${steps//,/ }; do
   # The game runs offscreen: no X server, so the play command runs as it is, network and all.
   play) run_step play "" "$play" ;;
   test) run_step test test 'bash tools/test.sh' ;;
-  ci) run_step ci test 'bash .ci/run' ;;
+  # The Windows build's packages and Debian's Qt sources come from the network: its static Qt
+  # is built (or found in the chroot's cache) before .ci/run goes without it.
+  ci) run_step ci test 'bash .ci/run' \
+    'VALDORIN_WINDOWS_JOBS=$(nproc) bash tools/windows/build.sh qt' ;;
   fuzz) run_step fuzz "play fuzz" 'bash fuzz/run.sh build-fuzz -max_total_time=60' ;;
   bench)
     run_step bench-build test 'cmake -S . -B build -G Ninja -DVALDORIN_WERROR=ON \
