@@ -73,12 +73,21 @@ void Game::setStatus(StatusPanel panel, std::string text) {
     view_.showStatus(panel, status_[panel]);
 }
 
+bool Game::statusFiguresChanged(StatusPanel panel, std::array<int64_t, 2> figures) {
+    std::optional<std::array<int64_t, 2>>& last = statusFigures_[panel];
+    if (last == figures)
+        return false;
+    last = figures;
+    return true;
+}
+
 void Game::updateDate(bool advanceDay) {
     if (advanceDay)
         s_.day = saturate(int64_t{s_.day} + 1);
     const Date date = dateOf(s_.day);
-    setStatus(statusDate, "Datum: " + num(date.month) + " / " + num(date.year) + "   (" +
-                              num(date.week) + ". týden roku)");
+    if (statusFiguresChanged(statusDate, {date.year, date.month * 100 + date.week}))
+        setStatus(statusDate, "Datum: " + num(date.month) + " / " + num(date.year) + "   (" +
+                                  num(date.week) + ". týden roku)");
     if (s_.day == 0) {
         report(DialogType::Information,
                "Vítejte v Valdorin! Pro jednoduchou nápovědu stiskněte požadované tlačítko na "
@@ -93,13 +102,14 @@ void Game::updateMoney() {
     if (isSubsidyDay(s_.day))
         addMoney(subsidy(s_.population, s_.jobs));
     addMoney(debtRepayment(s_.money));
-    std::string text = "Peníze: " + millionsText(s_.money, view_.decimalSeparator()) + " mil. Kč";
-    if (s_.money < 0) {
-        setStatus(statusMoney, text + " (Jste zadlužen)");
-        report(DialogType::Warning, "Jste zadlužen!");
-    } else {
-        setStatus(statusMoney, std::move(text));
+    // (The decimal separator is the system's, the same for the whole game.)
+    if (statusFiguresChanged(statusMoney, {s_.money, 0})) {
+        std::string text =
+            "Peníze: " + millionsText(s_.money, view_.decimalSeparator()) + " mil. Kč";
+        setStatus(statusMoney, s_.money < 0 ? text + " (Jste zadlužen)" : std::move(text));
     }
+    if (s_.money < 0)
+        report(DialogType::Warning, "Jste zadlužen!");
 }
 
 void Game::updatePopulation() {
@@ -116,12 +126,14 @@ void Game::updatePopulation() {
         s_.population = 0;
     if (s_.population > s_.housing)
         s_.population = s_.housing;
-    std::string text = num(s_.population) + " Obyvatel ( obydlenost: ";
-    if (s_.housing > 0)
-        text += num(occupancyPercent(s_.population, s_.housing)) + "% )";
-    else
-        text += "žádné bydliště )";
-    setStatus(statusPopulation, std::move(text));
+    if (statusFiguresChanged(statusPopulation, {s_.population, s_.housing})) {
+        std::string text = num(s_.population) + " Obyvatel ( obydlenost: ";
+        if (s_.housing > 0)
+            text += num(occupancyPercent(s_.population, s_.housing)) + "% )";
+        else
+            text += "žádné bydliště )";
+        setStatus(statusPopulation, std::move(text));
+    }
     if (s_.population > 0 && s_.population % 1000 == 0)
         report(DialogType::Information, "Blahopřeji, vaše předměstí má nyní " +
                                             num(s_.population / 1000) + " tisíc obyvatel!");
@@ -129,8 +141,9 @@ void Game::updatePopulation() {
 
 Ending Game::updatePopularity() {
     const int32_t p = s_.popularity[popOverall];
-    setStatus(statusPopularity,
-              "Popularita: " + num(popularityPercent(p)) + "% ( " + num(p) + " ) ");
+    if (statusFiguresChanged(statusPopularity, {p, 0}))
+        setStatus(statusPopularity,
+                  "Popularita: " + num(popularityPercent(p)) + "% ( " + num(p) + " ) ");
     if (p < kLowPopularity)
         report(DialogType::Warning, "Vaše popularita je poměrně nízká, v dalším volebním období "
                                     "by jste nemusel být zvolen");

@@ -6,6 +6,7 @@
 #include "view.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,7 +112,7 @@ public:
     int countEmptyLots() const;
     // Built lots holding the building; a tag is compared by its category and item digits only.
     int countLotsWith(Building building) const;
-    bool anythingBuilt() const { return countEmptyLots() < kLotCount; }
+    bool anythingBuilt() const;
     bool paused() const { return paused_; }
     bool timerRunning() const { return timerRunning_; }
     int timerPeriod() const { return timerPeriod_; }
@@ -206,6 +207,10 @@ private:
     BuildingType loadLotType(int col, int row);
     void select(Lot lot);
     void setStatus(StatusPanel panel, std::string text);
+    // Whether the panel's text is to be written from these figures: not when it was last written
+    // from the same ones (most ticks change most panels not, and formatting them would be most of
+    // a tick's work). Notes them.
+    bool statusFiguresChanged(StatusPanel panel, std::array<int64_t, 2> figures);
     void addPopOverall(int64_t delta);
     void addMoney(int64_t delta);
 
@@ -217,6 +222,7 @@ private:
     std::array<std::string, 4> news_;
     std::vector<std::string> seenMessages_;
     std::array<std::string, 4> status_{"Datum", "Peníze: ", "Obyvatelé:", "Popularita:"};
+    std::array<std::optional<std::array<int64_t, 2>>, 4> statusFigures_;
     bool paused_ = false;
     bool timerRunning_ = false;
     int timerPeriod_ = 1000;

@@ -67,6 +67,11 @@ int Game::countEmptyLots() const {
                       [](const LotContent& lot) { return !LotTag(lot.tag).isBuilt(); }));
 }
 
+bool Game::anythingBuilt() const {
+    return std::any_of(s_.lots.begin(), s_.lots.end(),
+                       [](const LotContent& lot) { return LotTag(lot.tag).isBuilt(); });
+}
+
 int Game::countLotsWith(Building building) const {
     return static_cast<int>(
         std::count_if(s_.lots.begin(), s_.lots.end(), [building](const LotContent& lot) {

@@ -49,45 +49,83 @@ std::string dateLabelText(int32_t day) {
            ". " + num(date.year);
 }
 
+StatisticsFigures statisticsFigures(const GameState& s) {
+    StatisticsFigures f;
+    f.money = s.money;
+    f.dailyBalance = s.dailyBalance;
+    f.savingsLevel = s.savingsLevel;
+    f.population = s.population;
+    f.housing = s.housing;
+    f.jobs = s.jobs;
+    f.popularity = s.popularity;
+    f.day = s.day;
+    f.yearEnd = {s.history[historyMoney][0], s.history[historyPopulation][0],
+                 s.history[historyPopularity][0]};
+    return f;
+}
+
 void refreshStatisticsTexts(StatisticsTexts& t, const GameState& s) {
+    refreshStatisticsTexts(t, statisticsFigures(s));
+}
+
+void refreshStatisticsTexts(StatisticsTexts& t, const StatisticsFigures& s,
+                            const StatisticsFigures* written) {
     const int64_t money = s.money;
     const auto& pop = s.popularity;
+    // A table whose figures are those it was written from keeps its rows.
+    const StatisticsFigures& w = written ? *written : s;
+    const bool all = !written;
+    const bool finance = all || s.money != w.money || s.dailyBalance != w.dailyBalance ||
+                         s.savingsLevel != w.savingsLevel || s.population != w.population ||
+                         s.jobs != w.jobs || s.yearEnd[historyMoney] != w.yearEnd[historyMoney];
+    const bool population = all || s.population != w.population || s.housing != w.housing ||
+                            s.jobs != w.jobs ||
+                            s.yearEnd[historyPopulation] != w.yearEnd[historyPopulation];
+    const bool popularity = all || s.popularity != w.popularity ||
+                            s.yearEnd[historyPopularity] != w.yearEnd[historyPopularity];
+    if (all || s.day != w.day)
+        t.date = dateLabelText(s.day);
 
-    t.finance[0] = "Hotovost=" + num(money) + " tis. Kč";
-    t.finance[1] = money < 0 ? "Splátky=" + num(debtRepayment(s.money)) + " tis. Kč"
-                             : "Splátky=nejste zadlužen";
-    // The day's change before subsidy and debt, as the daily money step computes it.
-    t.finance[2] =
-        change(dailyProfit(s.dailyBalance, s.savingsLevel), "Zisk=", "Ztráty=") + " tis. Kč";
-    t.finance[3] = change(money - 1000 * int64_t{s.history[historyMoney][0]},
-                          "Zisk za rok=", "Ztráta za rok=") +
-                   " tis. Kč";
-    // What the next subsidy day will really credit.
-    t.finance[4] = "Měsíční dotace=" + num(subsidy(s.population, s.jobs)) + " tis. Kč";
+    if (finance) {
+        t.finance[0] = "Hotovost=" + num(money) + " tis. Kč";
+        t.finance[1] = money < 0 ? "Splátky=" + num(debtRepayment(s.money)) + " tis. Kč"
+                                 : "Splátky=nejste zadlužen";
+        // The day's change before subsidy and debt, as the daily money step computes it.
+        t.finance[2] =
+            change(dailyProfit(s.dailyBalance, s.savingsLevel), "Zisk=", "Ztráty=") + " tis. Kč";
+        t.finance[3] = change(money - 1000 * int64_t{s.yearEnd[historyMoney]},
+                              "Zisk za rok=", "Ztráta za rok=") +
+                       " tis. Kč";
+        // What the next subsidy day will really credit.
+        t.finance[4] = "Měsíční dotace=" + num(subsidy(s.population, s.jobs)) + " tis. Kč";
+    }
 
-    t.population[0] = "Počet obyvatel=" + num(s.population) + " obyvatel";
-    t.population[1] = s.housing > 0
-                          ? "Obydlenost=" + num(occupancyPercent(s.population, s.housing)) + " %"
+    if (population) {
+        t.population[0] = "Počet obyvatel=" + num(s.population) + " obyvatel";
+        t.population[1] =
+            s.housing > 0 ? "Obydlenost=" + num(occupancyPercent(s.population, s.housing)) + " %"
                           : "Obydlenost=žádná";
-    t.population[2] = change(int64_t{s.population} - s.history[historyPopulation][0],
-                             "Přírustek obyvatel za rok=", "Úbytek obyvatel za rok=") +
-                      " obyvatel";
-    t.population[3] = "Počet pracovnívh míst=" + num(s.jobs);
-    t.population[4] = s.population > s.jobs ? "Pracovnící dojíždějí=odtud do města"
-                                            : "Pracovnící dojíždějí=z města sem";
+        t.population[2] = change(int64_t{s.population} - s.yearEnd[historyPopulation],
+                                 "Přírustek obyvatel za rok=", "Úbytek obyvatel za rok=") +
+                          " obyvatel";
+        t.population[3] = "Počet pracovnívh míst=" + num(s.jobs);
+        t.population[4] = s.population > s.jobs ? "Pracovnící dojíždějí=odtud do města"
+                                                : "Pracovnící dojíždějí=z města sem";
+    }
 
-    t.popularity[0] = "Popularita=" + num(pop[popOverall]);
-    t.popularity[2] = "  » mužů=" + num(-int64_t{pop[popWomen]}); // men feel the opposite of women
-    t.popularity[3] = "  » žen=" + num(pop[popWomen]);
-    t.popularity[5] = "  » dětí=" + num(pop[popChildren]);
-    t.popularity[6] = "  » mladistvých=" + num(pop[popYouth]);
-    t.popularity[7] = "  » dospělých=" + num(pop[popAdults]);
-    t.popularity[8] = "  » důchodců=" + num(pop[popSeniors]);
-    // Like the other tables: now against the latest year-end.
-    t.popularity[9] = change(int64_t{pop[popOverall]} - s.history[historyPopularity][0],
-                             "Vzrůst ppularity za rok=", "Pokles ppularity za rok=");
-
-    t.date = dateLabelText(s.day);
+    if (popularity) {
+        t.popularity[0] = "Popularita=" + num(pop[popOverall]);
+        t.popularity[2] =
+            "  » mužů=" + num(-int64_t{pop[popWomen]}); // men feel the opposite of women
+        t.popularity[3] = "  » žen=" + num(pop[popWomen]);
+        t.popularity[5] = "  » dětí=" + num(pop[popChildren]);
+        t.popularity[6] = "  » mladistvých=" + num(pop[popYouth]);
+        t.popularity[7] = "  » dospělých=" + num(pop[popAdults]);
+        t.popularity[8] = "  » důchodců=" + num(pop[popSeniors]);
+        // Like the other tables: now against the latest year-end.
+        t.popularity[9] = change(int64_t{pop[popOverall]} - s.yearEnd[historyPopularity],
+                                 "Vzrůst ppularity za rok=", "Pokles ppularity za rok=");
+    }
 }
 
 StatisticsTexts statisticsTexts(const GameState& s) {

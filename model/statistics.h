@@ -21,8 +21,28 @@ struct StatisticsTexts {
 // The texts the window holds when it is created.
 StatisticsTexts initialStatisticsTexts();
 
+// The figures the refreshed rows are written from, taken from the state at a refresh: texts
+// written from them later (when they are shown) still tell the game as it was at that refresh.
+struct StatisticsFigures {
+    int32_t money = 0;
+    int32_t dailyBalance = 0;
+    int32_t savingsLevel = 0;
+    int32_t population = 0;
+    int32_t housing = 0;
+    int32_t jobs = 0;
+    std::array<int32_t, kPopularityCount> popularity{};
+    int32_t day = 0;
+    std::array<int32_t, 3> yearEnd{}; // the latest year-end's money, population, popularity
+    bool operator==(const StatisticsFigures&) const = default;
+};
+StatisticsFigures statisticsFigures(const GameState& s);
+
 // Rewrites the rows the refresh owns from the game state; the others are left alone.
 void refreshStatisticsTexts(StatisticsTexts& texts, const GameState& s);
+// written: the figures the texts were last written from, if any; a table whose figures are
+// the same keeps its rows (texts written from other figures would be left wrong).
+void refreshStatisticsTexts(StatisticsTexts& texts, const StatisticsFigures& f,
+                            const StatisticsFigures* written = nullptr);
 
 // The texts the window shows after a refresh of the given state.
 StatisticsTexts statisticsTexts(const GameState& s);

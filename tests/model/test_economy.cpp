@@ -288,3 +288,29 @@ TEST(Economy, ShiftHistoryMovesTowardTheOldEnd) {
     EXPECT_EQ(g.s.history[0][1], 0);
     EXPECT_EQ(g.s.history[1][0], 0);
 }
+
+// A status panel is written again only when a figure it shows changed: day after day, a game that
+// ran on shows what a game that starts from the same figures shows.
+TEST(Economy, StatusTextsFollowEveryFigureTheyShow) {
+    Fixture ran;
+    ran.s.population = 50;
+    for (int32_t day = 0; day < 800; ++day) {
+        // Each figure moves at its own pace: the housing while the population stands (no
+        // popularity, no change), the money up and down across zero, the weeks within months.
+        ran.s.day = day;
+        ran.s.housing = 100 + day / 9 * 10;
+        ran.s.popularity[popOverall] = day < 400 ? 0 : day / 7 % 9 - 4;
+        ran.s.dailyBalance = day % 13 - 6;
+        const GameState before = ran.s;
+        Fixture fresh;
+        fresh.s = before;
+        for (Fixture* f : {&ran, &fresh}) {
+            f->game.updateDate(false);
+            f->game.updateMoney();
+            f->game.updatePopulation();
+            f->game.updatePopularity();
+        }
+        ASSERT_EQ(ran.game.statusTexts(), fresh.game.statusTexts()) << day;
+        ASSERT_EQ(ran.view.status, fresh.view.status) << day;
+    }
+}

@@ -120,6 +120,47 @@ TEST(StatisticsTables, RefreshKeepsTheRowsItDoesNotOwn) {
     EXPECT_EQ(fresh.date, "Přesné datum                   1. 1. 1990");
 }
 
+// Written again from the figures they were last written from, the tables whose figures moved
+// are rewritten and the others kept: figure by figure, the texts are those of a first writing.
+TEST(StatisticsTables, RewritingFromTheLastFiguresChangesWhatMoved) {
+    using Change = void (*)(StatisticsFigures&);
+    const Change changes[] = {
+        [](StatisticsFigures& f) { f.money = -5000; },
+        [](StatisticsFigures& f) { f.dailyBalance = 40; },
+        [](StatisticsFigures& f) { f.savingsLevel = 3; },
+        [](StatisticsFigures& f) { f.population = 700; },
+        [](StatisticsFigures& f) { f.housing = 900; },
+        [](StatisticsFigures& f) { f.jobs = 800; },
+        [](StatisticsFigures& f) { f.popularity[popWomen] = -7; },
+        [](StatisticsFigures& f) { f.popularity[popSeniors] = 4; },
+        [](StatisticsFigures& f) { f.popularity[popOverall] = 12; },
+        [](StatisticsFigures& f) { f.day = 400; },
+        [](StatisticsFigures& f) { f.yearEnd[historyMoney] = 2; },
+        [](StatisticsFigures& f) { f.yearEnd[historyPopulation] = 650; },
+        [](StatisticsFigures& f) { f.yearEnd[historyPopularity] = 10; },
+    };
+    StatisticsFigures figures;
+    figures.money = 1000;
+    figures.population = 500;
+    figures.housing = 600;
+    figures.jobs = 300;
+    StatisticsTexts kept = initialStatisticsTexts();
+    refreshStatisticsTexts(kept, figures);
+    int step = 0;
+    for (const Change change : changes) {
+        const StatisticsFigures written = figures;
+        change(figures);
+        refreshStatisticsTexts(kept, figures, &written);
+        StatisticsTexts first = initialStatisticsTexts();
+        refreshStatisticsTexts(first, figures);
+        EXPECT_EQ(kept.finance, first.finance) << step;
+        EXPECT_EQ(kept.population, first.population) << step;
+        EXPECT_EQ(kept.popularity, first.popularity) << step;
+        EXPECT_EQ(kept.date, first.date) << step;
+        ++step;
+    }
+}
+
 TEST(StatisticsTables, DateLabel) {
     struct Case {
         int32_t day;

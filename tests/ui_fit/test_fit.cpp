@@ -10,11 +10,13 @@
 #include "ui/main/main_window.h"
 #include "ui/main/windows_view.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -60,6 +62,7 @@ private slots:
     void textsSqueezeIntoTheirRoom_data();
     void textsSqueezeIntoTheirRoom();
     void labelsThatFitDrawAsAPlainLabel();
+    void labelsMeasureAgainWhenTextRoomOrFontChange();
     void doubledFileNames_data();
     void doubledFileNames();
     void picturesComeFromTheSharperFileWhenMorePixelsAreFilled_data();
@@ -306,13 +309,37 @@ void FitTest::textsSqueezeIntoTheirRoom() {
     }
 }
 
+namespace {
+
+// What the screen shows of a widget: the window's picture as the last paints left it.
+QImage onScreen(QWidget& w) {
+    QWidget* window = w.window();
+    const QPoint at = w.mapTo(window, QPoint());
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), w.width(), w.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage freshPaint(QWidget& w) {
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
 void FitTest::labelsThatFitDrawAsAPlainLabel() {
-    // An elided label draws a text that fits itself, measuring it as it draws: pixel for pixel
-    // as a plain label with the same settings draws it.
+    // An elided label draws a text that fits pixel for pixel as a plain label with the same
+    // settings draws it: painted whole, and repainted for a new text, which repaints only the
+    // contents, and for a paint that reaches into the frame.
     const std::function<void(QLabel&)> setups[] = {
         [](QLabel& l) {
             l.setFrameStyle(QFrame::Panel | QFrame::Sunken);
             l.setIndent(2);
+        },
+        [](QLabel& l) {
+            l.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            l.setIndent(2);
+            l.setAutoFillBackground(true);
         },
         [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignBottom); },
         [](QLabel& l) {
@@ -321,31 +348,111 @@ void FitTest::labelsThatFitDrawAsAPlainLabel() {
             l.setIndent(5);
         },
         [](QLabel& l) { l.setFrameStyle(QFrame::Box); }, // the indent half an x inside a frame
-        [](QLabel& l) { l.setEnabled(false); },
+        [](QLabel& l) {
+            l.setFrameStyle(QFrame::Box);
+            l.setEnabled(false);
+        },
         [](QLabel& l) {
             QPalette p = l.palette();
             p.setColor(QPalette::WindowText, QColor(200, 30, 40));
             l.setPalette(p);
             l.setAutoFillBackground(true);
         },
+        [](QLabel& l) {
+            l.setStyleSheet(QStringLiteral("QLabel { color: #1a6b2f; background: #f0e8d0; "
+                                           "border: 2px solid #8a3; padding: 1px 3px; }"));
+        },
+        [](QLabel& l) { // the style's own frame around a style sheet's colours
+            l.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            l.setIndent(2);
+            l.setStyleSheet(QStringLiteral("QLabel { color: #1a6b2f; background: #f0e8d0; }"));
+        },
     };
-    // The style the game draws in where the desktop sets none; other styles draw as QLabel.
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    for (const auto& setUp : setups)
-        for (const char* text : {"Peníze: 1234,5 mil. Kč", "1234 Obyvatel ( obydlenost: 98% )",
-                                 "Popularita: 45% ( 23 ) "}) {
+    const char* const texts[] = {"Peníze: 1234,5 mil. Kč", "1234 Obyvatel ( obydlenost: 98% )",
+                                 "Popularita: 45% ( 23 ) "};
+    for (const char* styleName : {"Fusion", "Windows"}) {
+        const std::unique_ptr<QStyle> style(QStyleFactory::create(QLatin1String(styleName)));
+        QVERIFY(style);
+        int n = 0;
+        for (const auto& setUp : setups) {
+            const QByteArray where = QByteArray(styleName) + " setup " + QByteArray::number(n++);
             QWidget window;
-            QLabel plain(QString::fromUtf8(text), &window);
+            window.setGeometry(100, 100, 320, 60);
+            QLabel plain(QString::fromUtf8(texts[0]), &window);
             ElidedLabel elided(&window);
-            elided.setText(QString::fromUtf8(text));
+            elided.setText(QString::fromUtf8(texts[0]));
             for (QLabel* l : {&plain, static_cast<QLabel*>(&elided)}) {
-                l->setStyle(fusion.get());
-                l->setGeometry(0, 0, 298, 23);
+                l->setStyle(style.get());
+                l->setGeometry(0, l == &plain ? 0 : 30, 298, 23);
                 setUp(*l);
             }
-            QCOMPARE(elided.grab().toImage(), plain.grab().toImage());
-            QVERIFY(!elided.elided());
+            QCOMPARE(freshPaint(elided), freshPaint(plain));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_COMPARE(onScreen(elided), freshPaint(elided));
+            const auto repainted = [&] {
+                return onScreen(plain) == freshPaint(plain) &&
+                       onScreen(elided) == freshPaint(elided);
+            };
+            for (const char* text : {texts[1], texts[2]}) {
+                plain.setText(QString::fromUtf8(text));
+                elided.setText(QString::fromUtf8(text));
+                QTRY_VERIFY2(repainted(), where + " " + text);
+                QCOMPARE(onScreen(elided), onScreen(plain));
+                QVERIFY(!elided.elided());
+            }
+            for (QLabel* l : {&plain, static_cast<QLabel*>(&elided)})
+                l->repaint(QRect(0, 0, 6, 6)); // the frame's corner, with what lies behind it
+            QVERIFY2(repainted(), where + " corner");
         }
+    }
+}
+
+void FitTest::labelsMeasureAgainWhenTextRoomOrFontChange() {
+    // Whether the text fits is kept between paints: each change below turns it over, and the
+    // label must then show what a plain label shows of the text squeezed to its new room.
+    ElidedLabel elided;
+    QLabel plain;
+    for (QLabel* l : {static_cast<QLabel*>(&elided), &plain}) {
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setIndent(2);
+        l->setGeometry(0, 0, 298, 23);
+    }
+    const QString shortText = QString::fromUtf8("Peníze: 1234,5 mil. Kč");
+    const QString longText = QString::fromUtf8("Datum: 12 / 2008      (52. týden roku) a ještě "
+                                               "mnohem delší text, který se nevejde");
+    const std::function<void(QLabel&)> changes[] = {
+        [&](QLabel& l) { l.setText(shortText); },
+        [&](QLabel& l) { l.setText(longText); },
+        [&](QLabel& l) { l.resize(900, 23); },
+        [&](QLabel& l) { l.resize(200, 23); },
+        [&](QLabel& l) { l.setText(shortText); },
+        [&](QLabel& l) {
+            QFont f = l.font();
+            f.setPixelSize(30);
+            l.setFont(f);
+        },
+        [&](QLabel& l) { l.setFont(QFont()); },
+        [&](QLabel& l) { l.setIndent(120); },
+        [&](QLabel& l) { l.setIndent(2); },
+        [&](QLabel& l) { l.setContentsMargins(0, 0, 110, 0); },
+    };
+    bool wasElided = true;
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i](elided);
+        changes[i](plain);
+        const QFontMetrics fm = elided.fontMetrics();
+        const int room = elided.contentsRect().width() - elided.indent();
+        const bool cut = fm.horizontalAdvance(elided.text()) > room;
+        QCOMPARE(elided.elided(), cut);
+        QVERIFY2(cut != wasElided, qPrintable(QString::number(i))); // the table turns it over
+        wasElided = cut;
+        plain.setText(cut ? squeezeToWidth(fm, elided.text(), room) : elided.text());
+        QVERIFY2(freshPaint(elided) == freshPaint(plain), qPrintable(QString::number(i)));
+        // Cut or not, a screen reader reads the whole text.
+        QCOMPARE(QAccessible::queryAccessibleInterface(&elided)->text(QAccessible::Name),
+                 elided.text());
+    }
 }
 
 void FitTest::doubledFileNames_data() {

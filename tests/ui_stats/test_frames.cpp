@@ -11,6 +11,8 @@
 #include "ui/stats/key_value_table.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -115,6 +119,26 @@ void buildSome(Program& p) {
     p.session().build(Lot{1, 2}, Building{2, 0});
 }
 
+// Counts the expiries of the tick timer and of every other timer of the windows (the frames'
+// beat among them), from its making on.
+struct TimerCount : QObject {
+    QTimer* tickTimer;
+    int ticks = 0;
+    int others = 0;
+    explicit TimerCount(MainWindow& main) : tickTimer(main.tickTimer()) {
+        const QList<QTimer*> timers = main.findChildren<QTimer*>();
+        if (!timers.contains(tickTimer) || timers.size() < 3)
+            qFatal("the windows' timers are not where they were");
+        for (QTimer* timer : timers)
+            timer->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer)
+            ++(watched == tickTimer ? ticks : others);
+        return false;
+    }
+};
+
 } // namespace
 
 class FramesTest : public QObject {
@@ -124,7 +148,9 @@ private slots:
     void theScreenShowsTheGameAfterAFrame();
     void theScreenShowsWhatEachDialogSpeaksOf_data();
     void theScreenShowsWhatEachDialogSpeaksOf();
+    void aDueTickDrawsBothWindowsBeforeItReturns();
     void pausedNothingWakes();
+    void outOfSightOnlyTheTicksWake();
     void statisticsOutOfSightAreRightWhenShown();
 };
 
@@ -228,6 +254,45 @@ void FramesTest::theScreenShowsWhatEachDialogSpeaksOf() {
                  qPrintable(p.dialogs.texts().join('|')));
 }
 
+// The frames follow the ticks: a tick that finds the frame due draws both windows before it
+// returns, in its own wake-up; one within the frame of the last drawing leaves them waiting for a
+// later tick, or for the frame's own timer when none comes. A text written as it already is asks
+// for no frame.
+void FramesTest::aDueTickDrawsBothWindowsBeforeItReturns() {
+    Program p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
+    QTimer* ticks = p.main().tickTimer();
+    ticks->stop();
+    buildSome(p);
+    p.session().showStatistics();
+    QVERIFY(QTest::qWaitForWindowExposed(p.s.stats));
+    QVERIFY(testing::framesDrawn(*p.s.view));
+    FrameClock& main = p.s.view->mainFrames();
+    FrameClock& stats = *p.s.view->statisticsFrames();
+    const int frame = main.frameMs();
+    // The tick timer's expiry, as the event loop would deliver it.
+    const auto tick = [ticks] { QVERIFY(QMetaObject::invokeMethod(ticks, "timeout")); };
+
+    p.s.view->showStatus(statusMoney, p.session().statusTexts()[statusMoney]);
+    QVERIFY(!main.pending());
+    QTest::qWait(frame + 1);
+    tick();
+    QVERIFY(!main.pending());
+    QVERIFY(!stats.pending());
+    QCOMPARE(mismatch(p), QString());
+
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    tick();
+    if (sinceFrame.elapsed() < frame) { // (a loaded machine may take a frame between the two)
+        QVERIFY(main.pending());
+        QVERIFY(stats.pending());
+        QVERIFY(!mismatch(p).isEmpty());
+    }
+    QVERIFY(testing::framesDrawn(*p.s.view));
+    QCOMPARE(mismatch(p), QString());
+}
+
 // Paused, the game asks for no frame and no timer wakes the program.
 void FramesTest::pausedNothingWakes() {
     Program p;
@@ -239,23 +304,51 @@ void FramesTest::pausedNothingWakes() {
     QVERIFY(testing::framesDrawn(*p.s.view));
     QCOMPARE(mismatch(p), QString());
     const int32_t day = p.state().day;
-    struct TimerCount : QObject {
-        int timers = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            timers += event->type() == QEvent::Timer;
-            return false;
-        }
-    } count;
-    // The tick timer, the windows' frame clocks and every other timer of the windows.
-    const QList<QTimer*> timers = p.main().findChildren<QTimer*>();
-    QVERIFY(timers.contains(p.main().tickTimer()));
-    QVERIFY(timers.size() >= 3);
-    for (QTimer* timer : timers)
-        timer->installEventFilter(&count);
+    TimerCount count(p.main());
     QTest::qWait(500);
     QCOMPARE(p.state().day, day);
-    QCOMPARE(count.timers, 0);
+    QCOMPARE(count.ticks, 0);
+    QCOMPARE(count.others, 0);
     QVERIFY(!p.main().tickTimer()->isActive());
+}
+
+// Out of sight at the top speed, the game ticks on and nothing else wakes it: no frame is drawn
+// and no timer but the tick timer fires, one wake-up a tick.
+void FramesTest::outOfSightOnlyTheTicksWake() {
+    Program p;
+    QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
+    // What the showing started ends first: the keyboard given when the welcome window closed, the
+    // wait for the window manager's frame and the placing after it (a window manager shows an
+    // iconified window again for either).
+    QVERIFY(QTest::qWaitForWindowActive(&p.main()));
+    const auto othersActive = [&p] {
+        const QList<QTimer*> timers = p.main().findChildren<QTimer*>();
+        return std::any_of(timers.begin(), timers.end(), [&p](const QTimer* timer) {
+            return timer != p.main().tickTimer() && timer->isActive();
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!othersActive(), 5000);
+    buildSome(p);
+    QVERIFY(!p.s.stats->isVisible());
+    p.main().speedBar()->setValue(kTopSpeed);
+    p.main().showMinimized();
+    QTRY_VERIFY(!p.s.view->mainFrames().seen());
+    // (Under a window manager, until it has iconified the window Qt may see it normal for a
+    // moment, and draw it.)
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QTRY_VERIFY(!p.main().windowHandle()->isExposed());
+    QTRY_VERIFY(!othersActive()); // a frame asked for while it could be seen
+    const QString drawn = p.main().statusBar()->panel(statusMoney)->text();
+    const int32_t day = p.state().day;
+    TimerCount count(p.main());
+    QTest::qWait(400);
+    QVERIFY(p.state().day >= day + 10);
+    QVERIFY(count.ticks >= 10);
+    QCOMPARE(count.others, 0);
+    QVERIFY(p.s.view->mainFrames().pending());
+    // The money moved, unshown.
+    QCOMPARE(p.main().statusBar()->panel(statusMoney)->text(), drawn);
+    QVERIFY(qs(p.session().statusTexts()[statusMoney]) != drawn);
 }
 
 // The statistics window closed while the game runs on: shown again, its first frame has the

@@ -6,8 +6,9 @@
 # (at scale 2 a click on "Nová hra") starts the game; Pause holds it; the lot menu, Ctrl+click
 # and Shift+click build; F opens the statistics and Escape closes them; Ctrl+S opens the save
 # dialog and Escape cancels it; Ctrl+Q asks whether to save and ends the game. At 1366 × 768
-# also Alt+click and Del in the lot menu pull down, Ctrl+Shift+C brings a cash bonus, F1 the
-# help, Ctrl+O the open dialog, I the welcome window with a new game, and Ctrl+N a new game.
+# also Alt+click and Del in the lot menu pull down, Ctrl+Shift+C brings a cash bonus (F1 in its
+# box opens the help above it, and Escape there goes back to the box), F1 the help, Ctrl+O the
+# open dialog, I the welcome window with a new game, and Ctrl+N a new game.
 # Every window must lie inside the output, and before the first game the main window behind the
 # welcome window shows none of a game.
 # With SHOTS_DIR, saves wayland-welcome-1366x768.png, wayland-statistics-1366x768.png,
@@ -188,6 +189,17 @@ if [ "${1:-}" = --round ]; then
     until_true 60 "box of the cash bonus" shown "Informace"
     until_true 60 "keyboard in the box" focused "Informace"
     inside "Informace"
+    # F1 while the box waits: the help comes above it with the keyboard; Escape closes it and
+    # the keyboard goes back to the box.
+    wtype -k F1
+    until_true 60 "help window over the box" shown "$help"
+    until_true 60 "keyboard in the help over the box" focused "$help"
+    [ "$(window "$help" | jq -r .type)" = floating_con ] ||
+      fail "the help window over the box is tiled instead of floating above it"
+    inside "$help"
+    wtype -k Escape
+    until_true 60 "closing of the help over the box" gone "$help"
+    until_true 60 "keyboard back in the box" focused "Informace"
     wtype -k Return
     until_true 60 "closing of the box" gone "Informace"
 

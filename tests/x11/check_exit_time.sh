@@ -1,26 +1,42 @@
 #!/usr/bin/env bash
 # check_exit_time.sh BUILD_DIR [RUNS]
 # How long the game lives after its last window has closed: a launcher or task bar that waits
-# for the process shows any delay as lag. The game starts in Xvfb under openbox, the welcome
-# window is answered with Enter, and Ctrl+Q (nothing built: no question) closes the main window;
-# from the moment the window is gone the process must end within 200 ms. RUNS times (default 3)
-# without a session bus, and as many with a session bus and the accessibility bus, where Qt's
-# accessibility bridge and D-Bus threads are running.
+# for the process shows any delay as lag. The game starts in Xvfb under a window manager, the
+# welcome window is answered with Enter, and Ctrl+Q (nothing built: no question) closes the main
+# window; from the moment the window is gone the process must end within 200 ms. RUNS times
+# (default 3) under openbox without a session bus, and as many with a session bus, the
+# accessibility bus and its registry, where Qt's accessibility bridge and D-Bus threads are
+# running, as a desktop runs them: under openbox, and under xfwm4 where it is installed.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 limit_ms=200
 
 if [ "${1:-}" = --session ]; then
-  build=$2 root=$3 runs=$4 label=$5
-  game= wm= bus=
-  trap 'kill $game $wm $bus 2> /dev/null || true; wait 2> /dev/null || true' EXIT
+  build=$2 root=$3 runs=$4 wm_name=$5 label=$6
+  game= wm= bus= registry=
+  trap 'kill $game $wm $registry $bus 2> /dev/null || true; wait 2> /dev/null || true' EXIT
   if [ "$label" = accessibility ]; then
     /usr/libexec/at-spi-bus-launcher --launch-immediately > /dev/null 2>&1 &
     bus=$!
+    if [ -x /usr/libexec/at-spi2-registryd ]; then
+      # Once the launcher holds its name: the registry would otherwise have D-Bus start another.
+      for _ in $(seq 1 50); do
+        dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+          org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2> /dev/null | grep -q true &&
+          break
+        sleep 0.1
+      done
+      /usr/libexec/at-spi2-registryd > /dev/null 2>&1 &
+      registry=$!
+    fi
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   fi
-  openbox --sm-disable > /dev/null 2>&1 &
+  case $wm_name in
+  openbox) openbox --sm-disable > /dev/null 2>&1 & ;;
+  xfwm4) xfwm4 --compositor=off --sm-client-disable > /dev/null 2>&1 & ;;
+  esac
   wm=$!
+  label="$wm_name, $label"
   for _ in $(seq 1 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
     sleep 0.1
@@ -67,13 +83,17 @@ fi
 build=$(cd "${1:?usage: check_exit_time.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-3}
 root=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in xvfb-run openbox xdotool xprop dbus-run-session; do
+for tool in xvfb-run openbox xdotool xprop dbus-run-session dbus-send; do
   command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
 [ -x "$build/valdorin" ] || fail "build $build first"
 screen=(-a -s "-noreset -screen 0 1366x768x24")
 env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS xvfb-run "${screen[@]}" \
-  bash "$0" --session "$build" "$root" "$runs" "no session bus"
-xvfb-run "${screen[@]}" dbus-run-session -- bash "$0" --session "$build" "$root" "$runs" accessibility
+  bash "$0" --session "$build" "$root" "$runs" openbox "no session bus"
+for wm in openbox xfwm4; do
+  command -v "$wm" > /dev/null || { echo "$wm is not installed: not tried"; continue; }
+  xvfb-run "${screen[@]}" dbus-run-session -- \
+    bash "$0" --session "$build" "$root" "$runs" "$wm" accessibility
+done
 echo "exit time check passed"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # check_screen_fit.sh BUILD_DIR [SHOTS_DIR]
-# Starts the game in Xvfb at 1024 × 600 and at 1366 × 768 with openbox as the window manager,
-# requires the welcome window inside the screen, presses Enter there and requires the main
-# window's frame (and, after F, the statistics window's) inside the screen too, the suburb in the
-# middle of the main window's width (the free bands beside it differ by at most 2 pixels), and
-# the save dialog (Ctrl+S) inside the screen and larger than Qt's own size. Then the same at
+# Starts the game in Xvfb at 1024 × 600 and at 1366 × 768 with openbox as the window manager
+# (and again under xfwm4 where it is installed), requires the welcome window inside the screen,
+# presses Enter there and requires the main window's frame (and, after F, the statistics
+# window's) inside the screen too, the suburb in the middle of the main window's width (the free
+# bands beside it differ by at most 2 pixels), and the save dialog (Ctrl+S) inside the screen
+# and larger than Qt's own size. Then the same at
 # device scale 2 on a screen big enough for the designed size. Then at 2560 × 1440: the main
 # window opens with exactly its designed client area of 1300 × 960 inside openbox's frame, and
 # maximised (a double click on its title bar) its design fills it, the suburb in the middle.
@@ -17,10 +18,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 if [ "${1:-}" = --session ]; then
   shift
-  mode=$1 build=$2 shots=$3 root=$4
+  mode=$1 build=$2 shots=$3 root=$4 wm_name=${5:-openbox}
   scale=${mode%big} # "1big": scale 1 on the large screen
   log=$(mktemp)
-  openbox > /dev/null 2>&1 &
+  case $wm_name in
+  openbox) openbox > /dev/null 2>&1 & ;;
+  xfwm4) xfwm4 --compositor=off --sm-client-disable > /dev/null 2>&1 & ;;
+  esac
   wm=$!
   game=
   home=
@@ -31,7 +35,7 @@ if [ "${1:-}" = --session ]; then
     sleep 0.1
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' ||
-    fail "openbox did not start"
+    fail "$wm_name did not start"
   read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 
   # wait_window TITLE: the id of the visible window with exactly this title.
@@ -189,7 +193,7 @@ if [ "${1:-}" = --session ]; then
     if [ "$mode" = 1big ]; then
       shoot_client "$main" main-window.png
       # The lot menu on a lot in the middle, its industry submenu, and the hint of its last item.
-      xdotool mousemove $((cx + 450)) $((cy + 250)) click 3
+      xdotool mousemove $((cx + 300)) $((cy + 250)) click 3
       sleep 0.5
       menu=$(popup_menus | head -1)
       if [ -n "$menu" ]; then
@@ -204,7 +208,7 @@ if [ "${1:-}" = --session ]; then
           sleep 1.5 # the hint comes after a short rest
         fi
         env -u QT_SCALE_FACTOR QT_QPA_PLATFORM=xcb "$build/tests/x11/grab_screen" \
-          "$shots/lot-menu.png" $((cx + 290)) $((cy + 100)) 1010 500
+          "$shots/lot-menu.png" $((cx + 140)) $((cy + 100)) 1040 500
         xdotool key Escape key Escape key Escape
         sleep 0.3
       fi
@@ -220,6 +224,10 @@ if [ "${1:-}" = --session ]; then
   fi
 
   if [ "$scale" = 1 ]; then
+    # Under xfwm4 a box answered over the statistics, which then ask for the keyboard, can leave
+    # the window manager's keyboard with the main window and Qt's with the statistics: the
+    # first days pass first there, so that the showing opens no report box of its own.
+    if [ "$wm_name" = xfwm4 ]; then sleep 2; fi
     # A key pressed at once after the activation can come before the window takes the keyboard;
     # F again while the window is up does nothing.
     xdotool windowactivate --sync "$main"
@@ -315,4 +323,14 @@ xvfb-run -a -s "-noreset -screen 0 1024x600x24" bash "$0" --session 1 "$build" "
 xvfb-run -a -s "-noreset -screen 0 1366x768x24" bash "$0" --session 1 "$build" "$shots" "$root"
 xvfb-run -a -s "-noreset -screen 0 2800x2000x24" bash "$0" --session 2 "$build" "$shots" "$root"
 xvfb-run -a -s "-noreset -screen 0 2560x1440x24" bash "$0" --session 1big "$build" "$shots" "$root"
+# The small screens under xfwm4 too, whose frames are thicker than openbox's (no screenshots;
+# its settings come over D-Bus).
+if command -v xfwm4 > /dev/null && command -v dbus-run-session > /dev/null; then
+  for screen in 1024x600 1366x768; do
+    xvfb-run -a -s "-noreset -screen 0 ${screen}x24" dbus-run-session -- \
+      bash "$0" --session 1 "$build" "" "$root" xfwm4
+  done
+else
+  echo "xfwm4 or dbus-run-session is not installed: not tried under xfwm4"
+fi
 echo "screen fit check passed"

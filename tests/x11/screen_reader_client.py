@@ -141,6 +141,34 @@ if news is None or news.childCount != 4:
 wait_for("the new game's message on top", lambda: news[0].name == "---Nová hra---")
 print("news list: newest first:", news[0].name)
 
+
+# --- F1: the help is a window to a screen reader (it announces a frame's title when it takes
+# the keyboard), and its page reads as text; Escape closes it. ---
+def page_text(root):
+    for node in walk(root):
+        try:
+            text = node.queryText()
+        except NotImplementedError:
+            continue
+        whole = text.getText(0, text.characterCount)
+        if "Jak hrát" in whole:
+            return whole
+    return None
+
+
+activate("Valdorin Linux version", "key", "F1")
+help_window = wait_for("the help window", lambda: window("Valdorin - Nápověda"))
+if not has_role(help_window, "frame"):
+    fail(f"the help window's role is {help_window.getRoleName()}")
+wait_for("the help window with the keyboard",
+         lambda: help_window.getState().contains(pyatspi.STATE_ACTIVE))
+if page_text(help_window) is None:
+    fail("the help's page does not read as text")
+subprocess.run(["xdotool", "key", "Escape"], check=True)
+wait_for("the help closed", lambda: window("Valdorin - Nápověda") is None)
+print("help window: a frame with the keyboard, its page read as text, closed by Escape")
+activate("Valdorin Linux version")
+
 # --- The tool bar's pause button, pressed through its action, pauses the game. ---
 pause = find(main, "check box", "Pauza")
 speed = find(main, "scroll bar", "Rychlost hry 1")

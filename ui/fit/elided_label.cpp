@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOption>
 #include <QToolTip>
 
 namespace valdorin::ui {
@@ -30,7 +31,10 @@ QString squeezeToWidth(const QFontMetrics& fm, const QString& text, int width) {
     return shown;
 }
 
-ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {}
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+    // The game's texts are plain: a new one is not searched for markup.
+    setTextFormat(Qt::PlainText);
+}
 
 QRect ElidedLabel::textRoom() const {
     // As a label lays its text out: inside the frame and margins, less the indent (by default
@@ -54,30 +58,66 @@ QRect ElidedLabel::textRoom() const {
     return room;
 }
 
+const QString& ElidedLabel::shown() const {
+    const int width = textRoom().width();
+    if (!measured_ || width != measuredWidth_ || text() != measuredText_ ||
+        font() != measuredFont_) {
+        measured_ = true;
+        measuredText_ = text();
+        measuredFont_ = font();
+        measuredWidth_ = width;
+        const QFontMetrics fm = fontMetrics();
+        elided_ = fm.horizontalAdvance(measuredText_) > width;
+        shown_ = elided_ ? squeezeToWidth(fm, measuredText_, width) : measuredText_;
+    }
+    return shown_;
+}
+
 bool ElidedLabel::elided() const {
-    return fontMetrics().horizontalAdvance(text()) > textRoom().width();
+    shown();
+    return elided_;
 }
 
 bool ElidedLabel::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip && elided()) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        QToolTip::showText(help->globalPos(), text(), this, rect());
-        return true;
+    switch (event->type()) {
+    case QEvent::ToolTip:
+        if (elided()) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            QToolTip::showText(help->globalPos(), text(), this, rect());
+            return true;
+        }
+        break;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        // Measured again at the next use: the metrics may differ while the font compares equal.
+        measured_ = false;
+        break;
+    default:
+        break;
     }
     return QLabel::event(event);
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* event) {
-    if (!elided()) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter p(this);
-    drawFrame(&p);
-    const QString shown = squeezeToWidth(fontMetrics(), text(), textRoom().width());
-    style()->drawItemText(&p, textRoom(),
-                          int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(),
-                          isEnabled(), shown, foregroundRole());
+    QPainter painter(this);
+    paintLabel(painter, *event);
+}
+
+void ElidedLabel::paintLabel(QPainter& painter, const QPaintEvent& event) {
+    // A new text repaints the contents alone (QLabel updates its contents rectangle): the frame
+    // is drawn only where the paint reaches it.
+    if (!contentsRect().contains(event.rect()))
+        drawFrame(&painter);
+    // As a plain label draws its text, in the text's own direction.
+    const Qt::LayoutDirection direction =
+        text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags =
+        int(QStyle::visualAlignment(direction, alignment())) |
+        (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawItemText(&painter, textRoom(), flags, option.palette, isEnabled(), shown(),
+                          foregroundRole());
 }
 
 } // namespace valdorin::ui

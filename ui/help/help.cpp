@@ -2,6 +2,7 @@
 
 #include "model/building_facts.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -78,6 +79,14 @@ public:
     }
 };
 
+// A window to a screen reader, which announces a window's title when it takes the keyboard; a
+// plain widget would be an anonymous filler.
+QAccessibleInterface* helpWindowFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("valdorin::ui::HelpWindow"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 QString helpKeywordFor(const QWidget* widget) {
@@ -91,6 +100,11 @@ QString helpKeywordFor(const QWidget* widget) {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     registerHelpResources();
+    static bool roleInstalled = false;
+    if (!roleInstalled) {
+        QAccessible::installFactory(helpWindowFactory);
+        roleInstalled = true;
+    }
     setObjectName(QStringLiteral("napoveda"));
     setWindowTitle(QStringLiteral("Valdorin - Nápověda"));
     resize(kHelpSize); // wide enough for the table of buildings

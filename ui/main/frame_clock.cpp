@@ -6,18 +6,86 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace valdorin::ui {
 
-FrameClock::FrameClock(QWidget& window, std::function<void()> drawPending, QObject* parent)
-    : QObject(parent ? parent : &window), window_(&window), draw_(std::move(drawPending)) {
-    timer_.setParent(this); // found among the clock's children, like any timer of a window
+// --- The beat ------------------------------------------------------------------------------
+
+FrameBeat::FrameBeat(QObject* parent) : QObject(parent) {
+    timer_.setParent(this); // found among the beat's children, like any timer of a window
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        if (pending_ && seen())
-            draw();
+        if (!waiting_)
+            return;
+        const qint64 since = sinceLast();
+        if (since >= frameMs_)
+            beat();
+        else
+            timer_.start(int(frameMs_ - since));
     });
+}
+
+void FrameBeat::followTicks(QTimer& ticks) {
+    ticks_ = &ticks;
+    // Connected after the tick itself: the slots of one signal run in the order of connection.
+    connect(&ticks, &QTimer::timeout, this, [this] { afterTick(); });
+}
+
+void FrameBeat::add(FrameClock& clock) {
+    clocks_.emplace_back(&clock);
+}
+
+qint64 FrameBeat::sinceLast() const {
+    return last_.isValid() ? last_.elapsed() : std::numeric_limits<qint64>::max();
+}
+
+void FrameBeat::request(int frameMs) {
+    if (waiting_) {
+        frameMs_ = std::max(frameMs_, frameMs);
+        return;
+    }
+    waiting_ = true;
+    frameMs_ = frameMs;
+    const qint64 since = sinceLast();
+    if (since >= frameMs_) {
+        // Due: drawn right after the tick at hand, or, from a command, once the events at hand
+        // are handled.
+        timer_.start(0);
+        return;
+    }
+    // Not yet: a tick that comes within the frame will most likely find the beat due and draw
+    // in its wake-up; the timer is for when none comes.
+    const bool ticksFollow = ticks_ && ticks_->isActive() && ticks_->interval() < frameMs_;
+    timer_.start(int((ticksFollow ? 2 * frameMs_ : frameMs_) - since));
+}
+
+void FrameBeat::afterTick() {
+    if (waiting_ && sinceLast() >= frameMs_)
+        beat();
+}
+
+void FrameBeat::beat() {
+    timer_.stop();
+    waiting_ = false;
+    bool drawn = false;
+    for (const QPointer<FrameClock>& clock : clocks_)
+        if (clock && clock->pending_ && clock->seen()) {
+            clock->draw();
+            drawn = true;
+        }
+    if (drawn)
+        last_.start();
+}
+
+// --- One window ----------------------------------------------------------------------------
+
+FrameClock::FrameClock(QWidget& window, std::function<void()> drawPending, FrameBeat& beat,
+                       QObject* parent)
+    : QObject(parent ? parent : &window), window_(&window), draw_(std::move(drawPending)),
+      beat_(beat) {
+    beat_.add(*this);
     window.installEventFilter(this);
     watchWindowHandle();
 }
@@ -49,20 +117,12 @@ void FrameClock::watchWindowHandle() {
 }
 
 void FrameClock::request() {
-    pending_ = true;
-    if (!seen())
+    // Already waiting: for the beat, or, out of sight, for the window to be seen.
+    if (pending_)
         return;
-    const int frame = frameMs();
-    const qint64 since = lastFrame_.isValid() ? lastFrame_.elapsed() : frame;
-    if (since >= frame) {
-        // Due: drawn once the events at hand are handled, in the same wake-up as the tick.
-        if (!timer_.isActive() || timer_.remainingTime() > 0)
-            timer_.start(0);
-    } else if (!timer_.isActive()) {
-        // Not yet: the game's next tick will most likely find the frame due, and draw without
-        // a wake-up of its own; the timer is for when none comes (paused, a command).
-        timer_.start(int(2 * frame - since));
-    }
+    pending_ = true;
+    if (seen())
+        beat_.request(frameMs());
 }
 
 void FrameClock::drawNow() {
@@ -71,9 +131,7 @@ void FrameClock::drawNow() {
 }
 
 void FrameClock::draw() {
-    timer_.stop();
     pending_ = false;
-    lastFrame_.start();
     draw_();
 }
 

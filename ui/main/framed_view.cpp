@@ -10,8 +10,9 @@
 namespace valdorin::ui {
 
 FramedView::FramedView(WindowsView& windows, MainWindow& main)
-    : QObject(&main), windows_(windows), main_(main),
-      mainFrames_(new FrameClock(main, [this] { drawMain(); }, this)) {
+    : QObject(&main), windows_(windows), main_(main), beat_(new FrameBeat(this)),
+      mainFrames_(new FrameClock(main, [this] { drawMain(); }, *beat_, this)) {
+    beat_->followTicks(*main.tickTimer());
     main.installEventFilter(this);
 }
 
@@ -19,7 +20,7 @@ void FramedView::attachStatistics(QWidget& window,
                                   std::function<void(const StatisticsTexts&)> showTexts,
                                   std::function<void(int)> showSavings) {
     statisticsWindow_ = &window;
-    statisticsFrames_ = new FrameClock(window, [this] { drawStatistics(); }, this);
+    statisticsFrames_ = new FrameClock(window, [this] { drawStatistics(); }, *beat_, this);
     showTexts_ = std::move(showTexts);
     showSavings_ = std::move(showSavings);
 }
@@ -39,27 +40,32 @@ void FramedView::showNow() {
 // --- A frame -------------------------------------------------------------------------------
 
 void FramedView::drawMain() {
-    MainScreen screen = std::exchange(pending_, {});
-    if (screen.news)
-        windows_.showNews(*screen.news);
+    if (const auto news = std::exchange(screen_.news, std::nullopt))
+        windows_.showNews(*news);
     for (int panel = 0; panel < 4; ++panel)
-        if (screen.status[panel])
-            windows_.showStatus(panel, *screen.status[panel]);
-    for (int col = 0; col < kColumns; ++col)
-        for (int row = 1; row <= kRows; ++row) {
-            const int i = GameState::index(col, row);
-            if (screen.hints[i])
-                windows_.showLotHint(col, row, *screen.hints[i]);
-            if (screen.pictures[i])
-                windows_.showLotPicture(col, row, *screen.pictures[i]);
-        }
-    for (const auto& [item, checked] : screen.checks)
+        if (std::exchange(screen_.statusPending[size_t(panel)], false))
+            windows_.showStatus(panel, screen_.status[size_t(panel)]);
+    for (const int i : screen_.lotsPending) {
+        const unsigned char what = std::exchange(screen_.lotPending[size_t(i)], 0);
+        const int col = i / kRows; // GameState::index
+        const int row = i % kRows + 1;
+        if (what & MainScreen::kHintPending)
+            windows_.showLotHint(col, row, screen_.hints[size_t(i)]);
+        if (what & MainScreen::kPicturePending)
+            windows_.showLotPicture(col, row, screen_.pictures[size_t(i)]);
+    }
+    screen_.lotsPending.clear();
+    for (const auto& [item, checked] : std::exchange(screen_.checks, {}))
         windows_.showBuildingChecked(item.first, item.second, checked);
 }
 
 void FramedView::drawStatistics() {
-    if (std::exchange(textsChanged_, false) && showTexts_)
+    if (std::exchange(figuresPending_, false) && showTexts_) {
+        // Written now, from the figures of the last refresh: the texts tell that moment.
+        refreshStatisticsTexts(texts_, figures_, written_ ? &*written_ : nullptr);
+        written_ = figures_;
         showTexts_(texts_);
+    }
     if (const auto level = std::exchange(savings_, std::nullopt); level && showSavings_)
         showSavings_(*level);
 }
@@ -67,14 +73,27 @@ void FramedView::drawStatistics() {
 // --- What the rules write ------------------------------------------------------------------
 
 void FramedView::showNews(const std::array<std::string, 4>& lines) {
-    pending_.news = lines;
+    screen_.news = lines;
     mainFrames_->request();
 }
 
 void FramedView::showStatus(int panel, const std::string& text) {
     if (panel < 0 || panel > 3)
         return;
-    pending_.status[panel] = text;
+    // Most ticks write most panels as they already are: that asks for no frame.
+    const auto p = size_t(panel);
+    if (std::exchange(screen_.statusWritten[p], true) && screen_.status[p] == text)
+        return;
+    screen_.status[p] = text;
+    screen_.statusPending[p] = true;
+    mainFrames_->request();
+}
+
+void FramedView::lotChanged(int index, unsigned char what) {
+    unsigned char& pending = screen_.lotPending[size_t(index)];
+    if (pending == 0)
+        screen_.lotsPending.push_back(index);
+    pending |= what;
     mainFrames_->request();
 }
 
@@ -83,19 +102,21 @@ void FramedView::showLotPicture(int col, int row, const std::string& file) {
         return;
     // A picture that cannot be shown is told at once, in the order of the game's effects.
     main_.checkLotPicture(file);
-    pending_.pictures[GameState::index(col, row)] = file;
-    mainFrames_->request();
+    const int i = GameState::index(col, row);
+    screen_.pictures[size_t(i)] = file;
+    lotChanged(i, MainScreen::kPicturePending);
 }
 
 void FramedView::showLotHint(int col, int row, const std::string& hint) {
     if (!isLot(col, row))
         return;
-    pending_.hints[GameState::index(col, row)] = hint;
-    mainFrames_->request();
+    const int i = GameState::index(col, row);
+    screen_.hints[size_t(i)] = hint;
+    lotChanged(i, MainScreen::kHintPending);
 }
 
 void FramedView::showBuildingChecked(int category, int item, bool checked) {
-    pending_.checks[{category, item}] = checked;
+    screen_.checks[{category, item}] = checked;
     mainFrames_->request();
 }
 
@@ -119,10 +140,10 @@ void FramedView::showSavingsLevel(int level) {
 void FramedView::refreshStatistics(const GameState& state) {
     if (!statisticsFrames_)
         return;
-    // The texts of this moment: a command between two ticks changes the figures only with the
-    // next refresh.
-    refreshStatisticsTexts(texts_, state);
-    textsChanged_ = true;
+    // The figures of this moment: a command between two ticks changes them only with the next
+    // refresh. Their texts are written at the frame, once however many ticks it spans.
+    figures_ = statisticsFigures(state);
+    figuresPending_ = true;
     statisticsFrames_->request();
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -22,12 +23,19 @@ namespace valdorin::ui {
 class MainWindow;
 class WindowsView;
 
-// What the rules last wrote for the main window and not yet shown on its widgets.
+// What the rules last wrote for the main window, and which of it is not yet on its widgets
+// (a frame sets only those).
 struct MainScreen {
     std::optional<std::array<std::string, 4>> news;
-    std::array<std::optional<std::string>, 4> status;
-    std::array<std::optional<std::string>, kLotCount> pictures;
-    std::array<std::optional<std::string>, kLotCount> hints;
+    std::array<std::string, 4> status;
+    std::array<bool, 4> statusWritten{}; // by the rules: then the text is on its panel or pending
+    std::array<bool, 4> statusPending{};
+    std::array<std::string, kLotCount> pictures;
+    std::array<std::string, kLotCount> hints;
+    std::array<unsigned char, kLotCount> lotPending{}; // kPicturePending | kHintPending
+    std::vector<int> lotsPending;                      // the lots with something pending
+    static constexpr unsigned char kPicturePending = 1;
+    static constexpr unsigned char kHintPending = 2;
     std::map<std::pair<int, int>, bool> checks; // category, item: marked
 };
 
@@ -50,6 +58,8 @@ public:
     // Each window's frames: whether something waits for them, whether the window is seen.
     FrameClock& mainFrames() { return *mainFrames_; }
     FrameClock* statisticsFrames() { return statisticsFrames_; }
+    // The beat at which both windows are drawn.
+    FrameBeat& frameBeat() { return *beat_; }
 
     Answer messageDialog(DialogType type, const std::string& text, Buttons buttons) override;
     std::optional<std::string> saveFileDialog() override;
@@ -80,19 +90,24 @@ protected:
 private:
     void drawMain();
     void drawStatistics();
+    void lotChanged(int index, unsigned char what);
 
     WindowsView& windows_;
     MainWindow& main_;
+    FrameBeat* beat_;
     FrameClock* mainFrames_;
-    MainScreen pending_;
+    MainScreen screen_;
     bool mainShown_ = false;
 
     QPointer<QWidget> statisticsWindow_;
     QPointer<FrameClock> statisticsFrames_;
     std::function<void(const StatisticsTexts&)> showTexts_;
     std::function<void(int)> showSavings_;
+    // The figures of the last refresh; their texts are written at the window's frame.
+    StatisticsFigures figures_;
+    bool figuresPending_ = false;
     StatisticsTexts texts_ = initialStatisticsTexts();
-    bool textsChanged_ = false;
+    std::optional<StatisticsFigures> written_; // what texts_ were last written from
     std::optional<int> savings_;
     // The start-up's showing of the statistics for the moment of one tick, before the main
     // window was ever shown: no pixel of it would reach the screen, so no window is made.

@@ -62,11 +62,10 @@ void BackdropLabel::takeBackdrop() {
 void BackdropLabel::paintEvent(QPaintEvent* event) {
     if (backdrop_.isNull())
         takeBackdrop();
-    {
-        QPainter p(this);
-        p.drawPixmap(0, 0, backdrop_);
-    }
-    ElidedLabel::paintEvent(event);
+    // One painter for the copy and the label over it.
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, backdrop_);
+    paintLabel(painter, *event);
 }
 
 } // namespace valdorin::ui

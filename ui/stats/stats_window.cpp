@@ -312,8 +312,23 @@ void StatsWindow::refreshStatistics() {
 }
 
 void StatsWindow::showStatisticsTexts(const StatisticsTexts& texts) {
-    const StatisticsTexts shown = std::exchange(texts_, texts);
-    showTexts(&shown);
+    // Row by row: only a text that changed is copied and shown (most stay as they are from one
+    // frame to the next).
+    const auto update = [this](auto& held, const auto& given, KeyValueTable* table) {
+        for (int r = 0; r < int(held.size()); ++r)
+            if (held[size_t(r)] != given[size_t(r)]) {
+                held[size_t(r)] = given[size_t(r)];
+                if (r < table->rowCount())
+                    table->setRowText(r, qs(held[size_t(r)]));
+            }
+    };
+    update(texts_.finance, texts.finance, tables_[0]);
+    update(texts_.population, texts.population, tables_[1]);
+    update(texts_.popularity, texts.popularity, tables_[2]);
+    if (texts_.date != texts.date) {
+        texts_.date = texts.date;
+        dateLabel_->setText(qs(texts_.date));
+    }
 }
 
 void StatsWindow::showSavingsLevel(int level) {
