@@ -5,8 +5,12 @@
 #         running 15 s after its start;
 #   test  the test command (tools/test.sh);
 #   ci    .ci/run;
-#   fuzz  (only when asked for) the saved-game fuzzer (fuzz/run.sh) for 60 s.
-# The last three install their packages first (tools/deps.sh) and then run without the network,
+#   fuzz  (only when asked for) the saved-game fuzzer (fuzz/run.sh) for 60 s;
+#   bench (only when asked for) the window benchmark (bench/ui/valdorin_ui_bench, its own Xvfb
+#         and openbox) with the arguments of --bench-args, built in the test command's build
+#         folder; the build runs under nice like the others, the benchmark itself at the normal
+#         priority, since it measures CPU shares; its table is in ROOT.logs/bench.log.
+# The last four install their packages first (tools/deps.sh) and then run without the network,
 # so that their X servers stay apart from the machine's (see inside() below).
 # The system is made with debootstrap from Debian's archive into ROOT (outside the repository)
 # and kept for the next run; a run on an existing ROOT puts the commit to check into its clone
@@ -19,7 +23,8 @@
 #   --keep-builds  keep the clone's build folders from the last run: the builds only redo what
 #                  changed (without it every build starts from nothing, as on a new machine)
 #   --steps LIST   comma-separated steps to run, in this order (default: play,test,ci;
-#                  fuzz only when named)
+#                  fuzz and bench only when named)
+#   --bench-args A the benchmark's arguments (default: --runs 3 --seconds 4)
 # Logs and a summary (times, the test counts) go to ROOT.logs/. Needs root, debootstrap
 # (apt-get install debootstrap) and the network. The builds inside run under nice -n 19.
 set -euo pipefail
@@ -31,12 +36,13 @@ usage() {
 }
 
 args=("$@")
-fresh=0 keep=0 steps=play,test,ci
+fresh=0 keep=0 steps=play,test,ci bench_args='--runs 3 --seconds 4'
 while [ $# -gt 0 ]; do
   case $1 in
   --fresh) fresh=1 ;;
   --keep-builds) keep=1 ;;
   --steps) steps=${2:?--steps needs a list} && shift ;;
+  --bench-args) bench_args=${2:?--bench-args needs the arguments} && shift ;;
   -h | --help) usage 0 ;;
   -*) usage ;;
   *) break ;;
@@ -58,8 +64,8 @@ case $root/ in
 esac
 for s in ${steps//,/ }; do
   case $s in
-  play | test | ci | fuzz) ;;
-  *) echo "unknown step '$s' (play, test, ci, fuzz)" >&2 && exit 2 ;;
+  play | test | ci | fuzz | bench) ;;
+  *) echo "unknown step '$s' (play, test, ci, fuzz, bench)" >&2 && exit 2 ;;
   esac
 done
 logs=$root.logs
@@ -116,10 +122,10 @@ mount -t tmpfs -o mode=1777,nosuid,nodev tmp "$root/tmp"
 mount --bind "$cache" "$root/var/cache/apt/archives"
 
 # inside LOG [--no-network] COMMAND: runs the shell command in the clone as root, in a clean
-# environment. With --no-network, in a network namespace of its own with only the loopback: an X
-# client reaches its server through an abstract socket, and those belong to the network
-# namespace, not to the chroot, so the tests' X servers would meet (and break) the X servers of
-# the same display number on the machine.
+# environment, under nice -n $niceness (19 unless a step sets it). With --no-network, in a
+# network namespace of its own with only the loopback: an X client reaches its server through an
+# abstract socket, and those belong to the network namespace, not to the chroot, so the tests' X
+# servers would meet (and break) the X servers of the same display number on the machine.
 inside() {
   local log=$1 net=()
   shift
@@ -127,8 +133,8 @@ inside() {
     net=(unshare --net bash -c 'ip link set lo up 2> /dev/null || true; exec "$@"' _)
     shift
   fi
-  "${net[@]}" nice -n 19 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+  "${net[@]}" nice -n "${niceness:-19}" chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 \
+    TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd /root/valdorin 2> /dev/null || cd; $*" >> "$log" 2>&1
 }
 
@@ -156,19 +162,21 @@ ctest_lines() {
   grep -E "tests passed|tests failed|$failed" "$1" || true
 }
 
-# run_step NAME DEPS COMMAND: the command in the clone; with DEPS (tasks of tools/deps.sh), the
-# packages are installed first, with the network, and the command runs without it.
-failed=0
+# run_step NAME DEPS COMMAND [FETCH]: the command in the clone; with DEPS (tasks of
+# tools/deps.sh), the packages are installed first, with the network, then FETCH (what else the
+# command must download) runs, and the command runs without the network.
+failed=0 last=
 run_step() {
   local name=$1 deps=$2 log=$logs/$1.log start=$SECONDS status=passed
   : > "$log"
   if [ -n "$deps" ]; then
-    inside "$log" "bash tools/deps.sh $deps" && inside "$log" --no-network "$3" ||
+    inside "$log" "bash tools/deps.sh $deps${4:+ && $4}" && inside "$log" --no-network "$3" ||
       status="FAILED (exit $?)"
   else
     inside "$log" "$3" || status="FAILED (exit $?)"
   fi
   [ "$status" = passed ] || failed=1
+  last=$status
   say "$name: $status after $((SECONDS - start)) s (log: $log)"
   ctest_lines "$log" | sed 's/^/    /' | tee -a "$summary"
 }
@@ -191,8 +199,22 @@ for s in ${steps//,/ }; do
   # The game runs offscreen: no X server, so the play command runs as it is, network and all.
   play) run_step play "" "$play" ;;
   test) run_step test test 'bash tools/test.sh' ;;
-  ci) run_step ci test 'bash .ci/run' ;;
+  # The Windows build's packages and Debian's Qt sources come from the network: its static Qt
+  # is built (or found in the chroot's cache) before .ci/run goes without it.
+  ci) run_step ci test 'bash .ci/run' \
+    'VALDORIN_WINDOWS_JOBS=$(nproc) bash tools/windows/build.sh qt' ;;
   fuzz) run_step fuzz "play fuzz" 'bash fuzz/run.sh build-fuzz -max_total_time=60' ;;
+  bench)
+    run_step bench-build test 'cmake -S . -B build -G Ninja -DVALDORIN_WERROR=ON \
+      -DVALDORIN_BUILD_TESTS=ON && cmake --build build -j"$(nproc)" --target valdorin_ui_bench'
+    if [ "$last" = passed ]; then
+      niceness=0 run_step bench test "build/bench/ui/valdorin_ui_bench $bench_args"
+      # The tables: the line that names the display and Qt, each style's table to its load
+      # average, and the verdict (not the children's own lines).
+      awk '/^display /; /^style /{t=1} t; /^load average/{t=0}
+        /^every target held|^some target MISSED/' "$logs/bench.log" | sed 's/^/    /' >> "$summary"
+    fi
+    ;;
   esac
 done
 say "finished $(date -u '+%F %T') UTC: $([ "$failed" = 0 ] && echo "all passed" || echo "FAILURES")"

@@ -151,6 +151,18 @@ double difference(const QImage& a, const QImage& b) {
     return sum / (3.0 * x.width() * x.height());
 }
 
+// Whole: a text no wider than the room its label gives it.
+QString cutLabel(const QLabel* label) {
+    const int room =
+        label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
+    const int width = label->fontMetrics().horizontalAdvance(label->text());
+    return width <= room ? QString()
+                         : QStringLiteral("%1: \"%2\" %3 wide in %4")
+                               .arg(label->objectName(), label->text())
+                               .arg(width)
+                               .arg(room);
+}
+
 } // namespace
 
 class ScreenTest : public QObject {
@@ -205,6 +217,8 @@ private:
     // Every text of the window is at least the smallest legible size, and every box that
     // shows a line of text is at least the line's height.
     void checkTexts(const QWidget* window);
+    // Every one-line label of the window shows its whole text in its room.
+    void checkLabelsWhole(const QWidget* window);
 
     const Screen& screen_;
     testing::ScriptedDialogs dialogs_;
@@ -466,13 +480,28 @@ void ScreenTest::checkTexts(const QWidget* window) {
     }
 }
 
+void ScreenTest::checkLabelsWhole(const QWidget* window) {
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        // The captions lay out their own lines (checkSavingsCaptions); a wrapping label has
+        // lines of its own too.
+        if (label->window() != window || !label->isVisibleTo(window) || label->wordWrap() ||
+            dynamic_cast<const SavingsCaptions*>(label))
+            continue;
+        QVERIFY2(cutLabel(label).isEmpty(),
+                 qPrintable(window->objectName() + "/" + cutLabel(label)));
+    }
+}
+
 void ScreenTest::everyTextIsLegibleAndWhole() {
     checkTexts(s_->welcome);
+    checkLabelsWhole(s_->welcome);
     enterOnTheWelcome();
     checkTexts(&*s_->main);
+    checkLabelsWhole(&*s_->main);
     QTest::keyClick(&*s_->main, Qt::Key_F);
     s_->stats->showGraph(1);
     checkTexts(s_->stats);
+    checkLabelsWhole(s_->stats);
 }
 
 // The player cannot make the windows smaller than the size at which every text keeps its room.
@@ -490,19 +519,13 @@ void ScreenTest::smallestWindowsKeepTheirTextsWhole() {
     stats->resize(300, 300);
     QTRY_COMPARE(stats->size(), stats->minimumSize());
     checkTexts(stats);
+    // The widest date the game shows.
+    stats->findChild<QLabel*>(QStringLiteral("tbld"))
+        ->setText(QString::fromUtf8("Přesné datum                   31. 12. 2008"));
+    checkLabelsWhole(stats);
+    QCOMPARE(stats->findChild<QWidget*>(QStringLiteral("DATUM"))->geometry().right(),
+             stats->findChild<QWidget*>(QStringLiteral("POPULARITA"))->geometry().right());
     checkSavingsCaptions(stats);
-}
-
-// Whole: a text no wider than the room its label gives it.
-QString cutLabel(const QLabel* label) {
-    const int room =
-        label->contentsRect().width() - 2 * label->margin() - std::max(0, label->indent());
-    const int width = label->fontMetrics().horizontalAdvance(label->text());
-    return width <= room ? QString()
-                         : QStringLiteral("%1: \"%2\" %3 wide in %4")
-                               .arg(label->objectName(), label->text())
-                               .arg(width)
-                               .arg(room);
 }
 
 // The widest texts of the status bar, the news and the speed label in a game, each whole.
@@ -589,6 +612,9 @@ void ScreenTest::statisticsTextsReadWhole() {
     auto* date = w->findChild<QLabel*>(QStringLiteral("tbld"));
     date->setText(QString::fromUtf8("Přesné datum                   31. 12. 2008"));
     QVERIFY2(cutLabel(date).isEmpty(), qPrintable(cutLabel(date)));
+    // The right column's boxes keep one width, whatever room the date took.
+    QCOMPARE(w->findChild<QWidget*>(QStringLiteral("DATUM"))->geometry().right(),
+             w->findChild<QWidget*>(QStringLiteral("POPULARITA"))->geometry().right());
     for (const char* name : {"G1peniz", "G2obyv", "G3pop"}) {
         const auto* button = w->findChild<QPushButton*>(QLatin1String(name));
         QVERIFY(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 4);

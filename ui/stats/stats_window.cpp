@@ -8,6 +8,7 @@
 #include "stats_accessible.h"
 
 #include "model/building_facts.h"
+#include "model/calendar.h"
 #include "ui/fit/frame_font.h"
 #include "ui/fit/screen_fit.h"
 #include "ui/help/help_topics.h"
@@ -263,6 +264,16 @@ void StatsWindow::buildSavings() {
 }
 
 void StatsWindow::fitSavingsCaptions() {
+    // "Kompromis" in bold at the legible size can be wider than its scaled label: it widens
+    // about its middle, where the captions leave it room.
+    QRect middle = compromise_->geometry();
+    const int whole = compromise_->fontMetrics().horizontalAdvance(compromise_->text()) +
+                      middle.width() - compromise_->contentsRect().width();
+    if (middle.width() < whole) {
+        middle.setLeft(middle.center().x() - whole / 2);
+        middle.setWidth(whole);
+        compromise_->setGeometry(middle);
+    }
     // Captions that need two lines (a small window keeps a legible font) get the height for
     // them, down to the box's frame and, where that is too little, up to the slider.
     QRect r = captions_->geometry();
@@ -388,7 +399,36 @@ void StatsWindow::resizeEvent(QResizeEvent* event) {
             table->setGeometry(r);
         }
     }
+    fitDate();
     fitSavingsCaptions();
+}
+
+void StatsWindow::fitDate() {
+    // The date's run of spaces takes more room in a wider font (Debian 13's) than a small
+    // window's date box has at the legible font size: then the right column, both of its boxes
+    // alike, widens into the free band beside it, as far as the graph's right edge. Measured
+    // with the widest of every digit, so that no later date needs more.
+    const QFontMetrics fm = dateLabel_->fontMetrics();
+    QChar widestDigit = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(widestDigit))
+            widestDigit = QChar(d);
+    QString widest = qs(dateLabelText(kDaysPerYear - 1)); // two-digit day and month
+    for (QChar& c : widest)
+        if (c.isDigit())
+            c = widestDigit;
+    const int frame =
+        dateLabel_->width() - dateLabel_->contentsRect().width() + 2 * dateLabel_->margin();
+    const int need =
+        std::max(fm.horizontalAdvance(widest), fm.horizontalAdvance(dateLabel_->text())) + frame;
+    QWidget* dateBox = dateLabel_->parentWidget();
+    const int room = graphBox_->geometry().right() - dateBox->geometry().right();
+    const int grow = std::min(need - dateLabel_->width(), room);
+    if (grow <= 0)
+        return;
+    for (QWidget* box : {tables_[2]->parentWidget(), dateBox})
+        box->resize(box->width() + grow, box->height());
+    dateLabel_->resize(dateLabel_->width() + grow, dateLabel_->height());
 }
 
 void StatsWindow::showEvent(QShowEvent* event) {

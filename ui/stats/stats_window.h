@@ -59,6 +59,7 @@ protected:
 
 private:
     void fitSavingsCaptions();
+    void fitDate();
     void buildTables();
     void buildGraph();
     void buildSavings();
