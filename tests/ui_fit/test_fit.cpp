@@ -27,6 +27,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace valdorin;
 using namespace valdorin::ui;
@@ -330,8 +331,10 @@ QImage freshPaint(QWidget& w) {
 void FitTest::labelsThatFitDrawAsAPlainLabel() {
     // An elided label draws a text that fits pixel for pixel as a plain label with the same
     // settings draws it: painted whole, and repainted for a new text, which repaints only the
-    // contents, and for a paint that reaches into the frame.
-    const std::function<void(QLabel&)> setups[] = {
+    // contents, and for a paint that reaches into the frame. It draws a plain line itself, at
+    // its baseline, so every alignment, a line taller than its room (clipped to it) and the
+    // colours of a palette and a style sheet are tried, and texts that the style must lay out.
+    std::vector<std::function<void(QLabel&)>> setups = {
         [](QLabel& l) {
             l.setFrameStyle(QFrame::Panel | QFrame::Sunken);
             l.setIndent(2);
@@ -367,9 +370,35 @@ void FitTest::labelsThatFitDrawAsAPlainLabel() {
             l.setIndent(2);
             l.setStyleSheet(QStringLiteral("QLabel { color: #1a6b2f; background: #f0e8d0; }"));
         },
+        [](QLabel& l) { // a line taller than its room is clipped to it, accents and all
+            l.setMargin(6);
+            l.setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+            l.setFrameStyle(QFrame::Panel | QFrame::Raised);
+        },
+        [](QLabel& l) { // and when centred, at both its edges
+            l.setMargin(5);
+            l.setFrameStyle(QFrame::Box);
+        },
+        [](QLabel& l) { l.setAlignment(Qt::AlignRight); }, // no vertical alignment: the style's
     };
-    const char* const texts[] = {"Peníze: 1234,5 mil. Kč", "1234 Obyvatel ( obydlenost: 98% )",
-                                 "Popularita: 45% ( 23 ) "};
+    for (const Qt::Alignment horizontal : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight})
+        for (const Qt::Alignment vertical : {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom})
+            setups.push_back([horizontal, vertical](QLabel& l) {
+                l.setAlignment(horizontal | vertical);
+                l.setFrameStyle(QFrame::Box);
+                l.setMargin(1);
+            });
+    // Each text after the first as the game changes it, with trailing spaces; then texts that
+    // only the style lays out: right to left (inside, and from the start), a tab, a letter the
+    // font lacks.
+    const char* const texts[] = {"Peníze: 1234,5 mil. Kč",
+                                 "1234 Obyvatel ( obydlenost: 98% )",
+                                 "Popularita: 45% ( 23 )   ",
+                                 "Peníze & daně: Í 12",
+                                 "Obyvatel: \u05e9\u05dc\u05d5\u05dd 12%",
+                                 "\u05e9\u05dc\u05d5\u05dd: 12 % ",
+                                 "Daně:\t12 %",
+                                 "Obyvatel: \u0915 12"};
     for (const char* styleName : {"Fusion", "Windows"}) {
         const std::unique_ptr<QStyle> style(QStyleFactory::create(QLatin1String(styleName)));
         QVERIFY(style);
@@ -386,7 +415,7 @@ void FitTest::labelsThatFitDrawAsAPlainLabel() {
                 l->setGeometry(0, l == &plain ? 0 : 30, 298, 23);
                 setUp(*l);
             }
-            QCOMPARE(freshPaint(elided), freshPaint(plain));
+            QVERIFY2(freshPaint(elided) == freshPaint(plain), where);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QTRY_COMPARE(onScreen(elided), freshPaint(elided));
@@ -394,11 +423,11 @@ void FitTest::labelsThatFitDrawAsAPlainLabel() {
                 return onScreen(plain) == freshPaint(plain) &&
                        onScreen(elided) == freshPaint(elided);
             };
-            for (const char* text : {texts[1], texts[2]}) {
+            for (const char* text : texts) {
                 plain.setText(QString::fromUtf8(text));
                 elided.setText(QString::fromUtf8(text));
                 QTRY_VERIFY2(repainted(), where + " " + text);
-                QCOMPARE(onScreen(elided), onScreen(plain));
+                QVERIFY2(onScreen(elided) == onScreen(plain), where + " " + text);
                 QVERIFY(!elided.elided());
             }
             for (QLabel* l : {&plain, static_cast<QLabel*>(&elided)})

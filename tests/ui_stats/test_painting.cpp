@@ -2,6 +2,7 @@
 // per display frame, and what the screen holds afterwards is what a fresh paint gives.
 #include "ui/app/startup.h"
 #include "ui/fit/elided_label.h"
+#include "ui/stats/backdrop_label.h"
 #include "ui/stats/key_value_table.h"
 
 #include <QElapsedTimer>
@@ -11,8 +12,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 using namespace valdorin;
 using namespace valdorin::ui;
@@ -110,6 +114,7 @@ private slots:
     void repaintsWaitForTheNextFrame();
     void theScreenShowsWhatAFreshPaintDraws();
     void theDateFollowsItsBoxWhenBoxOrLabelChange();
+    void theDateDrawsAsAPlainLabelOverItsBox();
     void statusPanelsOverOtherControlsStayTransparent();
     void theWelcomeWindowIsReleasedWhenClosedAndBuiltAgain();
 };
@@ -203,6 +208,74 @@ void PaintingTest::theDateFollowsItsBoxWhenBoxOrLabelChange() {
         g.tick(5);
         settle();
         QTRY_VERIFY2_WITH_TIMEOUT(sameAsFreshPaint(dateBox), "date box", kFrameTimeoutMs);
+    }
+}
+
+void PaintingTest::theDateDrawsAsAPlainLabelOverItsBox() {
+    // The date label paints its box's picture behind it and draws its line itself: on the
+    // screen it must look as a plain label over the same box, for each new date and after the
+    // colours changed, under two styles and a style sheet's colour.
+    const auto onScreen = [](QWidget* w) {
+        QWidget* window = w->window();
+        const QPoint at = w->mapTo(window, QPoint());
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QString key = QString::fromUtf8("Přesné datum") + QString(19, u' ');
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(11);
+    const struct {
+        const char* style;
+        const char* sheet;
+    } looks[] = {{"Fusion", ""}, {"Windows", ""}, {"Fusion", "QLabel { color: #1a6b2f; }"}};
+    for (const auto& look : looks) {
+        const std::unique_ptr<QStyle> style(QStyleFactory::create(QLatin1String(look.style)));
+        QVERIFY(style);
+        QWidget window;
+        window.setStyle(style.get());
+        window.setGeometry(100, 100, 560, 80);
+        QGroupBox boxes[] = {QGroupBox(QStringLiteral("Datum"), &window),
+                             QGroupBox(QStringLiteral("Datum"), &window)};
+        BackdropLabel date(&boxes[0]);
+        QLabel plain(&boxes[1]);
+        for (int i = 0; i < 2; ++i) {
+            boxes[i].setStyle(style.get());
+            boxes[i].setGeometry(8 + i * 270, 8, 257, 65);
+            QLabel* l = i == 0 ? static_cast<QLabel*>(&date) : &plain;
+            l->setStyle(style.get());
+            l->setFont(font);
+            l->setGeometry(16, 32, 233, 13);
+            l->setText(key + QStringLiteral("31. 12. 1989"));
+        }
+        window.setStyleSheet(QLatin1String(look.sheet));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PaintSpy spy;
+        spy.watch(&date);
+        spy.watch(&plain);
+        const char* const dates[] = {"1. 1. 1990", "2. 1. 1990", "31. 1. 1990",
+                                     "colour",     "1. 2. 1990", "2. 2. 1990"};
+        for (const char* d : dates) {
+            const QByteArray where = QByteArray(look.style) + " " + look.sheet + " " + d;
+            const int datePaints = spy.count(&date), plainPaints = spy.count(&plain);
+            if (QByteArray(d) == "colour" && *look.sheet) {
+                window.setStyleSheet(QStringLiteral("QLabel { color: #8a3010; }"));
+            } else if (QByteArray(d) == "colour") {
+                QPalette p = window.palette();
+                p.setColor(QPalette::Window, QColor(200, 220, 180));
+                p.setColor(QPalette::WindowText, QColor(120, 20, 20));
+                window.setPalette(p);
+            } else {
+                date.setText(key + QLatin1String(d));
+                plain.setText(date.text());
+            }
+            QTRY_VERIFY2(spy.count(&date) > datePaints && spy.count(&plain) > plainPaints, where);
+            QCoreApplication::processEvents(); // the flush that follows the paints
+            QVERIFY2(onScreen(&date) == onScreen(&plain), where);
+            QVERIFY2(!date.elided(), where);
+        }
     }
 }
 
