@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleFactory>
@@ -429,6 +430,31 @@ void FitTest::labelsThatFitDrawAsAPlainLabel() {
                 QTRY_VERIFY2(repainted(), where + " " + text);
                 QVERIFY2(onScreen(elided) == onScreen(plain), where + " " + text);
                 QVERIFY(!elided.elided());
+            }
+            // What the line's place and look follow, changed under the same text; last, the
+            // program laid out right to left (a plain label's text keeps its own direction).
+            const auto leftToRight =
+                qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+            const std::function<void(QLabel&)> changes[] = {
+                [&](QLabel& l) { l.setText(QString::fromUtf8(texts[2])); },
+                [](QLabel& l) { l.setAlignment(Qt::AlignHCenter | Qt::AlignBottom); },
+                [](QLabel& l) { l.setEnabled(false); },
+                [](QLabel& l) { l.setEnabled(true); },
+                [](QLabel&) { QGuiApplication::setLayoutDirection(Qt::RightToLeft); },
+            };
+            for (size_t i = 0; i < std::size(changes); ++i) {
+                // A plain label takes a disabled text's colours under a style sheet from the
+                // sheet (through Qt's private palette of the sheet): the elided label, whose
+                // disabled text the style draws, does not, as before.
+                if (i == 2 && !plain.styleSheet().isEmpty())
+                    continue;
+                for (QLabel* l : {&plain, static_cast<QLabel*>(&elided)}) {
+                    changes[i](*l);
+                    l->update();
+                }
+                const QByteArray change = where + " change " + QByteArray::number(int(i));
+                QTRY_VERIFY2(repainted(), change);
+                QVERIFY2(onScreen(elided) == onScreen(plain), change);
             }
             for (QLabel* l : {&plain, static_cast<QLabel*>(&elided)})
                 l->repaint(QRect(0, 0, 6, 6)); // the frame's corner, with what lies behind it
