@@ -337,6 +337,12 @@ void FramesTest::outOfSightOnlyTheTicksWake() {
     buildSome(p);
     QVERIFY(!p.s.stats->isVisible());
     p.main().speedBar()->setValue(kTopSpeed);
+    // Everything on the screen before it goes: what the ticks write from then on comes first
+    // while nobody sees the window.
+    TickTimer* ticks = p.main().tickTimer();
+    ticks->stop();
+    QVERIFY(testing::framesDrawn(*p.s.view));
+    QVERIFY(!p.s.view->mainFrames().pending());
     p.main().showMinimized();
     QTRY_VERIFY(!p.s.view->mainFrames().seen());
     // (Under a window manager, until it has iconified the window Qt may see it normal for a
@@ -345,8 +351,10 @@ void FramesTest::outOfSightOnlyTheTicksWake() {
         QTRY_VERIFY(!p.main().windowHandle()->isExposed());
     QTRY_VERIFY(!othersActive()); // a frame asked for while it could be seen
     const QString drawn = p.main().statusBar()->panel(statusMoney)->text();
+    QCOMPARE(drawn, qs(p.session().statusTexts()[statusMoney]));
     const int32_t day = p.state().day;
     TimerCount count(p.main());
+    ticks->start();
     QTest::qWait(400);
     // One tick per expiry, at the game's own rate (50 in 400 ms; a tick per 60 Hz frame would
     // make 24).
