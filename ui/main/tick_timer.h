@@ -10,9 +10,9 @@ namespace valdorin::ui {
 // The game's tick timer ("beh"): one tick per expiry at the game's period, whether or not anyone
 // sees the windows, and then whatever follows the ticks (the frames' beat), in the same wake-up.
 // A precise timer: at 8 ms a coarse one wakes as often and ticks as fast, and at the slower speeds
-// it would let the period move by up to 5 %. It is a QBasicTimer answered in timerEvent: at the
-// top speed, 125 times a second, a signal and its slots would cost more than the tick itself
-// does while nobody sees the windows.
+// it would let the period move by up to 5 %. It is a QBasicTimer answered in timerEvent: a
+// QTimer's signal and slots added some 5 % to every one of the 125 ticks a second that run
+// while nobody sees the windows.
 class TickTimer : public QObject {
 public:
     explicit TickTimer(QObject* parent = nullptr);
