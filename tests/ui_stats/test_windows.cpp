@@ -265,15 +265,16 @@ void WindowsTest::aCellCutShortShowsWholeAsItsHint() {
     QToolTip::hideText();
 }
 
-// Records the item cells a widget's style draws, by their rectangles, and draws them.
+// Records the item cells a widget's style draws, by the rectangles of their panels (each cell's
+// drawing starts with its panel), and draws them.
 struct DrawnCells : QProxyStyle {
     DrawnCells() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
     mutable QList<QRect> drawn;
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        if (element == CE_ItemViewItem)
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelItemViewItem)
             drawn << option->rect;
-        QProxyStyle::drawControl(element, option, painter, widget);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };
 
