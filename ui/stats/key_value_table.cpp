@@ -53,7 +53,7 @@ public:
 // panel, then the text at its baseline in the colour of the option's palette, squeezed with an
 // ellipsis where it is wider than the room beside the margins. The text's fit is measured once
 // for each text, width and font, not at every paint: Qt's own item drawing lays the text out in
-// lines and measures it at every paint, which costs several times the drawing of its glyphs.
+// lines and measures it at every paint, which costs more than the drawing of its glyphs.
 // Only the cells that show some of what is being painted are drawn: for an update of several rows
 // the view asks for every cell of each row, and a changed figure then draws its own cell, not the
 // key beside it, whose pixels would be clipped away.
