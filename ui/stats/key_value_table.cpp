@@ -74,9 +74,7 @@ public:
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
         if (item.text.isEmpty())
             return;
-        // The room the style lays an item's text out in: the cell less a margin at either side.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect room = item.rect.adjusted(margin, 0, -margin, 0);
+        const QRect room = roomOf(item, style);
         const Fit& fit = fitOf(item, index, room.width());
         QPalette::ColorGroup group =
             item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
@@ -91,6 +89,16 @@ public:
         painter->drawText(QPoint(line.left(), line.top() + item.fontMetrics.ascent()), fit.shown);
     }
 
+    bool cutShort(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        if (item.text.isEmpty())
+            return false;
+        const QWidget* widget = item.widget;
+        const int width = roomOf(item, widget ? widget->style() : QApplication::style()).width();
+        return fitOf(item, index, width).shown != item.text;
+    }
+
 private:
     struct Fit {
         QString text;
@@ -99,6 +107,13 @@ private:
         QString shown; // the text, or as much of it as fits with the ellipsis
         int advance = 0;
     };
+
+    // The room the style lays an item's text out in: the cell less a margin at either side.
+    static QRect roomOf(const QStyleOptionViewItem& item, const QStyle* style) {
+        const int margin =
+            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+        return item.rect.adjusted(margin, 0, -margin, 0);
+    }
 
     const Fit& fitOf(const QStyleOptionViewItem& item, const QModelIndex& index, int width) const {
         const size_t at = size_t(index.row()) * 2 + size_t(std::min(index.column(), 1));
