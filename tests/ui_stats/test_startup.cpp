@@ -6,6 +6,7 @@
 #include "ui/app/session_bus.h"
 #include "ui/app/startup.h"
 #include "ui/main/news_list.h"
+#include "ui/main/wayland_attention.h"
 #include "ui/stats/key_value_table.h"
 
 #include <QAccessible>
@@ -16,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -32,7 +32,6 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
-#include <QVersionNumber>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -955,9 +954,11 @@ void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
     if (!underSway())
         QSKIP("workspaces are sway's (tests/wayland/check_workspace.sh)");
     // The attention request is Wayland's activation request, which sway turns into an urgent
-    // window and workspace; this Qt's Wayland plugin may make none (6.4.2 makes none, 6.8.2
-    // does).
-    const bool qtAsks = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    // window and workspace: Qt's own from 6.8 on, the game's in its place before. Only a build
+    // without the Wayland pieces under an older Qt makes none.
+    const bool asks = waylandHearsAttention();
+    if (!asks)
+        qWarning("this build makes no Wayland activation request under Qt %s", qVersion());
     Program p;
     const QString title = QStringLiteral("attention");
     p.main().setWindowTitle(title);
@@ -977,7 +978,7 @@ void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
     onModalDialog([&](QWidget* box) {
         // Answered here only when a check fails, so that the test goes on.
         auto answerOnFailure = qScopeGuard([box] { const AnswerOnLeaving answer{box}; });
-        if (qtAsks)
+        if (asks)
             QTRY_VERIFY(sway(&p.main(), "urgent"));
         // sway opens it where the player is, in front with the keyboard.
         QTRY_VERIFY(sway(box, "focused"));
