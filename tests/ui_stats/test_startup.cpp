@@ -922,7 +922,9 @@ void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
         }
         onModalDialog([&](QWidget* box) {
             const AnswerOnLeaving answer{box};
-            QVERIFY(!p.main().isMinimized());
+            // The box opens once the game is on screen again; Qt may learn from the window
+            // manager that it is no longer minimised only after it was exposed.
+            QTRY_VERIFY(!p.main().isMinimized());
             QTRY_VERIFY(stacksAbove(box, &p.main()));
             QTRY_COMPARE(QApplication::activeWindow(), box);
             checked = true;
@@ -959,6 +961,9 @@ void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
     const bool asks = waylandHearsAttention();
     if (!asks)
         qWarning("this build makes no Wayland activation request under Qt %s", qVersion());
+    const auto sway = [](const QWidget* window, const char* what) {
+        return swayWindow(window->windowTitle()).value(QLatin1String(what)).toBool();
+    };
     Program p;
     const QString title = QStringLiteral("attention");
     p.main().setWindowTitle(title);
@@ -966,14 +971,15 @@ void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
     QTRY_VERIFY(p.s.welcome->isVisible());
     p.s.welcome->close();
     QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
+    // Once sway has given the game the keyboard that the welcome window had, and Qt has taken
+    // it: a focus that either gave after the move below would leave the game active there.
+    QTRY_VERIFY(sway(&p.main(), "focused"));
+    QTRY_COMPARE(QApplication::activeWindow(), &p.main());
     // The player goes on with something else: the game on its own workspace, out of sight.
     QVERIFY(moveToWorkspace(title, 2));
     QProcess::execute(QStringLiteral("swaymsg"), {QStringLiteral("workspace number 1")});
     QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
-    QVERIFY(!swayWindow(title).value(QStringLiteral("urgent")).toBool());
-    const auto sway = [](const QWidget* window, const char* what) {
-        return swayWindow(window->windowTitle()).value(QLatin1String(what)).toBool();
-    };
+    QVERIFY(!sway(&p.main(), "urgent"));
     bool seen = false, checked = false;
     onModalDialog([&](QWidget* box) {
         // Answered here only when a check fails, so that the test goes on.
