@@ -24,6 +24,14 @@ bool qtAsksItself() {
 
 #ifdef VALDORIN_HAVE_XDG_ACTIVATION
 
+// Qt's platform interface keeps no binary compatibility from one Qt to the next: it is used only
+// with the Qt it was built for, which asks for nothing itself (the build leaves it out for one
+// that does).
+bool withQtBuiltFor() {
+    return QLibraryInfo::version() ==
+           QVersionNumber(QT_VERSION_MAJOR, QT_VERSION_MINOR, QT_VERSION_PATCH);
+}
+
 bool onWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
@@ -79,8 +87,9 @@ private:
 
 void askWaylandForAttention([[maybe_unused]] QWindow* window) {
 #ifdef VALDORIN_HAVE_XDG_ACTIVATION
-    // Qt's Wayland extensions may only be made where Qt runs on Wayland.
-    if (!onWayland() || qtAsksItself())
+    // Qt's extension class takes the running platform for its Wayland one: made on X11, it would
+    // take X11's for it.
+    if (!onWayland() || !withQtBuiltFor())
         return;
     wl_surface* surface = surfaceOf(window);
     if (!surface)
@@ -95,10 +104,10 @@ void askWaylandForAttention([[maybe_unused]] QWindow* window) {
 
 bool waylandHearsAttention() {
 #ifdef VALDORIN_HAVE_XDG_ACTIVATION
-    return true;
-#else
-    return qtAsksItself();
+    if (withQtBuiltFor())
+        return true;
 #endif
+    return qtAsksItself();
 }
 
 } // namespace valdorin::ui
