@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QLocale>
-#include <QTimer>
 
 namespace valdorin::ui {
 
@@ -113,7 +112,7 @@ void WindowsView::showBuildingChecked(int category, int item, bool checked) {
 }
 
 void WindowsView::setTimer(bool running, int periodMs) {
-    QTimer* ticks = main_.tickTimer();
+    TickTimer* ticks = main_.tickTimer();
     ticks->setInterval(periodMs);
     if (running)
         ticks->start();
