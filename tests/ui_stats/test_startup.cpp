@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -1177,6 +1178,8 @@ void typeOnX(const QString& keys) {
 void StartupTest::keysReachTheFocusedWindowAfterABoxOverTheStatistics() {
     if (!underWindowManager())
         QSKIP("the X focus is the window manager's");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed");
     const int rounds = qEnvironmentVariableIsSet("VALDORIN_ROUNDS")
                            ? qEnvironmentVariableIntValue("VALDORIN_ROUNDS")
                            : 10;
