@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionMenuItem>
@@ -391,6 +392,19 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
         {1, 0, "Cena 110 mil. Kč · 72 pracovních míst · −16 tis. Kč denně"},
         {6, 2, "Cena 850 mil. Kč · 207 pracovních míst · +126 tis. Kč denně"},
     };
+    // Tool tips of a look of their own, which the hint takes.
+    const QPalette tipPalette = QToolTip::palette();
+    const QFont tipFont = QToolTip::font();
+    const auto restore = qScopeGuard([&] {
+        QToolTip::setPalette(tipPalette);
+        QToolTip::setFont(tipFont);
+    });
+    QPalette ownPalette = tipPalette;
+    ownPalette.setColor(QPalette::ToolTipBase, QColor(1, 2, 3));
+    QToolTip::setPalette(ownPalette);
+    QFont ownFont = tipFont;
+    ownFont.setPixelSize(17);
+    QToolTip::setFont(ownFont);
     for (const Case& c : cases) {
         QMenu* sub = t.window.lotMenu()->actions()[c.category]->menu();
         sub->popup(QPoint(10, 10));
@@ -402,6 +416,9 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
         QCOMPARE(toolTipText(shownToolTip()), action->toolTip());
         QCOMPARE(toolTipText(shownToolTip()).section('\n', 1, 1), QString::fromUtf8(c.facts));
         QVERIFY(!QToolTip::isVisible()); // one hint, not a second one under the pointer
+        // It looks as the tool tips do.
+        QCOMPARE(shownToolTip()->palette().color(QPalette::ToolTipBase), QColor(1, 2, 3));
+        QCOMPARE(shownToolTip()->font(), ownFont);
         sub->close();
         QVERIFY(!shownToolTip());
     }

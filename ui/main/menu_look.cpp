@@ -51,8 +51,6 @@ public:
         setTextFormat(Qt::PlainText);
         setForegroundRole(QPalette::ToolTipText);
         setBackgroundRole(QPalette::ToolTipBase);
-        setPalette(QToolTip::palette());
-        setFont(QToolTip::font());
         setMargin(1 + style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, this));
         setFrameStyle(QFrame::NoFrame);
         setAlignment(Qt::AlignLeft);
@@ -115,6 +113,9 @@ bool HintsBesideMenu::showHint(QAction* action) {
     if (shownHint && shownHint != hint_)
         shownHint->hide();
     const QString text = action->toolTip();
+    // The tool tips' look as it is now: a style or the settings may change it.
+    hint_->setPalette(QToolTip::palette());
+    hint_->setFont(QToolTip::font());
     hint_->setText(text);
     // What a screen reader reads of it: the accessible name.
     hint_->setAccessibleName(text);
