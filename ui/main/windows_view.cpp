@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
 
 namespace valdorin::ui {
 
@@ -176,13 +177,23 @@ void WindowsView::raiseStatistics() {
     // it (xfwm4 does), and Qt would still take the statistics for active. So they ask once
     // the window manager has chosen.
     QPointer<QWidget> stats = statistics_;
-    connect(
+    auto handedOn = std::make_shared<QMetaObject::Connection>();
+    *handedOn = connect(
         qApp, &QGuiApplication::focusWindowChanged, statistics_,
         [stats](QWindow* chosen) {
             if (stats && stats->isVisible() && chosen != stats->windowHandle())
                 stats->activateWindow();
         },
         Qt::SingleShotConnection);
+    // Closed before that, they want the keyboard no more.
+    if (QWindow* window = statistics_->windowHandle())
+        connect(
+            window, &QWindow::visibleChanged, statistics_,
+            [handedOn](bool visible) {
+                if (!visible)
+                    QObject::disconnect(*handedOn);
+            },
+            Qt::SingleShotConnection);
 }
 
 void WindowsView::hideStatistics() {
