@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEngine>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -79,6 +80,74 @@ struct Setup {
     QString row(const char* name, int i) { return table(name)->rowText(i); }
 };
 
+// A paint device that keeps the texts painted on it: each piece with its place and its pen.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QPointF baseline;
+        QColor ink;
+    };
+    explicit TextRecorder(const QWidget& like) : like_(like) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const QList<Text>& texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth:
+            return like_.width();
+        case PdmHeight:
+            return like_.height();
+        case PdmWidthMM:
+            return like_.widthMM();
+        case PdmHeightMM:
+            return like_.heightMM();
+        case PdmNumColors:
+            return like_.colorCount();
+        case PdmDepth:
+            return like_.depth();
+        case PdmDpiX:
+            return like_.logicalDpiX();
+        case PdmDpiY:
+            return like_.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return like_.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return like_.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return int(like_.devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return int(like_.devicePixelRatio() * devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        QList<Text> texts;
+        QColor pen;
+        QTransform transform;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyPen)
+                pen = state.pen().color();
+            if (state.state() & DirtyTransform)
+                transform = state.transform();
+        }
+        void drawTextItem(const QPointF& at, const QTextItem& item) override {
+            texts << Text{item.text(), transform.map(at), pen};
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        Type type() const override { return User; }
+    };
+    const QWidget& like_;
+    mutable Engine engine_;
+};
+
 } // namespace
 
 class WindowsTest : public QObject {
@@ -93,6 +162,8 @@ private slots:
     void aCellCutShortShowsWholeAsItsHint();
     void aNewFigureRedrawsItsOwnCellAlone();
     void tablesFollowTheColoursOfTheDesktop();
+    void cellsDrawOneLineInTheInkOfAnyStyle_data();
+    void cellsDrawOneLineInTheInkOfAnyStyle();
     void escapeHidesEvenFromTheSlider();
     void escapeWithAnyKeysHeldHidesFromAnyControl();
     void sliderChangesPopularityOnce();
@@ -265,15 +336,16 @@ void WindowsTest::aCellCutShortShowsWholeAsItsHint() {
     QToolTip::hideText();
 }
 
-// Records the item cells a widget's style draws, by their rectangles, and draws them.
+// Records the item cells a widget's style draws, by the rectangles of their panels (each cell's
+// drawing starts with its panel), and draws them.
 struct DrawnCells : QProxyStyle {
     DrawnCells() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
     mutable QList<QRect> drawn;
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-        if (element == CE_ItemViewItem)
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelItemViewItem)
             drawn << option->rect;
-        QProxyStyle::drawControl(element, option, painter, widget);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 };
 
@@ -326,6 +398,93 @@ void WindowsTest::tablesFollowTheColoursOfTheDesktop() {
                      ink.lighter(400));
         }
     }
+}
+
+void WindowsTest::cellsDrawOneLineInTheInkOfAnyStyle_data() {
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QColor>("ink"); // none: the palette's text on buttons
+    QTest::newRow("Fusion") << "Fusion" << QString() << QColor();
+    QTest::newRow("Windows") << "Windows" << QString() << QColor();
+    QTest::newRow("style sheet") << "Fusion" << "QWidget { color: #1a6b2f; background: #f0e8d0; }"
+                                 << QColor(0x1a, 0x6b, 0x2f);
+}
+
+// Every cell draws its text on one line at the middle of its row, from the left of the room
+// the style gives it, whole where it fits and squeezed with an ellipsis where it does not, in the
+// colour of enabled text that the style, the desktop's colours or a style sheet give the window.
+void WindowsTest::cellsDrawOneLineInTheInkOfAnyStyle() {
+    QFETCH(QString, style);
+    QFETCH(QString, sheet);
+    QFETCH(QColor, ink);
+    std::unique_ptr<QStyle> look(QStyleFactory::create(style));
+    QVERIFY(look);
+    Setup t;
+    t.session.showStatistics();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    KeyValueTable* table = t.table("tblf");
+    table->setStyle(look.get());
+    // Colours apart, so that a text in any other colour than the one meant shows.
+    QPalette colours = t.window.palette();
+    colours.setColor(QPalette::ButtonText, QColor(200, 0, 0));
+    colours.setColor(QPalette::WindowText, QColor(0, 120, 0));
+    colours.setColor(QPalette::Text, QColor(0, 0, 160));
+    t.window.setPalette(colours);
+    t.window.setStyleSheet(sheet);
+    if (!ink.isValid())
+        ink = QColor(200, 0, 0);
+    const QString longValue = QString::fromUtf8("123456789 tis. Kč, ").repeated(4);
+    table->setRowText(5, QStringLiteral("Dluh=") + longValue);
+    table->setRowText(1, QStringLiteral("Splátky=-7 tis. Kč"));
+    const QFontMetrics atFirst(table->font());
+    QVERIFY(table->visualRect(table->model()->index(5, 1)).width() <
+            atFirst.horizontalAdvance(longValue)); // a value cut short is among them
+    // As laid out, then narrower and in a larger font: the cells measure their texts anew.
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { table->resize(table->width() * 2 / 3, table->height()); },
+        [&] {
+            QFont larger = table->font();
+            larger.setPixelSize(QFontInfo(larger).pixelSize() + 3);
+            table->setFont(larger);
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        TextRecorder drawn(*table->viewport());
+        table->viewport()->render(&drawn);
+        const QFontMetrics fm(table->font()); // an item's, not the screen's
+        const int margin =
+            table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        for (int row = 0; row < table->rowsInUse(); ++row)
+            for (int column = 0; column < 2; ++column) {
+                const QRect cell = table->visualRect(table->model()->index(row, column));
+                if (!table->viewport()->rect().contains(cell))
+                    continue;
+                const QString whole = column == 0 ? table->key(row) : table->value(row);
+                QString shown;
+                for (const TextRecorder::Text& text : drawn.texts())
+                    if (cell.contains(text.baseline.toPoint())) {
+                        QCOMPARE(text.ink, ink);
+                        QCOMPARE(text.baseline.x(), cell.left() + margin);
+                        // A line in the middle of the row, as the style aligns an item's text.
+                        const QRect line = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignVCenter,
+                                                               QSize(1, fm.height()), cell);
+                        QCOMPARE(text.baseline.y(), line.top() + fm.ascent());
+                        shown += text.text;
+                    }
+                const QString where = QStringLiteral("row %1 column %2").arg(row).arg(column);
+                if (fm.horizontalAdvance(whole) <= cell.width() - 2 * margin) {
+                    QVERIFY2(shown == whole, qPrintable(where + ": " + shown));
+                } else {
+                    QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)) &&
+                                 fm.horizontalAdvance(shown) <= cell.width() - 2 * margin,
+                             qPrintable(where + ": " + shown));
+                }
+            }
+    }
+    t.window.setStyleSheet(QString());
+    table->setStyle(nullptr);
 }
 
 void WindowsTest::escapeHidesEvenFromTheSlider() {

@@ -12,8 +12,9 @@ class CutShortHint : public QStyledItemDelegate {
 public:
     CutShortHint(bool passOn, QObject* parent);
 
-    // Whether the item's text is wider than the room the style gives it in option.rect.
-    bool cutShort(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // Whether the item's text is wider than the room the style gives it in option.rect. A
+    // delegate that draws its items' texts itself says where it squeezes them.
+    virtual bool cutShort(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;

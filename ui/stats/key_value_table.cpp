@@ -3,10 +3,13 @@
 #include "ui/fit/cut_short_hint.h"
 #include "ui/fit/design_layout.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
+#include <vector>
 
 namespace valdorin::ui {
 
@@ -46,19 +49,92 @@ public:
 
 } // namespace
 
-// Draws the cells as Qt does, but only those that show some of what is being painted. For an
-// update of several rows the view asks for every cell of each row; a changed figure then draws
-// its own cell, not the key beside it, whose pixels would be clipped away.
+// Draws a cell as the style's item view does for an item that is one line of text: the style's
+// panel, then the text at its baseline in the colour of the option's palette, squeezed with an
+// ellipsis where it is wider than the room beside the margins. The text's fit is measured once
+// for each text, width and font, not at every paint: Qt's own item drawing lays the text out in
+// lines and measures it at every paint, which costs more than the drawing of its glyphs.
+// Only the cells that show some of what is being painted are drawn: for an update of several rows
+// the view asks for every cell of each row, and a changed figure then draws its own cell, not the
+// key beside it, whose pixels would be clipped away.
 class KeyValueTable::Cells : public CutShortHint {
 public:
     explicit Cells(QObject* parent) : CutShortHint(true, parent) {}
     // The region of the paint under way, in the viewport; none outside a paint: every cell.
     const QRegion* painting = nullptr;
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (!painting || painting->intersects(option.rect))
-            CutShortHint::paint(painter, option, index);
+        if (painting && !painting->intersects(option.rect))
+            return;
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QWidget* widget = item.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
+        if (item.text.isEmpty())
+            return;
+        const QRect room = roomOf(item, style);
+        const Fit& fit = fitOf(item, index, room.width());
+        QPalette::ColorGroup group =
+            item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(item.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const bool selected = item.state & QStyle::State_Selected;
+        painter->setPen(
+            item.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(item.font);
+        const QRect line = QStyle::alignedRect(item.direction, item.displayAlignment,
+                                               QSize(fit.advance, item.fontMetrics.height()), room);
+        painter->drawText(QPoint(line.left(), line.top() + item.fontMetrics.ascent()), fit.shown);
     }
+
+    bool cutShort(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        if (item.text.isEmpty())
+            return false;
+        const QWidget* widget = item.widget;
+        const int width = roomOf(item, widget ? widget->style() : QApplication::style()).width();
+        return fitOf(item, index, width).shown != item.text;
+    }
+
+private:
+    struct Fit {
+        QString text;
+        QFont font;
+        int width = -1;
+        QString shown; // the text, or as much of it as fits with the ellipsis
+        int advance = 0;
+    };
+
+    // The room the style lays an item's text out in: the cell less a margin at either side.
+    static QRect roomOf(const QStyleOptionViewItem& item, const QStyle* style) {
+        const int margin =
+            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, item.widget) + 1;
+        return item.rect.adjusted(margin, 0, -margin, 0);
+    }
+
+    const Fit& fitOf(const QStyleOptionViewItem& item, const QModelIndex& index, int width) const {
+        const size_t at = size_t(index.row()) * 2 + size_t(std::min(index.column(), 1));
+        if (fits_.size() <= at)
+            fits_.resize(at + 1);
+        Fit& fit = fits_[at];
+        if (fit.width == width && fit.text == item.text && fit.font == item.font)
+            return fit;
+        fit.text = item.text;
+        fit.font = item.font;
+        fit.width = width;
+        fit.advance = item.fontMetrics.horizontalAdvance(item.text);
+        fit.shown = item.text;
+        if (fit.advance > width) {
+            fit.shown = item.fontMetrics.elidedText(item.text, item.textElideMode, width);
+            fit.advance = item.fontMetrics.horizontalAdvance(fit.shown);
+        }
+        return fit;
+    }
+
+    mutable std::vector<Fit> fits_; // by row, key and value
 };
 
 KeyValueTable::KeyValueTable(int rows, QWidget* parent) : QTreeWidget(parent) {
