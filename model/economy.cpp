@@ -104,9 +104,15 @@ void Game::updateMoney() {
     addMoney(debtRepayment(s_.money));
     // (The decimal separator is the system's, the same for the whole game.)
     if (statusFiguresChanged(statusMoney, {s_.money, 0})) {
-        std::string text =
-            "Peníze: " + millionsText(s_.money, view_.decimalSeparator()) + " mil. Kč";
-        setStatus(statusMoney, s_.money < 0 ? text + " (Jste zadlužen)" : std::move(text));
+        // Written over the panel's last text, in its room: the money moves with almost every
+        // tick.
+        std::string& text = status_[statusMoney];
+        text.assign("Peníze: ");
+        appendMillionsText(text, s_.money, view_.decimalSeparator());
+        text += " mil. Kč";
+        if (s_.money < 0)
+            text += " (Jste zadlužen)";
+        view_.showStatus(statusMoney, text);
     }
     if (s_.money < 0)
         report(DialogType::Warning, "Jste zadlužen!");

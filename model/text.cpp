@@ -1,6 +1,7 @@
 #include "text.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace valdorin {
 
@@ -31,13 +32,27 @@ std::string shortText(std::string_view text) {
 }
 
 std::string millionsText(int32_t thousands, std::string_view decimalSeparator) {
+    std::string out;
+    appendMillionsText(out, thousands, decimalSeparator);
+    return out;
+}
+
+void appendMillionsText(std::string& out, int32_t thousands, std::string_view decimalSeparator) {
     // At most ten significant digits: the exact decimal, whole part and up to three decimals
     // without trailing zeros, written digit by digit. (A double's shortest form would be the
     // same text, at the cost of the standard library's large formatting tables.)
     const int64_t value = thousands;
     const uint64_t magnitude = static_cast<uint64_t>(value < 0 ? -value : value);
-    std::string out = value < 0 ? "-" : "";
-    out += std::to_string(magnitude / 1000);
+    if (value < 0)
+        out += '-';
+    char whole[20];
+    char* first = std::end(whole);
+    uint64_t rest = magnitude / 1000;
+    do {
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    out.append(first, std::end(whole));
     const auto fraction = static_cast<unsigned>(magnitude % 1000);
     if (fraction != 0) {
         const char digits[3] = {static_cast<char>('0' + fraction / 100),
@@ -49,7 +64,6 @@ std::string millionsText(int32_t thousands, std::string_view decimalSeparator) {
         out += decimalSeparator;
         out.append(digits, shown);
     }
-    return out;
 }
 
 int64_t roundHalfEven(double v) {

@@ -21,6 +21,8 @@ inline std::string num(int64_t v) {
 // The money amount of the status bar: thousands / 1000 (millions) as the shortest general form
 // with at most 15 significant digits writes it, using the given decimal separator.
 std::string millionsText(int32_t thousands, std::string_view decimalSeparator);
+// The same text, appended to out.
+void appendMillionsText(std::string& out, int32_t thousands, std::string_view decimalSeparator);
 
 // Game values are 32-bit; long games must saturate instead of wrapping.
 constexpr int32_t saturate(int64_t v) {

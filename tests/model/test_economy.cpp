@@ -121,6 +121,16 @@ TEST(Economy, MoneyStatusTextUsesTheDecimalSeparator) {
         f.game.updateMoney();
         EXPECT_EQ(f.view.status[1], c.text);
     }
+    // One game through them all: each text replaces the last one whole, the debt's note too.
+    Fixture one;
+    one.s.day = 1;
+    for (const Case& c : cases) {
+        one.s.money = c.money;
+        one.view.separator = c.separator;
+        one.game.updateMoney();
+        EXPECT_EQ(one.view.status[1], c.text);
+        EXPECT_EQ(one.game.statusTexts()[1], c.text);
+    }
     Fixture debt;
     debt.s.day = 1;
     debt.s.money = -1000;

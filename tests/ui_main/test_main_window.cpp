@@ -322,7 +322,6 @@ void MainWindowTest::windowAndControlsAtTheirPlaces() {
     QCOMPARE(bar->maximum(), 8);
     QCOMPARE(bar->singleStep(), 1);
     QCOMPARE(bar->pageStep(), 2);
-    QCOMPARE(w.tickTimer()->timerType(), Qt::PreciseTimer);
 
     // The status bar: four panels of 300, a hand cursor and its hint, docked at the bottom.
     StatusBar* status = w.statusBar();
@@ -1140,7 +1139,6 @@ void MainWindowTest::speedLabelAndPeriod() {
     QCOMPARE(t.s.speedLevel, position);
     QCOMPARE(t.window.tickTimer()->interval(), period);
     QVERIFY(t.window.tickTimer()->isActive());
-    QVERIFY(!t.window.tickTimer()->isSingleShot());
     QCOMPARE(t.window.speedLabel()->text(), QStringLiteral("Rychlost hry (%1)").arg(position + 1));
 }
 

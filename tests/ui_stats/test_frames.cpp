@@ -122,13 +122,14 @@ void buildSome(Program& p) {
 // Counts the expiries of the tick timer and of every other timer of the windows (the frames'
 // beat among them), from its making on.
 struct TimerCount : QObject {
-    QTimer* tickTimer;
+    QObject* tickTimer;
     int ticks = 0;
     int others = 0;
     explicit TimerCount(MainWindow& main) : tickTimer(main.tickTimer()) {
         const QList<QTimer*> timers = main.findChildren<QTimer*>();
-        if (!timers.contains(tickTimer) || timers.size() < 3)
+        if (timers.size() < 2)
             qFatal("the windows' timers are not where they were");
+        tickTimer->installEventFilter(this);
         for (QTimer* timer : timers)
             timer->installEventFilter(this);
     }
@@ -261,7 +262,7 @@ void FramesTest::theScreenShowsWhatEachDialogSpeaksOf() {
 void FramesTest::aDueTickDrawsBothWindowsBeforeItReturns() {
     Program p;
     QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
-    QTimer* ticks = p.main().tickTimer();
+    TickTimer* ticks = p.main().tickTimer();
     ticks->stop();
     buildSome(p);
     p.session().showStatistics();
@@ -270,8 +271,14 @@ void FramesTest::aDueTickDrawsBothWindowsBeforeItReturns() {
     FrameClock& main = p.s.view->mainFrames();
     FrameClock& stats = *p.s.view->statisticsFrames();
     const int frame = main.frameMs();
-    // The tick timer's expiry, as the event loop would deliver it.
-    const auto tick = [ticks] { QVERIFY(QMetaObject::invokeMethod(ticks, "timeout")); };
+    // The tick timer's expiry, as the event loop would deliver it (its own would come in a
+    // minute).
+    ticks->setInterval(60'000);
+    ticks->start();
+    const auto tick = [ticks] {
+        QTimerEvent expiry(ticks->timerId());
+        QCoreApplication::sendEvent(ticks, &expiry);
+    };
 
     p.s.view->showStatus(statusMoney, p.session().statusTexts()[statusMoney]);
     QVERIFY(!main.pending());
@@ -323,14 +330,19 @@ void FramesTest::outOfSightOnlyTheTicksWake() {
     QVERIFY(QTest::qWaitForWindowActive(&p.main()));
     const auto othersActive = [&p] {
         const QList<QTimer*> timers = p.main().findChildren<QTimer*>();
-        return std::any_of(timers.begin(), timers.end(), [&p](const QTimer* timer) {
-            return timer != p.main().tickTimer() && timer->isActive();
-        });
+        return std::any_of(timers.begin(), timers.end(),
+                           [&p](const QTimer* timer) { return timer->isActive(); });
     };
     QTRY_VERIFY_WITH_TIMEOUT(!othersActive(), 5000);
     buildSome(p);
     QVERIFY(!p.s.stats->isVisible());
     p.main().speedBar()->setValue(kTopSpeed);
+    // Everything on the screen before it goes: what the ticks write from then on comes first
+    // while nobody sees the window.
+    TickTimer* ticks = p.main().tickTimer();
+    ticks->stop();
+    QVERIFY(testing::framesDrawn(*p.s.view));
+    QVERIFY(!p.s.view->mainFrames().pending());
     p.main().showMinimized();
     QTRY_VERIFY(!p.s.view->mainFrames().seen());
     // (Under a window manager, until it has iconified the window Qt may see it normal for a
@@ -339,11 +351,15 @@ void FramesTest::outOfSightOnlyTheTicksWake() {
         QTRY_VERIFY(!p.main().windowHandle()->isExposed());
     QTRY_VERIFY(!othersActive()); // a frame asked for while it could be seen
     const QString drawn = p.main().statusBar()->panel(statusMoney)->text();
+    QCOMPARE(drawn, qs(p.session().statusTexts()[statusMoney]));
     const int32_t day = p.state().day;
     TimerCount count(p.main());
+    ticks->start();
     QTest::qWait(400);
-    QVERIFY(p.state().day >= day + 10);
-    QVERIFY(count.ticks >= 10);
+    // One tick per expiry, at the game's own rate (50 in 400 ms; a tick per 60 Hz frame would
+    // make 24).
+    QCOMPARE(p.state().day - day, count.ticks);
+    QVERIFY2(count.ticks >= 30, qPrintable(QString::number(count.ticks)));
     QCOMPARE(count.others, 0);
     QVERIFY(p.s.view->mainFrames().pending());
     // The money moved, unshown.

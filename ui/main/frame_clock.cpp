@@ -1,5 +1,7 @@
 #include "frame_clock.h"
 
+#include "tick_timer.h"
+
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -27,10 +29,13 @@ FrameBeat::FrameBeat(QObject* parent) : QObject(parent) {
     });
 }
 
-void FrameBeat::followTicks(QTimer& ticks) {
+void FrameBeat::followTicks(TickTimer& ticks) {
     ticks_ = &ticks;
-    // Connected after the tick itself: the slots of one signal run in the order of connection.
-    connect(&ticks, &QTimer::timeout, this, [this] { afterTick(); });
+    // Run right after each tick, in its wake-up.
+    ticks.follow([beat = QPointer<FrameBeat>(this)] {
+        if (beat)
+            beat->afterTick();
+    });
 }
 
 void FrameBeat::add(FrameClock& clock) {

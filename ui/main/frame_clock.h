@@ -13,6 +13,7 @@ class QWidget;
 namespace valdorin::ui {
 
 class FrameClock;
+class TickTimer;
 
 // The one beat at which every window of the game is drawn: at most once per frame of the screen,
 // all of them in the same wake-up (one pass of the event loop paints and flushes them together).
@@ -24,7 +25,7 @@ class FrameBeat : public QObject {
 public:
     explicit FrameBeat(QObject* parent = nullptr);
     // The game's tick timer, which the beat follows.
-    void followTicks(QTimer& ticks);
+    void followTicks(TickTimer& ticks);
 
 private:
     friend class FrameClock;
@@ -40,7 +41,7 @@ private:
     QElapsedTimer last_;
     bool waiting_ = false;
     int frameMs_ = 0; // the longest frame among the windows waiting for this beat
-    QPointer<QTimer> ticks_;
+    QPointer<TickTimer> ticks_;
 };
 
 // One window's frames: what changed in it is drawn at the beat (FrameBeat), and not at all

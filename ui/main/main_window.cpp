@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -124,10 +123,8 @@ void MainWindow::buildControls() {
         [this](Lot lot) { session_->demolish(lot); });
     nameMainWindowControls(*this);
 
-    ticks_ = new QTimer(this);
-    ticks_->setObjectName(QStringLiteral("beh"));
-    ticks_->setTimerType(Qt::PreciseTimer);
-    connect(ticks_, &QTimer::timeout, this, [this] { session_->tick(); });
+    ticks_ = new TickTimer(this);
+    ticks_->onTick([this] { session_->tick(); });
 
     // Last, so that the pictures decoded on another thread meanwhile are ready.
     showStoredPictures();

@@ -4,6 +4,7 @@
 #include "picture_cache.h"
 #include "status_bar.h"
 #include "stored_pictures.h"
+#include "tick_timer.h"
 #include "tool_bar.h"
 
 #include "ui/fit/design_layout.h"
@@ -20,7 +21,6 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QScrollBar;
-class QTimer;
 class QToolButton;
 
 namespace valdorin::ui {
@@ -75,7 +75,7 @@ public:
 
     // Controls, for the start-up code and the tests.
     // The game's tick timer ("beh"): one tick per period, at the game's own rate.
-    QTimer* tickTimer() const { return ticks_; }
+    TickTimer* tickTimer() const { return ticks_; }
     QScrollBar* speedBar() const { return speedBar_; }
     QLabel* speedLabel() const { return toolBar_.speedLabel; }
     QToolButton* pauseButton() const { return toolBar_.button(KeyCommand::TogglePause); }
@@ -152,7 +152,7 @@ private:
     StoredPicture grass_;
     StatusBar* statusBar_ = nullptr;
     LotMenu* lotMenu_ = nullptr;
-    QTimer* ticks_ = nullptr;
+    TickTimer* ticks_ = nullptr;
     std::array<LotImage*, kLotCount> lots_{};
     KeyboardPlay* keyboard_ = nullptr;
     DesignLayout layout_;

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 #include <memory>
 
@@ -117,7 +116,7 @@ void WindowsView::showBuildingChecked(int category, int item, bool checked) {
 }
 
 void WindowsView::setTimer(bool running, int periodMs) {
-    QTimer* ticks = main_.tickTimer();
+    TickTimer* ticks = main_.tickTimer();
     ticks->setInterval(periodMs);
     if (running)
         ticks->start();
