@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -227,6 +228,7 @@ private slots:
     void applicationNameIconAndDesktopEntry();
     void qtOwnTextsAreCzech();
     void statisticsWindowTakesTheKeyboard();
+    void keysReachTheFocusedWindowAfterABoxOverTheStatistics();
     void pictureErrorAtStartUpIsAboveTheWelcome();
 };
 
@@ -1159,6 +1161,77 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
             p.main().activateWindow();
             QTRY_COMPARE(QApplication::activeWindow(), &p.main());
         }
+    }
+}
+
+// The X window that has the keyboard, as the X server tells it (0 when none).
+WId xFocus() {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+    xdotool.waitForFinished(5000);
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed().toULongLong();
+}
+
+// Keys typed on the X server's keyboard: they go to the X window that has the keyboard.
+void typeOnX(const QString& keys) {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+// F on day 0 opens the statistics with the welcome message in a box over them; Enter answers
+// it. Then the window manager and Qt agree that the statistics have the keyboard, and a key
+// typed goes there: Escape closes them. A new game each time (a message is told once a game),
+// as many times as VALDORIN_ROUNDS says (10 unless told).
+void StartupTest::keysReachTheFocusedWindowAfterABoxOverTheStatistics() {
+    if (!underWindowManager())
+        QSKIP("the X focus is the window manager's");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed");
+    const int rounds = qEnvironmentVariableIsSet("VALDORIN_ROUNDS")
+                           ? qEnvironmentVariableIntValue("VALDORIN_ROUNDS")
+                           : 10;
+    for (int round = 1; round <= rounds; ++round) {
+        const QString what = QStringLiteral("round %1").arg(round);
+        SystemRandom random(7);
+        Startup s;
+        startUp(s, random); // Qt's own boxes
+        completeStartUp(s);
+        s.welcome->close();
+        s.session->setPaused(true); // the day stays 0
+        const auto window = [&](WId id) {
+            return id == s.main->winId()    ? QStringLiteral("main")
+                   : id == s.stats->winId() ? QStringLiteral("statistics")
+                                            : QStringLiteral("0x%1").arg(id, 0, 16);
+        };
+        const auto state = [&] {
+            const QWidget* active = QApplication::activeWindow();
+            return what + ": the X focus on " + window(xFocus()) + ", Qt's on " +
+                   (active ? window(active->winId()) : QStringLiteral("none"));
+        };
+        s.main->activateWindow();
+        QTRY_VERIFY2(QApplication::activeWindow() == s.main.get() && xFocus() == s.main->winId(),
+                     qPrintable(state()));
+        QString box;
+        onModalDialog([&](QWidget* modal) {
+            if (const auto* b = qobject_cast<QMessageBox*>(modal))
+                box = b->text();
+            // Qt takes a window it asked to activate for active at once: the X server tells
+            // when the window manager has given it the keyboard.
+            if (!QTest::qWaitFor([&] { return xFocus() == modal->winId(); }))
+                qWarning("the box does not have the keyboard");
+            typeOnX(QStringLiteral("Return"));
+        });
+        typeOnX(QStringLiteral("f"));
+        QTRY_VERIFY2(!box.isEmpty() && s.stats->isVisible() && !QApplication::activeModalWidget(),
+                     qPrintable(what + ": " + box));
+        QVERIFY(box.startsWith(QString::fromUtf8("Vítejte v Valdorin!")));
+        QTRY_VERIFY2(xFocus() == s.stats->winId() && QApplication::activeWindow() == s.stats,
+                     qPrintable(state()));
+        QTest::qWait(200); // anything the window manager still does after the box
+        QVERIFY2(xFocus() == s.stats->winId() && QApplication::activeWindow() == s.stats,
+                 qPrintable(state()));
+        typeOnX(QStringLiteral("Escape"));
+        QTRY_VERIFY2(s.stats->isHidden(), qPrintable(state() + ": Escape did not reach it"));
     }
 }
 
