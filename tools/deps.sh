@@ -6,9 +6,12 @@
 #   fuzz  clang with libFuzzer, for fuzz/run.sh
 set -euo pipefail
 
+# qt6-wayland-dev, wayland-protocols and qt6-base-private-dev: the Wayland activation request
+# that a dialog makes for the player's attention where Qt makes none itself (Debian 12's 6.4).
 play=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
+  qt6-wayland-dev wayland-protocols qt6-base-private-dev
   qt6-translations-l10n fonts-dejavu-core
 )
 test=(

@@ -217,6 +217,8 @@ private:
     // Every text of the window is at least the smallest legible size, and every box that
     // shows a line of text is at least the line's height.
     void checkTexts(const QWidget* window);
+    // The game's widest status texts and speed label, each whole in its room.
+    void checkMainTextsWhole(MainWindow& w);
     // Every one-line label of the window shows its whole text in its room.
     void checkLabelsWhole(const QWidget* window);
 
@@ -508,10 +510,14 @@ void ScreenTest::everyTextIsLegibleAndWhole() {
 void ScreenTest::smallestWindowsKeepTheirTextsWhole() {
     enterOnTheWelcome();
     MainWindow& w = *s_->main;
-    QCOMPARE(w.minimumSize(), scaledSize(MainWindow::kDesignClient, MainWindow::kMinScale));
+    // As small as the design at its smallest scale, or as wide as the status texts need.
+    const QSize least = scaledSize(MainWindow::kDesignClient, MainWindow::kMinScale);
+    QCOMPARE(w.minimumHeight(), least.height());
+    QVERIFY(w.minimumWidth() >= least.width());
     w.resize(700, 500);
     QTRY_COMPARE(w.size(), w.minimumSize());
     checkTexts(&w);
+    checkMainTextsWhole(w);
     QTest::keyClick(&w, Qt::Key_F);
     StatsWindow* stats = s_->stats;
     stats->showGraph(1);
@@ -532,6 +538,17 @@ void ScreenTest::smallestWindowsKeepTheirTextsWhole() {
 void ScreenTest::mainWindowTextsReadWhole() {
     enterOnTheWelcome();
     MainWindow& w = *s_->main;
+    checkMainTextsWhole(w);
+    // The news of a new game, and the game's longest message.
+    std::array<std::string, 4> news = w.session().news();
+    news[3] = "Vaše popularita je poměrně nízká, v dalším volebním období by jste nemusel být "
+              "zvolen";
+    w.showNews(news);
+    for (int i = 0; i < NewsList::kLines; ++i)
+        QVERIFY2(!w.newsList()->cutShort(i), qPrintable(w.newsList()->line(i)));
+}
+
+void ScreenTest::checkMainTextsWhole(MainWindow& w) {
     const char* const widest[][4] = {
         {"Datum: 12 / 2008   (52. týden roku)", "Peníze: -99999,9 mil. Kč (Jste zadlužen)",
          "0 Obyvatel ( obydlenost: žádné bydliště )", "Popularita: -100% ( -999 ) "},
@@ -547,13 +564,6 @@ void ScreenTest::mainWindowTextsReadWhole() {
                 QVERIFY(w.statusBar()->panel(i - 1)->geometry().right() < panel->geometry().left());
         }
     }
-    // The news of a new game, and the game's longest message.
-    std::array<std::string, 4> news = w.session().news();
-    news[3] = "Vaše popularita je poměrně nízká, v dalším volebním období by jste nemusel být "
-              "zvolen";
-    w.showNews(news);
-    for (int i = 0; i < NewsList::kLines; ++i)
-        QVERIFY2(!w.newsList()->cutShort(i), qPrintable(w.newsList()->line(i)));
     w.showSpeedControls(true, "Rychlost hry (8)");
     const QLabel* speed = w.speedLabel();
     QVERIFY2(cutLabel(speed).isEmpty(), qPrintable(cutLabel(speed)));
@@ -656,13 +666,14 @@ void ScreenTest::checkSavingsCaptions(const StatsWindow* w) {
         for (int k = 0; k < c.lines.size(); ++k) {
             const QString& line = c.lines[k];
             QVERIFY2(fm.horizontalAdvance(line) <= c.box.width(), qPrintable(where + " " + line));
-            // No accent above the label's top.
             const QRectF ink =
                 QFontMetricsF(captions->font(), captions)
                     .tightBoundingRect(line)
                     .translated(c.box.left(), c.box.top() + k * fm.height() + fm.ascent());
-            QVERIFY2(ink.top() >= 0,
-                     qPrintable(where + " " + line + " ink " + text(ink.toAlignedRect())));
+            // No accent above the label's top, no descender below its bottom.
+            QVERIFY2(ink.top() >= 0 && ink.bottom() <= captions->height(),
+                     qPrintable(where + " " + line + " ink " + text(ink.toAlignedRect()) + " in " +
+                                text(captions->rect())));
         }
         QVERIFY2(c.box.height() >= int(c.lines.size()) * fm.height() &&
                      captions->rect().contains(c.box),

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionMenuItem>
@@ -155,6 +156,27 @@ Snapshot snapshot(Table& t) {
             t.welcome.isVisible(),
             t.window.isVisible(),
             t.panel(1)};
+}
+
+// The tool tip windows showing, found as any program finds windows of that type.
+QList<QWidget*> shownToolTips() {
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowType() == Qt::ToolTip && w->isVisible())
+            shown << w;
+    return shown;
+}
+
+// The one tool tip showing; none when there is none, or more than one.
+QWidget* shownToolTip() {
+    const QList<QWidget*> shown = shownToolTips();
+    return shown.size() == 1 ? shown.front() : nullptr;
+}
+
+// What a screen reader reads of a tool tip.
+QString toolTipText(QWidget* tip) {
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(tip);
+    return read ? read->text(QAccessible::Name) : QString();
 }
 
 } // namespace
@@ -369,6 +391,19 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
         {1, 0, "Cena 110 mil. Kč · 72 pracovních míst · −16 tis. Kč denně"},
         {6, 2, "Cena 850 mil. Kč · 207 pracovních míst · +126 tis. Kč denně"},
     };
+    // Tool tips of a look of their own, which the hint takes.
+    const QPalette tipPalette = QToolTip::palette();
+    const QFont tipFont = QToolTip::font();
+    const auto restore = qScopeGuard([&] {
+        QToolTip::setPalette(tipPalette);
+        QToolTip::setFont(tipFont);
+    });
+    QPalette ownPalette = tipPalette;
+    ownPalette.setColor(QPalette::ToolTipBase, QColor(1, 2, 3));
+    QToolTip::setPalette(ownPalette);
+    QFont ownFont = tipFont;
+    ownFont.setPixelSize(17);
+    QToolTip::setFont(ownFont);
     for (const Case& c : cases) {
         QMenu* sub = t.window.lotMenu()->actions()[c.category]->menu();
         sub->popup(QPoint(10, 10));
@@ -376,11 +411,15 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
         const QPoint at = sub->actionGeometry(action).center();
         QHelpEvent event(QEvent::ToolTip, at, sub->mapToGlobal(at));
         QApplication::sendEvent(sub, &event);
-        QVERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), action->toolTip());
-        QCOMPARE(QToolTip::text().section('\n', 1, 1), QString::fromUtf8(c.facts));
-        QToolTip::hideText();
+        QVERIFY(shownToolTip());
+        QCOMPARE(toolTipText(shownToolTip()), action->toolTip());
+        QCOMPARE(toolTipText(shownToolTip()).section('\n', 1, 1), QString::fromUtf8(c.facts));
+        QVERIFY(!QToolTip::isVisible()); // one hint, not a second one under the pointer
+        // It looks as the tool tips do.
+        QCOMPARE(shownToolTip()->palette().color(QPalette::ToolTipBase), QColor(1, 2, 3));
+        QCOMPARE(shownToolTip()->font(), ownFont);
         sub->close();
+        QVERIFY(!shownToolTip());
     }
 
     // The hint lies beside the menu, level with its item, and covers none of the items: on the
@@ -395,10 +434,7 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
         const QRect item = sub->actionGeometry(action);
         QHelpEvent event(QEvent::ToolTip, item.center(), sub->mapToGlobal(item.center()));
         QApplication::sendEvent(sub, &event);
-        QWidget* tip = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
-                tip = w;
+        QWidget* tip = shownToolTip();
         QVERIFY(tip);
         const QRect hint = tip->frameGeometry();
         const auto text = [](const QRect& r) {
@@ -412,7 +448,11 @@ void MainWindowTest::buildingItemShowsItsFactsOnHover() {
                  qPrintable(text(hint) + " over the menu " + text(sub->frameGeometry())));
         QVERIFY(screen.contains(hint));
         QCOMPARE(hint.top(), sub->mapToGlobal(item.topLeft()).y());
-        QToolTip::hideText();
+        // It stays while the pointer moves on its item, and goes when it leaves the item.
+        QTest::mouseMove(sub, item.center() + QPoint(2, 0));
+        QCOMPARE(shownToolTip(), tip);
+        QTest::mouseMove(sub, QPoint(item.center().x(), item.bottom() + item.height() / 2));
+        QTRY_VERIFY(!shownToolTip());
         sub->close();
     }
 }
@@ -423,13 +463,7 @@ void MainWindowTest::itemChosenWithTheKeysShowsItsFacts() {
     Table t;
     QMenu* top = t.window.lotMenu();
     QWidget* tip = nullptr;
-    const auto shownTip = [&tip] {
-        tip = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible())
-                tip = w;
-        return tip;
-    };
+    const auto shownTip = [&tip] { return tip = shownToolTip(); };
     top->popup(QPoint(10, 10));
     QVERIFY(QTest::qWaitForWindowExposed(top));
     const struct {
@@ -450,7 +484,7 @@ void MainWindowTest::itemChosenWithTheKeysShowsItsFacts() {
                                         : t.window.buildingAction(step.category, step.item);
         QCOMPARE(menu->activeAction(), chosen);
         QVERIFY2(shownTip(), qPrintable(chosen->text()));
-        QCOMPARE(QToolTip::text(), chosen->toolTip());
+        QCOMPARE(toolTipText(tip), chosen->toolTip());
         const QRect item = menu->actionGeometry(chosen);
         QCOMPARE(tip->frameGeometry().top(), menu->mapToGlobal(item.topLeft()).y());
         const auto text = [](const QRect& r) {
@@ -473,7 +507,7 @@ void MainWindowTest::itemChosenWithTheKeysShowsItsFacts() {
         QCOMPARE(read->text(QAccessible::Name), chosen->toolTip());
     }
     top->close();
-    QTRY_VERIFY(!shownTip());
+    QTRY_VERIFY(shownToolTips().isEmpty());
 }
 
 // Only a checked building item shows a mark; the others are drawn as items that cannot be

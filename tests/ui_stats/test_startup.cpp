@@ -6,6 +6,7 @@
 #include "ui/app/session_bus.h"
 #include "ui/app/startup.h"
 #include "ui/main/news_list.h"
+#include "ui/main/wayland_attention.h"
 #include "ui/stats/key_value_table.h"
 
 #include <QAccessible>
@@ -16,7 +17,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -27,12 +27,12 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
-#include <QVersionNumber>
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -228,6 +228,7 @@ private slots:
     void applicationNameIconAndDesktopEntry();
     void qtOwnTextsAreCzech();
     void statisticsWindowTakesTheKeyboard();
+    void keysReachTheFocusedWindowAfterABoxOverTheStatistics();
     void pictureErrorAtStartUpIsAboveTheWelcome();
 };
 
@@ -923,7 +924,9 @@ void StartupTest::aBoxWhileTheGameIsMinimisedAsksForAttention() {
         }
         onModalDialog([&](QWidget* box) {
             const AnswerOnLeaving answer{box};
-            QVERIFY(!p.main().isMinimized());
+            // The box opens once the game is on screen again; Qt may learn from the window
+            // manager that it is no longer minimised only after it was exposed.
+            QTRY_VERIFY(!p.main().isMinimized());
             QTRY_VERIFY(stacksAbove(box, &p.main()));
             QTRY_COMPARE(QApplication::activeWindow(), box);
             checked = true;
@@ -955,9 +958,14 @@ void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
     if (!underSway())
         QSKIP("workspaces are sway's (tests/wayland/check_workspace.sh)");
     // The attention request is Wayland's activation request, which sway turns into an urgent
-    // window and workspace; this Qt's Wayland plugin may make none (6.4.2 makes none, 6.8.2
-    // does).
-    const bool qtAsks = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    // window and workspace: Qt's own from 6.8 on, the game's in its place before. Only a build
+    // without the Wayland pieces under an older Qt makes none.
+    const bool asks = waylandHearsAttention();
+    if (!asks)
+        qWarning("this build makes no Wayland activation request under Qt %s", qVersion());
+    const auto sway = [](const QWidget* window, const char* what) {
+        return swayWindow(window->windowTitle()).value(QLatin1String(what)).toBool();
+    };
     Program p;
     const QString title = QStringLiteral("attention");
     p.main().setWindowTitle(title);
@@ -965,19 +973,20 @@ void StartupTest::aBoxWhileTheGameIsOnAnotherWorkspaceAsksForAttention() {
     QTRY_VERIFY(p.s.welcome->isVisible());
     p.s.welcome->close();
     QVERIFY(QTest::qWaitForWindowExposed(&p.main()));
+    // Once sway has given the game the keyboard that the welcome window had, and Qt has taken
+    // it: a focus that either gave after the move below would leave the game active there.
+    QTRY_VERIFY(sway(&p.main(), "focused"));
+    QTRY_COMPARE(QApplication::activeWindow(), &p.main());
     // The player goes on with something else: the game on its own workspace, out of sight.
     QVERIFY(moveToWorkspace(title, 2));
     QProcess::execute(QStringLiteral("swaymsg"), {QStringLiteral("workspace number 1")});
     QTRY_VERIFY(QGuiApplication::applicationState() != Qt::ApplicationActive);
-    QVERIFY(!swayWindow(title).value(QStringLiteral("urgent")).toBool());
-    const auto sway = [](const QWidget* window, const char* what) {
-        return swayWindow(window->windowTitle()).value(QLatin1String(what)).toBool();
-    };
+    QVERIFY(!sway(&p.main(), "urgent"));
     bool seen = false, checked = false;
     onModalDialog([&](QWidget* box) {
         // Answered here only when a check fails, so that the test goes on.
         auto answerOnFailure = qScopeGuard([box] { const AnswerOnLeaving answer{box}; });
-        if (qtAsks)
+        if (asks)
             QTRY_VERIFY(sway(&p.main(), "urgent"));
         // sway opens it where the player is, in front with the keyboard.
         QTRY_VERIFY(sway(box, "focused"));
@@ -1152,6 +1161,77 @@ void StartupTest::statisticsWindowTakesTheKeyboard() {
             p.main().activateWindow();
             QTRY_COMPARE(QApplication::activeWindow(), &p.main());
         }
+    }
+}
+
+// The X window that has the keyboard, as the X server tells it (0 when none).
+WId xFocus() {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("getwindowfocus"), QStringLiteral("-f")});
+    xdotool.waitForFinished(5000);
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed().toULongLong();
+}
+
+// Keys typed on the X server's keyboard: they go to the X window that has the keyboard.
+void typeOnX(const QString& keys) {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+// F on day 0 opens the statistics with the welcome message in a box over them; Enter answers
+// it. Then the window manager and Qt agree that the statistics have the keyboard, and a key
+// typed goes there: Escape closes them. A new game each time (a message is told once a game),
+// as many times as VALDORIN_ROUNDS says (10 unless told).
+void StartupTest::keysReachTheFocusedWindowAfterABoxOverTheStatistics() {
+    if (!underWindowManager())
+        QSKIP("the X focus is the window manager's");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QSKIP("xdotool is not installed");
+    const int rounds = qEnvironmentVariableIsSet("VALDORIN_ROUNDS")
+                           ? qEnvironmentVariableIntValue("VALDORIN_ROUNDS")
+                           : 10;
+    for (int round = 1; round <= rounds; ++round) {
+        const QString what = QStringLiteral("round %1").arg(round);
+        SystemRandom random(7);
+        Startup s;
+        startUp(s, random); // Qt's own boxes
+        completeStartUp(s);
+        s.welcome->close();
+        s.session->setPaused(true); // the day stays 0
+        const auto window = [&](WId id) {
+            return id == s.main->winId()    ? QStringLiteral("main")
+                   : id == s.stats->winId() ? QStringLiteral("statistics")
+                                            : QStringLiteral("0x%1").arg(id, 0, 16);
+        };
+        const auto state = [&] {
+            const QWidget* active = QApplication::activeWindow();
+            return what + ": the X focus on " + window(xFocus()) + ", Qt's on " +
+                   (active ? window(active->winId()) : QStringLiteral("none"));
+        };
+        s.main->activateWindow();
+        QTRY_VERIFY2(QApplication::activeWindow() == s.main.get() && xFocus() == s.main->winId(),
+                     qPrintable(state()));
+        QString box;
+        onModalDialog([&](QWidget* modal) {
+            if (const auto* b = qobject_cast<QMessageBox*>(modal))
+                box = b->text();
+            // Qt takes a window it asked to activate for active at once: the X server tells
+            // when the window manager has given it the keyboard.
+            if (!QTest::qWaitFor([&] { return xFocus() == modal->winId(); }))
+                qWarning("the box does not have the keyboard");
+            typeOnX(QStringLiteral("Return"));
+        });
+        typeOnX(QStringLiteral("f"));
+        QTRY_VERIFY2(!box.isEmpty() && s.stats->isVisible() && !QApplication::activeModalWidget(),
+                     qPrintable(what + ": " + box));
+        QVERIFY(box.startsWith(QString::fromUtf8("Vítejte v Valdorin!")));
+        QTRY_VERIFY2(xFocus() == s.stats->winId() && QApplication::activeWindow() == s.stats,
+                     qPrintable(state()));
+        QTest::qWait(200); // anything the window manager still does after the box
+        QVERIFY2(xFocus() == s.stats->winId() && QApplication::activeWindow() == s.stats,
+                 qPrintable(state()));
+        typeOnX(QStringLiteral("Escape"));
+        QTRY_VERIFY2(s.stats->isHidden(), qPrintable(state() + ": Escape did not reach it"));
     }
 }
 

@@ -119,8 +119,10 @@ protected:
             return int(like_.devicePixelRatio());
         case PdmDevicePixelRatioScaled:
             return int(like_.devicePixelRatio() * devicePixelRatioFScale());
+        default:
+            // Newer Qt asks for more (the ratio in two encoded halves), derived from the above.
+            return QPaintDevice::metric(metric);
         }
-        return 0;
     }
 
 private:

@@ -148,6 +148,13 @@ void DesignLayout::apply(double s) {
         place(e);
 }
 
+QFont DesignLayout::fontAt(const QWidget* widget, double s) const {
+    for (const QWidget* w = widget; w && w != root_; w = w->parentWidget())
+        if (const auto it = index_.find(w); it != index_.end() && entries_[it->second].ownFont)
+            return scaledFont(entries_[it->second].font, s);
+    return scaledFont(rootFont_, s);
+}
+
 QRect DesignLayout::designGeometry(const QWidget* widget) const {
     const auto it = index_.find(widget);
     return it == index_.end() ? QRect() : entries_[it->second].design;

@@ -36,6 +36,9 @@ public:
     // line height grows to it about its designed middle, inside its parent.
     void apply(double s);
     double scale() const { return scale_; }
+    // The font a recorded widget (or the root) takes at scale s: its own design font, or the
+    // one it inherits, scaled.
+    QFont fontAt(const QWidget* widget, double s) const;
 
     // A rectangle of the design at the current scale. Edges are rounded, not sizes, so that
     // neighbours that touch in the design touch, and do not overlap, at every scale.

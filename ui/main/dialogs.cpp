@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "text_field_accessible.h"
+#include "wayland_attention.h"
 
 #include "ui/fit/screen_fit.h"
 #include "ui/fit/title_buttons.h"
@@ -70,8 +71,10 @@ public:
             return;
         // Asked before the dialog shows: once the dialog has the keyboard, the game counts as
         // active and there is nothing to ask for.
-        if (outOfSight(game_))
+        if (outOfSight(game_)) {
             QApplication::alert(game_);
+            askWaylandForAttention(game_->windowHandle());
+        }
         game_->installEventFilter(this);
         dialog_->installEventFilter(this);
     }

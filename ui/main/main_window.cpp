@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 namespace valdorin::ui {
 
@@ -210,7 +211,13 @@ void MainWindow::enlargeForPlay() {
     const double fit = fitScale(kDesignClient, area.size() - frame);
     // Smaller the texts would lose their room (created at 80 × 60, the window has no minimum
     // until now); only a screen too small for that size makes the window smaller still.
-    setMinimumSize(scaledSize(kDesignClient, std::min(kMinScale, fit)));
+    const double least = std::min(kMinScale, fit);
+    QSize minimum = scaledSize(kDesignClient, least);
+    // The status texts keep a legible font, which at the smallest scale may need more than the
+    // scaled width: the window keeps that much where the screen has it.
+    minimum.setWidth(std::max(minimum.width(),
+                              std::min(leastStatusBarWidth(least), area.width() - frame.width())));
+    setMinimumSize(minimum);
     // Where the design does not fit, the window takes the whole area: the suburb as large as
     // its height allows, in the middle, and the news and the status texts the whole width.
     resize(fit < 1.0 ? area.size() - frame : kDesignClient);
@@ -252,6 +259,19 @@ const char* const kWidestStatus[4] = {
     "0 Obyvatel ( obydlenost: žádné bydliště )",
     "Popularita: -100% ( -999 ) ",
 };
+
+// The width a status panel needs to show its widest text, and the one it shows now, whole.
+int panelNeed(const QLabel* panel, const QFontMetrics& fm, const char* widest) {
+    const int text = std::max(fm.horizontalAdvance(QString::fromUtf8(widest)),
+                              fm.horizontalAdvance(panel->text()));
+    const QMargins inside = panel->contentsMargins();
+    return text + inside.left() + inside.right() + 2 * panel->margin() +
+           std::max(0, panel->indent()) + 1;
+}
+
+int statusGap(const DesignLayout& layout) {
+    return std::max(1, layout.toScaled(2));
+}
 
 } // namespace
 
@@ -336,18 +356,13 @@ void MainWindow::fitStatusPanels() {
     bool narrow = false;
     for (int i = 0; i < 4; ++i) {
         const QLabel* panel = statusBar_->panel(i);
-        const QFontMetrics fm = panel->fontMetrics();
-        const int text = std::max(fm.horizontalAdvance(QString::fromUtf8(kWidestStatus[i])),
-                                  fm.horizontalAdvance(panel->text()));
-        const QMargins inside = panel->contentsMargins();
-        need[size_t(i)] = text + inside.left() + inside.right() + 2 * panel->margin() +
-                          std::max(0, panel->indent()) + 1;
+        need[size_t(i)] = panelNeed(panel, panel->fontMetrics(), kWidestStatus[i]);
         needed += need[size_t(i)];
         narrow = narrow || panel->width() < need[size_t(i)];
     }
     if (!narrow)
         return;
-    const int gap = std::max(1, layout_.toScaled(2));
+    const int gap = statusGap(layout_);
     const int room = statusBar_->width() - 4 * gap;
     const int spare = room - needed;
     int left = 0;
@@ -359,6 +374,15 @@ void MainWindow::fitStatusPanels() {
         panel->setGeometry(left, panel->y(), w, panel->height());
         left += w + gap;
     }
+}
+
+int MainWindow::leastStatusBarWidth(double s) const {
+    int width = 4 * std::max(1, int(std::lround(2 * s)));
+    for (int i = 0; i < 4; ++i) {
+        const QLabel* panel = statusBar_->panel(i);
+        width += panelNeed(panel, QFontMetrics(layout_.fontAt(panel, s), panel), kWidestStatus[i]);
+    }
+    return width;
 }
 
 // --- Input -------------------------------------------------------------------------------

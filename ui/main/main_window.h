@@ -128,6 +128,8 @@ private:
     // Lays the controls out at scale s, the suburb shifted by the given pixels.
     BarsGrown layBars(double s, QPoint suburbShift, bool changed);
     void fitStatusPanels();
+    // The status bar's width that shows every panel's widest text whole at scale s.
+    int leastStatusBarWidth(double s) const;
     // How far the controls right of the speed label moved for its text.
     int widenSpeedLabel();
     void describeLot(int col, int row);

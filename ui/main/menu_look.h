@@ -4,6 +4,7 @@
 #include <QPoint>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QStyle;
 
@@ -16,6 +17,9 @@ QStyle* checkedOnlyMenuStyle();
 // Shows the hint of a menu's item beside the menu, level with the item, instead of under the
 // pointer, where it would cover the items below. On the right of the menu where the screen has
 // room, otherwise on its left. The item chosen with the keyboard shows its hint at once.
+// The hint is a tool tip window of its own (Qt's places itself by the pointer), in the tool
+// tips' colours and font, which screen readers read as a tool tip. It stays while its item is
+// chosen and goes with the menu.
 class HintsBesideMenu : public QObject {
 public:
     explicit HintsBesideMenu(QMenu* menu);
@@ -25,9 +29,12 @@ protected:
 
 private:
     // False when the action has no hint of its own.
-    bool showHint(QAction* action, QPoint globalPos);
+    bool showHint(QAction* action);
+    void hideHint();
 
     QMenu* menu_;
+    QLabel* hint_;
+    QAction* hinted_ = nullptr; // whose hint shows
 };
 
 } // namespace valdorin::ui

@@ -3,7 +3,11 @@
 #include "main_window.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
+#include <QWindow>
+#include <memory>
 
 namespace valdorin::ui {
 
@@ -161,7 +165,34 @@ void WindowsView::raiseStatistics() {
     // It takes the keyboard at once, as the main window does when it is shown: Escape closes it,
     // and while it is active the game's reports go to the news list instead of dialogs.
     statistics_->raise();
-    statistics_->activateWindow();
+    // Only an X window manager hands the keyboard on by itself.
+    if (QGuiApplication::focusWindow() || QGuiApplication::platformName() != QLatin1String("xcb")) {
+        statistics_->activateWindow();
+        return;
+    }
+    // No window has the keyboard: a box that had it (the showing's tick may ask one) has just
+    // gone, and the window manager is giving the keyboard to a window of its choosing, the
+    // box's owner. A request made now would reach it before that choice, which would override
+    // it (xfwm4 does), and Qt would still take the statistics for active. So they ask once
+    // the window manager has chosen.
+    QPointer<QWidget> stats = statistics_;
+    auto handedOn = std::make_shared<QMetaObject::Connection>();
+    *handedOn = connect(
+        qApp, &QGuiApplication::focusWindowChanged, statistics_,
+        [stats](QWindow* chosen) {
+            if (stats && stats->isVisible() && chosen != stats->windowHandle())
+                stats->activateWindow();
+        },
+        Qt::SingleShotConnection);
+    // Closed before that, they want the keyboard no more.
+    if (QWindow* window = statistics_->windowHandle())
+        connect(
+            window, &QWindow::visibleChanged, statistics_,
+            [handedOn](bool visible) {
+                if (!visible)
+                    QObject::disconnect(*handedOn);
+            },
+            Qt::SingleShotConnection);
 }
 
 void WindowsView::hideStatistics() {

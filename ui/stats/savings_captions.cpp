@@ -77,8 +77,17 @@ int SavingsCaptions::rise() const {
     return std::max(0, int(std::ceil(-fm.tightBoundingRect(text()).top() - fm.ascent())));
 }
 
+int SavingsCaptions::fall() const {
+    // A line's baseline lies at the ascent of its line; some faces draw "p" and "y" lower
+    // than the rest of that line's height at some sizes.
+    const QFontMetrics fm = fontMetrics();
+    const QFontMetricsF exact(font(), this);
+    return std::max(
+        0, int(std::ceil(fm.ascent() + exact.tightBoundingRect(text()).bottom() - fm.height())));
+}
+
 int SavingsCaptions::twoLineHeight() const {
-    return 2 * fontMetrics().height() + rise();
+    return 2 * fontMetrics().height() + rise() + fall();
 }
 
 std::vector<SavingsCaptions::Caption> SavingsCaptions::captions() const {

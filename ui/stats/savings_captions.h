@@ -29,11 +29,13 @@ public:
     std::vector<Caption> captions() const;
     // The least room kept between two captions, and between them and "Kompromis".
     int gap() const;
-    // The height that shows two lines.
+    // The height that shows two lines, accents and descenders whole.
     int twoLineHeight() const;
     // How far the captions' letters reach above the font's ascent: the lines start that far
     // down, so that no accent is cut.
     int rise() const;
+    // How far their descenders reach below a line's height.
+    int fall() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
